@@ -1,0 +1,23 @@
+#pragma once
+
+// The standard error report: an error that escapes an event handler is shown in
+// a message box with an error icon, the application title as caption and the
+// error text with a full stop added; the program goes on.
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace error_report {
+
+// The text that the report shows for an exception: its message (CP932) and ".".
+std::string TextOf(const std::exception_ptr& error);
+
+// Shows the report for the current or given exception (also writes it to standard error).
+void Report(const std::exception_ptr& error);
+
+// Runs a handler and reports whatever it throws, so that Qt never sees an exception.
+// Returns false when an error was reported.
+bool Guard(const std::function<void()>& handler);
+
+}  // namespace error_report

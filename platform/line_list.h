@@ -1,0 +1,46 @@
+#pragma once
+
+// The byte-exact list of lines behind a multi-line text control (the call list).
+// Lines are CP932 bytes without their line breaks. The text form ends every
+// line with CR LF, except a last line that was loaded without a line break.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LineListObserver {
+ public:
+  virtual ~LineListObserver() = default;
+  virtual void LineInserted(std::size_t index) = 0;
+  virtual void LineDeleted(std::size_t index) = 0;
+  virtual void LinesReset() = 0;
+};
+
+class LineList {
+ public:
+  std::size_t Count() const { return lines_.size(); }
+  const std::string& operator[](std::size_t index) const { return lines_[index]; }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // Inserts before `index`; an index beyond the end appends.
+  void Insert(std::size_t index, std::string line);
+  // Deletes the line at `index`, if there is one.
+  void Delete(std::size_t index);
+  void Clear();
+
+  // Replaces the lines with those of a text: CR LF, a lone CR and a lone LF
+  // each end a line; a lead byte always takes the next byte with it, so a line
+  // never ends inside a two-byte character.
+  void SetText(std::string_view text);
+  // The text form: every line followed by CR LF, but a last line that came
+  // without a break from SetText stays without one.
+  std::string Text() const;
+
+  void SetObserver(LineListObserver* observer) { observer_ = observer; }
+
+ private:
+  std::vector<std::string> lines_;
+  bool last_line_unterminated_ = false;
+  LineListObserver* observer_ = nullptr;
+};

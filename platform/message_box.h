@@ -1,0 +1,34 @@
+#pragma once
+
+// Modal message boxes, with a seam that lets tests answer them without a person.
+// Texts and captions are CP932 bytes.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace message_box {
+
+enum class Icon { None, Information, Error };
+
+struct Shown {
+  std::string caption;
+  std::string text;
+  Icon icon;
+};
+
+// The simple message: modal, the text and one OK button, the application
+// title as caption.
+void ShowMessage(std::string_view text);
+
+// A box with an explicit caption and icon (the second-instance notice).
+void Show(std::string_view caption, std::string_view text, Icon icon, QWidget* parent = nullptr);
+
+// When set, boxes are not shown: the responder is called instead (while the
+// box would be open), so a test can look at the box and at the program then.
+using Responder = std::function<void(const Shown&)>;
+void SetResponder(Responder responder);
+
+}  // namespace message_box

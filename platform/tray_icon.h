@@ -1,0 +1,50 @@
+#pragma once
+
+// The notification-area icon. Turns the toolkit's events into the two mouse
+// messages the logger reacts to, and shows the call balloon.
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QSystemTrayIcon;
+class QMenu;
+
+class TrayIcon : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kLeftButtonDown = 513;   // WM_LBUTTONDOWN
+  static constexpr int kRightButtonDown = 516;  // WM_RBUTTONDOWN
+  static constexpr std::size_t kTipBytes = 127;
+  static constexpr std::size_t kBalloonTextBytes = 255;
+
+  explicit TrayIcon(QObject* parent = nullptr);
+  ~TrayIcon() override;
+
+  static bool Available();  // false when the desktop has no notification area
+
+  void Add(std::string_view tip);                  // NIM_ADD
+  void Modify(std::string_view tip, std::string_view balloon_text,
+              std::string_view balloon_title);     // NIM_MODIFY with a balloon
+  void Remove();                                   // NIM_DELETE
+  bool IsAdded() const;
+
+  // What is currently set (CP932), after shortening at a character boundary.
+  const std::string& Tip() const { return tip_; }
+  const std::string& BalloonText() const { return balloon_text_; }
+  const std::string& BalloonTitle() const { return balloon_title_; }
+
+  // Mouse message (513 or 516) and the cursor position when the button went down.
+  std::function<void(int message, QPoint cursor)> OnMessage;
+
+  // Lets tests raise the toolkit's events.
+  void SimulateToolkitActivation(int qt_activation_reason);
+
+ private:
+  std::unique_ptr<QSystemTrayIcon> icon_;
+  std::string tip_, balloon_text_, balloon_title_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// From a datagram's text to the two lines of a call: the list line for the
+// call list and the notice line for the title and the tray balloon.
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calllog {
+
+inline constexpr std::size_t kDatagramBytes = 2048;
+inline constexpr std::size_t kNumberFieldBytes = 20;
+inline constexpr std::size_t kListTrimIndex = 100;
+
+// "yyyy/mm/dd hh:nn:ss" with fixed separators, whatever the locale.
+std::string Timestamp(const std::tm& local_time);
+
+// The datagram's text: the received bytes up to the first zero byte.
+std::string DatagramText(const char* buffer, std::size_t count);
+
+// What identification offers to the line building, so it can be tested alone.
+struct CallerIdentification {
+  std::function<std::string(std::string_view number)> look_up_name;
+  std::function<std::string(std::string_view number)> format_number;  // also sets the note
+  std::function<std::string()> area_note;  // read right after format_number
+};
+
+struct CallLines {
+  std::string list_line;
+  std::string notice_line;
+};
+
+// Empty when the text does not hold `detect_text` followed by one space.
+std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view detect_text,
+                                        const std::tm& local_time,
+                                        const CallerIdentification& identification);
+
+}  // namespace calllog

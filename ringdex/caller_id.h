@@ -1,0 +1,40 @@
+#pragma once
+
+// Caller identification: the name from the phone book, the number with
+// hyphens and the area note from the area-code file, and the copy of the
+// master phone book. Files are opened anew at every call; nothing is cached,
+// so an edited file counts at the next call.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace calllog {
+
+inline constexpr std::string_view kPhoneBookName = "teldic.txt";
+inline constexpr std::string_view kAreaCodeFileName = "shigai.txt";
+
+// The name of the first word of the phone book that holds `number`, followed
+// by one space; the empty text when nothing holds it or the file cannot be read.
+std::string LookUpName(std::string_view number,
+                       const std::filesystem::path& phone_book = kPhoneBookName);
+
+// The number hyphenated by the first area record whose prefix begins it, or
+// unchanged. `area_note` is set every time (empty when nothing matched).
+std::string FormatByAreaCode(std::string_view number, std::string& area_note,
+                             const std::filesystem::path& area_file = kAreaCodeFileName);
+
+// Mobile and free-dial prefixes by fixed rules, everything else by the area
+// records. Sets `area_note` every time.
+std::string FormatNumber(std::string_view number, std::string& area_note,
+                         const std::filesystem::path& area_file = kAreaCodeFileName);
+
+// Copies `master_dir` (CP932 folder text) + "teldic.txt" to `destination`,
+// every line break made CR LF, replacing the destination atomically. Silent:
+// returns false when nothing was copied.
+bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination);
+
+// The master phone book's path for a CP932 folder text (a trailing "/" is fine).
+std::filesystem::path MasterPhoneBookPath(std::string_view master_dir);
+
+}  // namespace calllog

@@ -1,0 +1,54 @@
+#pragma once
+
+// The history file: the call list's text, newest line first, loaded at start
+// with a start marker and written at the orderly end with a stop marker.
+
+#include "platform/line_list.h"
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace calllog {
+
+inline constexpr std::string_view kHistoryFileName = "history.txt";
+
+// "ファイル history.txt を作成できません" (CP932).
+class HistoryWriteError : public std::runtime_error {
+ public:
+  HistoryWriteError();
+};
+
+// A marker or update line: the timestamp, one space, the text.
+std::string StampedLine(const std::tm& local_time, std::string_view text);
+
+class HistoryFile {
+ public:
+  explicit HistoryFile(std::filesystem::path path = std::filesystem::path(kHistoryFileName));
+
+  // Replaces the lines with the file's; silent on any failure (lines unchanged).
+  // Remembers a file that exists but could not be loaded, so that the first
+  // write sets it aside instead of replacing it.
+  void Load(LineList& lines);
+
+  // Writes the lines' text atomically. Throws HistoryWriteError.
+  void Save(const LineList& lines);
+
+  // The in-between write after a call: reports a failure on standard error only.
+  bool SaveQuietly(const LineList& lines) noexcept;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool set_aside_pending_ = false;
+};
+
+// Load, then the start marker on top unless debug_flag is nonzero.
+void LoadHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now);
+// The stop marker on top unless debug_flag is nonzero, then the write.
+void SaveHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now);
+
+}  // namespace calllog

@@ -1,0 +1,31 @@
+#pragma once
+
+// The logger's own Japanese texts as the CP932 bytes it stores and shows.
+// Each is written as byte escapes, with the text it stands for beside it; a
+// test checks every one against its UTF-8 form.
+
+#include <string_view>
+
+namespace texts {
+
+inline constexpr std::string_view kProductTitle = "Yobelo";
+inline constexpr std::string_view kVersion = "1.97(2005/06/10)";
+inline constexpr std::string_view kWithheld = "\x94\xF1\x92\xCA\x92m/\x95\x5C\x8E\xA6\x8C\x97\x8AO/\x8C\xF6\x8FO\x93" "d\x98" "b";  // 非通知/表示圏外/公衆電話
+inline constexpr std::string_view kExchangeSuffix = "\x8B\xC7";  // 局
+inline constexpr std::string_view kStartMarker = "----\x8BN\x93\xAE----";  // ----起動----
+inline constexpr std::string_view kStopMarker = "----\x8FI\x97\xB9----";  // ----終了----
+inline constexpr std::string_view kUpdateLineOpen = "----\x93" "d\x98" "b\x92\xA0\x8DX\x90V[";  // ----電話帳更新[
+inline constexpr std::string_view kUpdateLineClose = "]\x94\xC5----";  // ]版----
+inline constexpr std::string_view kBalloonTitle = "\x92\x85\x90M";  // 着信
+inline constexpr std::string_view kSearchBadNumber = "\x93\xFC\x97\xCD\x82\xB3\x82\xEA\x82\xBD\x93" "d\x98" "b\x94\xD4\x8D\x86\x82\xAA\x95\xCF\x82\xC5\x82\xB7\x82\xE6(~_~)";  // 入力された電話番号が変ですよ(~_~)
+inline constexpr std::string_view kSearchResultOpen = "\x93\xFC\x97\xCD\x82\xB3\x82\xEA\x82\xBD\x94\xD4\x8D\x86[";  // 入力された番号[
+inline constexpr std::string_view kSearchResultMiddle = "]\x82\xCC\x94\xD4\x8D\x86\x82\xCD";  // ]の番号は
+inline constexpr std::string_view kSearchNotFound = "\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1";  // 見つかりません
+inline constexpr std::string_view kSearchResultClose = "]\x82\xC5\x82\xB5\x82\xBD";  // ]でした
+inline constexpr std::string_view kSearchModeTitle = "\x93" "d\x98" "b\x94\xD4\x8D\x86\x8C\x9F\x8D\xF5\x83\x82\x81[\x83h";  // 電話番号検索モード
+inline constexpr std::string_view kHistoryWriteError = "\x83t\x83@\x83" "C\x83\x8B history.txt \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // ファイル history.txt を作成できません
+inline constexpr std::string_view kDateConvertError = "\x93\xFA\x95t\x82\xC9\x95\xCF\x8A\xB7\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x92l\x82\xAA\x93n\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";  // 日付に変換できない値が渡されました
+inline constexpr std::string_view kSecondInstance = "\x82Q\x82\xC2\x8BN\x93\xAE\x82\xB7\x82\xE9\x82\xCC\x82\xCD\x8A\xA8\x95\xD9\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2 mOm";  // ２つ起動するのは勘弁してください mOm
+inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
+
+}  // namespace texts

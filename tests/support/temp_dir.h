@@ -35,6 +35,12 @@ class CurrentDirGuard {
   std::filesystem::path previous_;
 };
 
+// Makes a folder refuse new files, renames and removals, also for root (tests
+// run as root in CI): mode 0555 and, where the file system allows, the
+// immutable flag. MakeFolderWritable undoes it; TempDir undoes it on its own.
+void MakeFolderReadOnly(const std::filesystem::path& dir);
+void MakeFolderWritable(const std::filesystem::path& dir);
+
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);
 

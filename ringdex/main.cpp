@@ -1,1 +1,57 @@
-int main() { return 0; }
+// The program entry of the call logger: one instance per user, the
+// application title, the main window and the message loop.
+
+#include "common/ini_file.h"
+#include "platform/application.h"
+#include "platform/cp932.h"
+#include "platform/error_report.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+#include "ringdex/Unit1.h"
+#include "ringdex/end_signals.h"
+#include "ringdex/texts.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+// Told on standard error always, and in a box where someone can see it: on a
+// platform without a display a modal box would keep the process waiting.
+void TellSecondInstance() {
+  std::cerr << cp932::ToUtf8(texts::kSecondInstanceCaption) << ": "
+            << cp932::ToUtf8(texts::kSecondInstance) << '\n';
+  if (HasDisplay()) {
+    message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance,
+                      message_box::Icon::Error);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SingleInstanceGuard guard("yobelo_mivorak");
+  QApplication app(argc, argv);
+  if (guard.AlreadyExists()) {
+    TellSecondInstance();
+    return -1;
+  }
+
+  try {
+    application::SetTitle(texts::kProductTitle);
+    TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
+    // The ways Linux asks a program to end run what the end of the desktop
+    // session runs: save everything, then end.
+    EndSignals end_signals([&form] {
+      TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
+      form.Dispatch(message);
+    });
+    form.show();
+    app.exec();
+  } catch (...) {
+    error_report::Report(std::current_exception());
+  }
+  return 0;
+}

@@ -5,6 +5,7 @@
 
 #include "platform/line_list.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -14,6 +15,10 @@
 namespace calllog {
 
 inline constexpr std::string_view kHistoryFileName = "history.txt";
+
+// A larger file is treated like an unreadable one: the call list could not
+// show it, and it is kept rather than replaced.
+inline constexpr std::uintmax_t kMaxHistoryBytes = std::uintmax_t{256} << 20;
 
 // "ファイル history.txt を作成できません" (CP932).
 class HistoryWriteError : public std::runtime_error {
@@ -29,11 +34,15 @@ class HistoryFile {
   explicit HistoryFile(std::filesystem::path path = std::filesystem::path(kHistoryFileName));
 
   // Replaces the lines with the file's; silent on any failure (lines unchanged).
-  // Remembers a file that exists but could not be loaded, so that the first
-  // write sets it aside instead of replacing it.
+  // Remembers a file that exists but could not be loaded (not a regular file,
+  // no access, a read error, larger than kMaxHistoryBytes), so that the first
+  // write renames it aside to "<name>.unreadable-yyyymmdd-hhnnss" instead of
+  // replacing it; if that rename fails, the write fails.
   void Load(LineList& lines);
 
-  // Writes the lines' text atomically. Throws HistoryWriteError.
+  // Writes the lines' text atomically. Throws HistoryWriteError. A file name
+  // that is a symbolic link is written through: its target is replaced and
+  // the link stays.
   void Save(const LineList& lines);
 
   // The in-between write after a call: reports a failure on standard error only.

@@ -1,1 +1,28 @@
-int main() { return 0; }
+// The settings editor: one dialog over ringdex.ini beside the executable.
+// Several editors may run at once, so there is no single-instance guard.
+
+#include "common/ini_file.h"
+#include "platform/application.h"
+#include "platform/error_report.h"
+#include "ringcfg/Unit1.h"
+#include "ringcfg/texts.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  application::SetTitle(ringcfg_texts::kTitle);
+
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(settings::SettingsFilePath());
+  } catch (...) {
+    error_report::Report(std::current_exception());
+    return 1;
+  }
+  form->show();
+  return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The state of the dialog's controls at save time, set the way a user sets it.
+
+#include "ringcfg/Unit1.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+
+struct ControlsState {
+  bool reset = false;       // CheckBox1
+  int router = 1;           // RadioButton1, 2 or 3
+  QString phrase = {};         // Edit1
+  bool typed_port = false;  // RadioButton7 rather than RadioButton6
+  QString port = {};           // Edit4
+  bool folder = false;      // RadioButton5 rather than RadioButton4
+  QString dir = {};            // Edit2
+};
+
+inline void Apply(TForm1& form, const ControlsState& s) {
+  form.CheckBox1->setChecked(s.reset);
+  (s.router == 1 ? form.RadioButton1 : s.router == 2 ? form.RadioButton2 : form.RadioButton3)
+      ->setChecked(true);
+  form.Edit1->setText(s.phrase);
+  (s.typed_port ? form.RadioButton7 : form.RadioButton6)->setChecked(true);
+  form.Edit4->setText(s.port);
+  (s.folder ? form.RadioButton5 : form.RadioButton4)->setChecked(true);
+  form.Edit2->setText(s.dir);
+}

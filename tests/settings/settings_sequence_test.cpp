@@ -1,0 +1,121 @@
+// What the logger and the editor read and write, and in which order.
+
+#include "common/settings.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::Sjis;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+class SettingsSequence : public testing::Test {
+ protected:
+  std::filesystem::path Path() const { return dir_ / "ringdex.ini"; }
+  settings::IniFile File() const { return settings::IniFile(Path()); }
+
+ private:
+  TempDir dir_;
+};
+
+TEST_F(SettingsSequence, LoggerStartWithoutAFileGivesTheDefaults) {
+  const settings::LoggerSettings s = settings::ReadLoggerSettings(File());
+  EXPECT_EQ(s.bounds.top, 0);
+  EXPECT_EQ(s.bounds.left, 0);
+  EXPECT_EQ(s.bounds.height, 180);
+  EXPECT_EQ(s.bounds.width, 418);
+  EXPECT_EQ(s.master_dir, "");
+  EXPECT_EQ(s.auto_copy, 0);
+  EXPECT_EQ(s.debug_flag, 0);
+  EXPECT_EQ(s.server_port, 514);
+  EXPECT_EQ(s.detect_text, "Detect call at bri1 from");
+  EXPECT_EQ(s.allow_from, "");
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+TEST_F(SettingsSequence, LoggerStartReadsEveryKeyOfAHandWrittenFile) {
+  WriteBytes(Path(),
+             "[debug]\r\nflag=-1\r\n"
+             "[SYSTEM]\r\nDETECT=\r\nSERVERPORT=0x208\r\nALLOWFROM= 192.168.1.1 \r\n"
+             "[DIC]\r\nDIR=" + Sjis("\\\\nas\\電話帳") + "\r\nAUTOCPY=2\r\n"
+             "[POS]\r\nW=640\r\nH=300\r\nL=-20\r\nT=15\r\n");
+  const settings::LoggerSettings s = settings::ReadLoggerSettings(File());
+  EXPECT_EQ(s.bounds.top, 15);
+  EXPECT_EQ(s.bounds.left, -20);
+  EXPECT_EQ(s.bounds.height, 300);
+  EXPECT_EQ(s.bounds.width, 640);
+  EXPECT_EQ(s.master_dir, Sjis("\\\\nas\\電話帳"));
+  EXPECT_EQ(s.auto_copy, 2);
+  EXPECT_EQ(s.debug_flag, -1);
+  EXPECT_EQ(s.server_port, 520);
+  EXPECT_EQ(s.detect_text, "");  // present but empty is not the default
+  EXPECT_EQ(s.allow_from, "192.168.1.1");
+}
+
+TEST_F(SettingsSequence, EditorSaveThenLoggerExitWriteTheKeysInTheirOrder) {
+  settings::IniFile file = File();
+  // The editor: RT56v, the default port, no master phone book, no reset.
+  settings::WriteDetect(file, settings::kRt56vPhrase);
+  settings::WriteServerPort(file, 514);
+  settings::WriteMasterDirAndAutoCopyOff(file, "");
+  // The logger at its end.
+  settings::WriteLoggerExit(file, {.top = 120, .left = 200, .height = 180, .width = 418}, 0);
+
+  EXPECT_EQ(ReadBytes(Path()),
+            "[SYSTEM]\r\nDETECT=InComing Call from\r\nSERVERPORT=514\r\n"
+            "[DIC]\r\nDIR=\r\nAUTOCPY=0\r\n"
+            "[POS]\r\nT=120\r\nL=200\r\nH=180\r\nW=418\r\n");
+}
+
+TEST_F(SettingsSequence, EditorResetWrites200By400NotTheLoggerDefaults) {
+  settings::IniFile file = File();
+  settings::WriteWindowReset(file);
+  EXPECT_EQ(ReadBytes(Path()), "[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n");
+}
+
+TEST_F(SettingsSequence, EditorOpenReadsItsThreeKeys) {
+  WriteBytes(Path(),
+             "[SYSTEM]\r\nDETECT=  InComing Call from \r\n"
+             "[DIC]\r\nDIR=\"" + Sjis("Ｄ:\\マスター") + "\"\r\n");
+  const settings::EditorSettings s = settings::ReadEditorSettings(File());
+  EXPECT_EQ(s.detect_text, "InComing Call from");
+  EXPECT_EQ(s.server_port, 514);
+  EXPECT_EQ(s.master_dir, Sjis("Ｄ:\\マスター"));
+}
+
+TEST_F(SettingsSequence, BothProgramsTouchOnlyTheirOwnKeysOfAnEditedFile) {
+  const std::string before =
+      "; " + Sjis("手で書いた設定") + "\r\n"
+      "[SYSTEM]\r\nDETECT=My Router\r\nSERVERPORT=5140\r\nALLOWFROM=10.0.0.1\r\n\r\n"
+      "[DIC]\r\nAUTOCPY=1\r\nDIR=" + Sjis("共有") + "\r\n\r\n"
+      "[DEBUG]\r\nFLAG=1\r\n\r\n"
+      "[POS]\r\nT=1\r\nL=2\r\nH=3\r\nW=4\r\n";
+  WriteBytes(Path(), before);
+  settings::IniFile file = File();
+
+  settings::WriteLoggerExit(file, {.top = 10, .left = 20, .height = 30, .width = 40}, 0);
+  EXPECT_EQ(ReadBytes(Path()),
+            "; " + Sjis("手で書いた設定") + "\r\n"
+            "[SYSTEM]\r\nDETECT=My Router\r\nSERVERPORT=5140\r\nALLOWFROM=10.0.0.1\r\n\r\n"
+            "[DIC]\r\nAUTOCPY=0\r\nDIR=" + Sjis("共有") + "\r\n\r\n"
+            "[DEBUG]\r\nFLAG=1\r\n\r\n"
+            "[POS]\r\nT=10\r\nL=20\r\nH=30\r\nW=40\r\n");
+
+  settings::WriteWindowReset(file);
+  settings::WriteDetect(file, settings::kRtx1000Phrase);
+  settings::WriteServerPort(file, 514);
+  settings::WriteMasterDirAndAutoCopyOff(file, Sjis("新しい共有"));
+  EXPECT_EQ(ReadBytes(Path()),
+            "; " + Sjis("手で書いた設定") + "\r\n"
+            "[SYSTEM]\r\nDETECT=Detect call at bri1 from\r\nSERVERPORT=514\r\nALLOWFROM=10.0.0.1\r\n\r\n"
+            "[DIC]\r\nAUTOCPY=0\r\nDIR=" + Sjis("新しい共有") + "\r\n\r\n"
+            "[DEBUG]\r\nFLAG=1\r\n\r\n"
+            "[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n");
+}
+
+}  // namespace

@@ -1,1 +1,250 @@
-// to be written
+#include "ringdex/caller_id.h"
+
+#include "common/atomic_file.h"
+#include "platform/cp932.h"
+#include "ringdex/texts.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+namespace calllog {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 200;
+
+// The whole file with as few reads as the system allows (one for a regular
+// file that does not grow meanwhile). Empty when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const bool regular = S_ISREG(st.st_mode);
+  // One byte more than the size, so that a file read whole shows as a short read.
+  std::string bytes(regular ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+    if (regular && used < bytes.size()) break;
+  }
+  ::close(fd);
+  bytes.resize(used);
+  return bytes;
+}
+
+// The file as its words are read: byte 26 (Ctrl-Z) ends it and carriage
+// returns are dropped, as a text-mode read on the office PCs does. A dropped
+// carriage return does not end a word; the bytes on both sides join.
+std::optional<std::string> ReadAsText(const std::filesystem::path& file) {
+  std::optional<std::string> text = ReadWholeFile(file);
+  if (!text) return text;
+  if (const std::size_t end = text->find('\x1A'); end != std::string::npos) text->resize(end);
+  if (text->find('\r') != std::string::npos) std::erase(*text, '\r');
+  return text;
+}
+
+constexpr std::array<bool, 256> kWhiteSpace = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) table[c] = true;
+  return table;
+}();
+
+bool IsWhiteSpace(char c) { return kWhiteSpace[static_cast<unsigned char>(c)]; }
+
+bool HasWhiteSpace(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsWhiteSpace);
+}
+
+// The end of the word that holds `from`: the first white space at or after it.
+std::size_t WordEnd(std::string_view text, std::size_t from) {
+  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsWhiteSpace);
+  return static_cast<std::size_t>(it - text.begin());
+}
+
+// Calls `visit(word)` for each word in file order until it returns true.
+// Words have no length limit: one longer than 255 bytes is taken whole, so a
+// long line of notes cannot hide or break the record written after it.
+template <typename Visit>
+void ForEachWord(std::string_view text, Visit visit) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsWhiteSpace(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = WordEnd(text, i);
+    if (visit(text.substr(i, end - i))) return;
+    i = end;
+  }
+}
+
+struct AreaRecord {
+  std::string_view exchange;  // field 1
+  std::string_view prefix;    // field 2
+  std::string_view pattern;   // field 3, only its length counts
+  std::string_view area;      // field 4
+};
+
+// Takes the text in front of the first comma of `rest` and drops it with the
+// comma; without a comma the field is empty and `rest` stays whole.
+std::string_view TakeField(std::string_view& rest) {
+  const std::size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return {};
+  const std::string_view field = rest.substr(0, comma);
+  rest.remove_prefix(comma + 1);
+  return field;
+}
+
+AreaRecord SplitRecord(std::string_view word) {
+  AreaRecord record;
+  record.exchange = TakeField(word);
+  record.prefix = TakeField(word);
+  record.pattern = TakeField(word);
+  record.area = word;
+  return record;
+}
+
+// Puts a hyphen before character `position` (counted from 1): at the front
+// for 1 or less, at the end when the position lies beyond it.
+void InsertHyphenBefore(std::string& text, std::size_t position) {
+  const std::size_t index = std::min(position == 0 ? 0 : position - 1, text.size());
+  text.insert(index, 1, '-');
+}
+
+struct PrefixRule {
+  std::string_view prefix;
+  std::size_t first_hyphen;
+  std::size_t second_hyphen;
+};
+
+// Mobile, IP-phone and free-dial numbers have fixed groupings.
+constexpr PrefixRule kPrefixRules[] = {
+    {"090", 4, 9}, {"080", 4, 9}, {"070", 4, 9}, {"060", 4, 9},
+    {"050", 4, 9}, {"040", 4, 9}, {"0120", 5, 9},
+};
+
+// Every CR, LF and CR LF as CR LF; nothing else changes.
+std::string WithCrLfBreaks(std::string_view in) {
+  std::string out;
+  out.reserve(in.size() + in.size() / 32 + 16);
+  std::size_t next_cr = in.find('\r');
+  std::size_t next_lf = in.find('\n');
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t brk = std::min(next_cr, next_lf);
+    if (brk == std::string_view::npos) break;
+    out.append(in.substr(i, brk - i));
+    out += "\r\n";
+    i = brk + 1;
+    if (in[brk] == '\r' && i < in.size() && in[i] == '\n') ++i;
+    if (next_cr < i) next_cr = in.find('\r', i);
+    if (next_lf < i) next_lf = in.find('\n', i);
+  }
+  out.append(in.substr(i));
+  return out;
+}
+
+}  // namespace
+
+std::string LookUpName(std::string_view number, const std::filesystem::path& phone_book) {
+  // White space always ends a word, so such a number is inside none; a search
+  // of the whole text would otherwise find it across two words.
+  if (number.empty() || HasWhiteSpace(number)) return {};
+  const std::optional<std::string> text = ReadAsText(phone_book);
+  if (!text) return {};
+
+  // The number holds no white space, so its first occurrence in the text lies
+  // inside the first word that holds it, at that word's leftmost occurrence.
+  const std::string_view view(*text);
+  const auto hit = std::search(view.begin(), view.end(),
+                               std::boyer_moore_horspool_searcher(number.begin(), number.end()));
+  if (hit == view.end()) return {};
+
+  const std::size_t after_number = static_cast<std::size_t>(hit - view.begin()) + number.size();
+  const std::size_t word_end = WordEnd(view, after_number);
+  const std::size_t name_start = after_number + 1;  // one separator byte is skipped
+  std::string name;
+  if (name_start < word_end) {
+    // A plain byte cut, which may divide a double-byte character.
+    name = view.substr(name_start, std::min(word_end - name_start, kMaxNameBytes));
+  }
+  name += ' ';
+  return name;
+}
+
+std::string FormatByAreaCode(std::string_view number, std::string& area_note,
+                             const std::filesystem::path& area_file) {
+  area_note.clear();
+  std::string result(number);
+  const std::optional<std::string> text = ReadAsText(area_file);
+  if (!text) return result;
+
+  ForEachWord(*text, [&](std::string_view word) {
+    const AreaRecord record = SplitRecord(word);
+    if (record.prefix.empty() || !number.starts_with(record.prefix)) return false;
+    InsertHyphenBefore(result, record.pattern.size() + 1);
+    // Directly behind the prefix, so that 06 and 061234 give 06-1234-5678.
+    InsertHyphenBefore(result, record.prefix.size() + 1);
+    area_note = " >";
+    area_note += record.area;
+    area_note += ' ';
+    area_note += record.exchange;
+    area_note += texts::kExchangeSuffix;
+    return true;
+  });
+  return result;
+}
+
+std::string FormatNumber(std::string_view number, std::string& area_note,
+                         const std::filesystem::path& area_file) {
+  for (const PrefixRule& rule : kPrefixRules) {
+    if (!number.starts_with(rule.prefix)) continue;
+    // Only for the note: the fixed grouping wins over any area record.
+    FormatByAreaCode(number, area_note, area_file);
+    std::string result(number);
+    InsertHyphenBefore(result, rule.first_hyphen);
+    InsertHyphenBefore(result, rule.second_hyphen);
+    return result;
+  }
+  return FormatByAreaCode(number, area_note, area_file);
+}
+
+std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
+  return cp932::ToPath(master_dir) / kPhoneBookName;
+}
+
+bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
+  // Without a master folder there is nothing to copy; the bare file name
+  // would name the current folder's phone book instead.
+  if (master_dir.empty()) return false;
+  try {
+    const std::optional<std::string> master = ReadWholeFile(MasterPhoneBookPath(master_dir));
+    if (!master) return false;
+    // Replaced whole, so a failed copy leaves the old phone book and a lookup
+    // never sees a half-written one.
+    return !atomic_file::Replace(destination, WithCrLfBreaks(*master));
+  } catch (...) {
+    // The copy is silent by design: any failure just means nothing was copied.
+    return false;
+  }
+}
+
+}  // namespace calllog

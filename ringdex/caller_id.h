@@ -31,7 +31,8 @@ std::string FormatNumber(std::string_view number, std::string& area_note,
 
 // Copies `master_dir` (CP932 folder text) + "teldic.txt" to `destination`,
 // every line break made CR LF, replacing the destination atomically. Silent:
-// returns false when nothing was copied.
+// returns false when nothing was copied (also for an empty `master_dir`); the
+// destination is then unchanged.
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination);
 
 // The master phone book's path for a CP932 folder text (a trailing "/" is fine).

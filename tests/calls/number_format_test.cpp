@@ -1,0 +1,88 @@
+// Number formatting: the fixed prefix rules and the area records of a real
+// area-code file in a temporary current folder.
+
+#include "ringdex/caller_id.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using testing_support::Sjis;
+
+struct FormatCase {
+  const char* name;
+  std::optional<std::string> area_file;  // no file when empty
+  std::string number;
+  std::string expected_number;
+  std::string expected_note;
+};
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kCentral = Sjis("中央,06,061234,北町\r\n");
+
+std::vector<FormatCase> FormatCases() {
+  return {
+      {"AreaRecordPutsTheSecondHyphenDirectlyBehindThePrefix", kCentral, "0612345678", "06-1234-5678",
+       Sjis(" >北町 中央局")},
+      {"FirstMatchingRecordInFileOrderWins", Sjis("甲,06,0612,東\r\n乙,061,061234,西\r\n"), "0612345678",
+       "06-12-345678", Sjis(" >東 甲局")},
+      {"RecordsAfterANonMatchingOneAreTried", Sjis("甲,03,0312,東\r\n") + kCentral, "0612345678",
+       "06-1234-5678", Sjis(" >北町 中央局")},
+      {"FourthFieldKeepsItsCommas", Sjis("中央,06,061234,北町,二丁目\r\n"), "0612345678", "06-1234-5678",
+       Sjis(" >北町,二丁目 中央局")},
+      {"TwoCommaRecordHasAnEmptyPatternAndItsThirdPartAsArea", "a,b,c\r\n", "b123", "--b123",
+       Sjis(" >c a局")},
+      {"OneCommaRecordNeverMatches", "a,06\r\n", "0612345678", "0612345678", ""},
+      {"EmptyPrefixNeverMatches", "a,,0612,x\r\n", "0612345678", "0612345678", ""},
+      {"NumberShorterThanThePatternGetsItsHyphenAppended", kCentral, "0612", "06-12-",
+       Sjis(" >北町 中央局")},
+      {"NoMatchingRecordLeavesTheNumberAndClearsTheNote", kCentral, "0312345678", "0312345678", ""},
+      {"CtrlZEndsTheAreaFile", "\x1A" + kCentral, "0612345678", "0612345678", ""},
+      {"MissingAreaFileLeavesTheNumberAndClearsTheNote", std::nullopt, "0612345678", "0612345678", ""},
+      {"MobileNumberUsesTheFixedGrouping", kCentral, "09012345678", "090-1234-5678", ""},
+      {"FixedGroupingWinsOverAnAreaRecordButTakesItsNote", Sjis("携帯,090,0,全国\r\n"), "09012345678",
+       "090-1234-5678", Sjis(" >全国 携帯局")},
+      {"FixedGroupingStillWorksWithoutAnAreaFile", std::nullopt, "08012345678", "080-1234-5678", ""},
+      {"FreeDialUsesItsOwnGrouping", kCentral, "0120123456", "0120-123-456", ""},
+      {"EveryMobilePrefixIsGrouped", std::nullopt, "04012345678", "040-1234-5678", ""},
+      {"BarePrefixGetsBothHyphensAppended", std::nullopt, "090", "090--", ""},
+      {"BareFreeDialPrefixGetsBothHyphensAppended", std::nullopt, "0120", "0120--", ""},
+      {"ShortNumberDoesNotFitAPrefixRow", std::nullopt, "09", "09", ""},
+      {"EmptyNumberStaysEmpty", kCentral, "", "", ""},
+  };
+}
+
+class NumberFormatting : public testing::TestWithParam<FormatCase> {
+ protected:
+  testing_support::TempDir dir_;
+  testing_support::CurrentDirGuard cwd_{dir_.path()};
+};
+
+TEST_P(NumberFormatting, HyphenatesAndSetsTheAreaNote) {
+  const FormatCase& c = GetParam();
+  if (c.area_file) testing_support::WriteBytes(dir_ / "shigai.txt", *c.area_file);
+  std::string note = "left from the last call";
+  EXPECT_EQ(calllog::FormatNumber(c.number, note), c.expected_number);
+  EXPECT_EQ(note, c.expected_note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberFormatting, testing::ValuesIn(FormatCases()),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(AreaCodeFormatting, KnowsNothingOfTheFixedGroupings) {
+  testing_support::TempDir dir;
+  testing_support::CurrentDirGuard cwd(dir.path());
+  testing_support::WriteBytes(dir / "shigai.txt", Sjis("携帯,090,09012,全国\r\n"));
+  std::string note;
+  EXPECT_EQ(calllog::FormatByAreaCode("09012345678", note), "090-12-345678");
+  EXPECT_EQ(note, Sjis(" >全国 携帯局"));
+}
+
+}  // namespace

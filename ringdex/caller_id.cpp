@@ -31,7 +31,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   }
   const bool regular = S_ISREG(st.st_mode);
   // One byte more than the size, so that a file read whole shows as a short read.
-  std::string bytes(regular ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+  std::string bytes(std::max<std::size_t>(regular ? static_cast<std::size_t>(st.st_size) + 1 : 0, 4096), '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);

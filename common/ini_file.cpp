@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,30 @@ bool ExistingFileRefusesWrites(const std::filesystem::path& path) {
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
+// Holds an exclusive lock on the file's folder while one write reads, edits
+// and replaces the file. The file itself cannot carry the lock, since every
+// write puts a new file in its place; without a lock two programs writing at
+// the same moment could each drop the other's key. Readers need no lock: they
+// see the old file or the new one, never a mix.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder)
+      : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    // Without the lock the write still goes ahead, as it would on Windows.
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 std::optional<std::string> Lookup(const std::filesystem::path& path, std::string_view section,
                                   std::string_view key) {
   std::string text;
@@ -248,6 +273,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
                       " \x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1");
   };
 
+  FolderLock lock(target.parent_path());
   std::string text;
   LoadResult loaded = LoadBytes(target, text);
   // Without the old content its unknown lines would be lost: better not write.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,6 +147,35 @@ TEST(IniFileWriting, ReplacingTheFileKeepsItsPermissions) {
   fs::permissions(dir / "ringdex.ini", fs::perms(0640));
   settings::IniFile(dir / "ringdex.ini").WriteString("S", "K", "v");
   EXPECT_EQ(fs::status(dir / "ringdex.ini").permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST(IniFileWriting, ALinkToTheFileStaysALink) {
+  TempDir dir;
+  fs::create_directory(dir / "shared");
+  WriteBytes(dir / "shared" / "ringdex.ini", "[S]\r\n");
+  fs::create_symlink(dir / "shared" / "ringdex.ini", dir / "ringdex.ini");
+  settings::IniFile(dir / "ringdex.ini").WriteString("S", "K", "v");
+  EXPECT_TRUE(fs::is_symlink(dir / "ringdex.ini"));
+  EXPECT_EQ(ReadBytes(dir / "shared" / "ringdex.ini"), "[S]\r\nK=v\r\n");
+}
+
+TEST(IniFileWriting, WritersAtTheSameMomentKeepEachOthersKeys) {
+  TempDir dir;
+  constexpr int kKeysPerWriter = 40;
+  auto writer = [&dir](std::string section) {
+    settings::IniFile ini(dir / "ringdex.ini");
+    for (int i = 0; i < kKeysPerWriter; ++i) ini.WriteInteger(section, "K" + std::to_string(i), i);
+  };
+  std::thread a(writer, "A");
+  std::thread b(writer, "B");
+  a.join();
+  b.join();
+  settings::IniFile ini(dir / "ringdex.ini");
+  for (const char* section : {"A", "B"}) {
+    for (int i = 0; i < kKeysPerWriter; ++i) {
+      EXPECT_EQ(ini.ReadInteger(section, "K" + std::to_string(i), -1), i) << section << i;
+    }
+  }
 }
 
 // A write that cannot be carried out: the exact message, the keys written

@@ -2,6 +2,12 @@
 
 // The notification-area icon. Turns the toolkit's events into the two mouse
 // messages the logger reacts to, and shows the call balloon.
+//
+// The icon is the application's window icon, or a drawn one when the program
+// has none. No context menu is set on the toolkit's icon: the window pops up
+// its own menu on the right-button message. Texts are kept (cut) even where
+// the desktop has no notification area, so what would be shown can be read.
+// Errors that escape OnMessage are shown by the standard error report.
 
 #include <QObject>
 #include <QPoint>
@@ -21,6 +27,7 @@ class TrayIcon : public QObject {
   static constexpr int kRightButtonDown = 516;  // WM_RBUTTONDOWN
   static constexpr std::size_t kTipBytes = 127;
   static constexpr std::size_t kBalloonTextBytes = 255;
+  static constexpr std::size_t kBalloonTitleBytes = 63;
 
   explicit TrayIcon(QObject* parent = nullptr);
   ~TrayIcon() override;
@@ -45,6 +52,8 @@ class TrayIcon : public QObject {
   void SimulateToolkitActivation(int qt_activation_reason);
 
  private:
-  std::unique_ptr<QSystemTrayIcon> icon_;
+  void Activated(int qt_activation_reason);
+
+  std::unique_ptr<QSystemTrayIcon> icon_;  // also a child, so tests can find it
   std::string tip_, balloon_text_, balloon_title_;
 };

@@ -1,0 +1,70 @@
+#include "platform/message_box.h"
+
+#include "box_recorder.h"
+#include "platform/application.h"
+#include "platform/qt_text.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testing_support::Sjis;
+
+namespace {
+
+TEST(MessageBox, SimpleMessageHasTheApplicationTitleAsCaptionAndNoIcon) {
+  BoxRecorder recorder;
+  application::SetTitle(Sjis("Yobelo"));
+  message_box::ShowMessage(Sjis("入力された電話番号が変ですよ(~_~)"));
+  application::SetTitle("");
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_EQ(recorder.boxes[0].caption, "Yobelo");
+  EXPECT_EQ(recorder.boxes[0].text, Sjis("入力された電話番号が変ですよ(~_~)"));
+  EXPECT_EQ(recorder.boxes[0].icon, message_box::Icon::None);
+}
+
+TEST(MessageBox, ResponderSeesTheProgramWhileTheBoxIsOpen) {
+  std::string title_while_open;
+  BoxRecorder recorder([&](const message_box::Shown&) { title_while_open = application::Title(); });
+  application::SetTitle(Sjis("電話番号検索モード"));
+  message_box::Show(Sjis("確認"), "text", message_box::Icon::Information);
+  application::SetTitle("");
+  EXPECT_EQ(title_while_open, Sjis("電話番号検索モード"));
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_EQ(recorder.boxes[0].caption, Sjis("確認"));
+  EXPECT_EQ(recorder.boxes[0].icon, message_box::Icon::Information);
+}
+
+// Without a responder the real modal box runs; a timer inside its event loop
+// reads it and presses its only button.
+TEST(MessageBox, RealBoxShowsPlainTextWithOneOkButton) {
+  struct Seen {
+    QString caption, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible()) box = candidate;
+    }
+    if (box == nullptr) return;  // no box open: Show returned already, the checks below fail
+    seen = {box->windowTitle(), box->text(), box->textFormat(), box->icon(), box->buttons().size()};
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else box->reject();
+  });
+  const std::string text = Sjis("<b>着信</b> 03-1234-5678");
+  message_box::Show(Sjis("確認"), text, message_box::Icon::Error);
+
+  EXPECT_EQ(seen.caption, ToQString(Sjis("確認")));
+  EXPECT_EQ(seen.text, ToQString(text));
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.buttons, 1);
+}
+
+}  // namespace

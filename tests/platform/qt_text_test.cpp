@@ -1,0 +1,37 @@
+#include "platform/qt_text.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::Sjis;
+
+namespace {
+
+class TextRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TextRoundTrip, ShowsTheTextAndGivesBackTheSameBytes) {
+  const std::string utf8 = GetParam();
+  const std::string bytes = Sjis(utf8);
+  const QString shown = ToQString(bytes);
+  EXPECT_EQ(shown, QString::fromUtf8(utf8.c_str()));
+  EXPECT_EQ(ToCp932(shown), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRoundTrip,
+                         ::testing::Values("", "Yobelo 0312345678", "着信", "ﾃﾞﾝﾜ ｶﾞ ｷﾀ",
+                                           "①髙﨑～", "表示圏外/公衆電話"));
+
+TEST(QtText, ShowsBrokenBytesAsReplacementCharacters) {
+  // A lead byte at the very end, and a byte that is no character in CP932.
+  EXPECT_EQ(ToQString("ab\x82"), QString::fromUtf8("ab\xEF\xBF\xBD"));
+  EXPECT_EQ(ToQString("\xA0" "x"), QString::fromUtf8("\xEF\xBF\xBDx"));
+}
+
+TEST(QtText, RefusesTextWithoutACp932Form) {
+  EXPECT_EQ(ToCp932(QString::fromUtf8("電話 한국")), std::nullopt);
+  EXPECT_EQ(ToCp932(QString::fromUtf8("\xF0\x9F\x98\x80")), std::nullopt);  // an emoji
+  EXPECT_EQ(ToCp932(QString(QChar(0xD800))), std::nullopt);                // a lone surrogate
+}
+
+}  // namespace

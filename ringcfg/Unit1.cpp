@@ -73,6 +73,19 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
   return button;
 }
 
+// The labels were laid out for a proportional Japanese font; where only a
+// wider fallback font is installed, a label tightens its letter spacing so
+// that its whole text still fits its designed width.
+void FitTextToWidth(QLabel* label) {
+  const QString text = label->text();
+  const int excess = label->fontMetrics().horizontalAdvance(text) - label->width();
+  if (excess <= 0 || text.isEmpty()) return;
+  QFont tightened = label->font();
+  tightened.setLetterSpacing(QFont::AbsoluteSpacing,
+                             -static_cast<qreal>(excess + 1) / text.size());
+  label->setFont(tightened);
+}
+
 // The CP932 form of a typed text. A text with characters that CP932 lacks
 // cannot be stored faithfully, so it is refused with a message naming it.
 std::string TypedCp932(const QLineEdit* edit, std::string_view what) {
@@ -156,6 +169,9 @@ void TForm1::PlaceControls() {
                          QStringLiteral("Yobelo設定プログラム Ver 1.00 (2005/06/10)"));
   Button1 = PlaceButton(this, "Button1", 104, 432, 75, 25, QStringLiteral("設定保存"));
   Button2 = PlaceButton(this, "Button2", 384, 432, 75, 25, QStringLiteral("終了"));
+
+  FitTextToWidth(Label1);
+  FitTextToWidth(Label3);
 
   // The designed state; Load then changes what the file asks for.
   RadioButton1->setChecked(true);

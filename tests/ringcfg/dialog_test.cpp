@@ -72,6 +72,7 @@ TEST_F(EditorTest, EveryControlStandsWhereDesignedWithItsCaptionAndState) {
       EXPECT_EQ(button->isChecked(), row.checked);
     }
     EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->font().pixelSize(), 12);
   }
   // The members are the controls of those names.
   EXPECT_EQ(form->Edit4, form->findChild<QLineEdit*>("Edit4"));
@@ -92,7 +93,14 @@ TEST_F(EditorTest, TheWindowIsAFixedDialogWithOnlyACloseBox) {
   EXPECT_EQ(form->font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
   EXPECT_TRUE(form->font().families().contains(QStringLiteral("Noto Sans CJK JP")));
   EXPECT_EQ(form->font().pixelSize(), 12);
-  EXPECT_EQ(form->Label1->font().pixelSize(), 12);
+}
+
+TEST_F(EditorTest, TheLabelsShowTheirWholeTextWithinTheirDesignedWidth) {
+  auto form = OpenEditor();
+  for (QLabel* label : {form->Label1, form->Label3}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  }
 }
 
 TEST_F(EditorTest, TheWindowOpensCentredOnTheScreenEveryTime) {

@@ -1,0 +1,494 @@
+// What one call costs.
+//
+// Figure 1: LookUpName + FormatNumber against the physical floor (read both
+//   files whole, find the number with a plain byte search), at 1,000, 10,000
+//   and 100,000 phone book entries.
+// Figure 2: the whole datagram handler of a running TForm1 (offscreen), fed
+//   through a real loopback socket, at 10,000 entries, against figure 1.
+// Figure 5: the per-call refresh from a 1 MB master phone book: datagrams per
+//   second, and the read and write calls one copy makes.
+//
+// Extra flags: --table=PATH adds the summary rows to PATH (tools/bench.sh);
+// --copy_probe=N only makes N master copies and ends (for strace -c).
+
+#include "data_gen.h"
+#include "loopback.h"
+#include "report_table.h"
+
+#include "platform/udp_receiver.h"
+#include "ringdex/Unit1.h"
+#include "ringdex/caller_id.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::size_t kSizes[] = {1000, 10000, 100000};
+constexpr std::size_t kHandlerEntries = 10000;
+
+struct Data {
+  bench::ScratchFolder root{"ringdex-bench-id"};
+  fs::path area_file;
+  std::size_t area_bytes = 0;
+  std::map<std::size_t, fs::path> phone_books;
+  std::map<std::size_t, bench::PhoneBookFacts> facts;
+  fs::path master_dir;
+  bench::PhoneBookFacts master;
+};
+
+Data& TheData() {
+  static Data data;
+  return data;
+}
+
+void MakeData() {
+  Data& d = TheData();
+  d.area_file = d.root / "shigai.txt";
+  d.area_bytes = bench::WriteAreaCodes(d.area_file, 2000);
+  for (std::size_t size : kSizes) {
+    d.phone_books[size] = d.root / ("teldic-" + std::to_string(size) + ".txt");
+    d.facts[size] = bench::WritePhoneBook(d.phone_books[size], size);
+  }
+  d.master_dir = d.root / "master";
+  fs::create_directory(d.master_dir);
+  d.master = bench::WriteMasterPhoneBook(d.master_dir / "teldic.txt");
+}
+
+// ---- Figure 1 ----
+
+void Identify(benchmark::State& state, const fs::path& phone_book, const fs::path& area_file,
+              const std::string& number) {
+  std::string note;
+  for (auto _ : state) {
+    std::string name = calllog::LookUpName(number, phone_book);
+    std::string formatted = calllog::FormatNumber(number, note, area_file);
+    benchmark::DoNotOptimize(name);
+    benchmark::DoNotOptimize(formatted);
+  }
+}
+
+// The floor: the file into fresh uninitialised memory with as few reads as
+// the system allows, then one std::string_view::find.
+std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string_view::npos;
+  struct stat st {};
+  ::fstat(fd, &st);
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  auto bytes = std::make_unique_for_overwrite<char[]>(size + 1);
+  std::size_t used = 0;
+  while (used <= size) {
+    const ssize_t n = ::read(fd, bytes.get() + used, size + 1 - used);
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return std::string_view(bytes.get(), used).find(number);
+}
+
+void Baseline(benchmark::State& state, const fs::path& phone_book, const fs::path& area_file,
+              const std::string& number) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ReadAndFind(phone_book, number));
+    benchmark::DoNotOptimize(ReadAndFind(area_file, number));
+  }
+}
+
+// ---- A running logger ----
+
+std::string CrLfLines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A logger folder as the office has it: settings beside the program, data
+// files in the current folder, which is the program folder too.
+class RunningLogger {
+ public:
+  RunningLogger(const fs::path& phone_book, const fs::path& master_dir, bool auto_copy)
+      : folder_("ringdex-bench-form"), port_(bench::FreeUdpPort()) {
+    fs::copy_file(phone_book, folder_ / "teldic.txt");
+    fs::copy_file(TheData().area_file, folder_ / "shigai.txt");
+    // A full list, so every call both trims a line and inserts one, as in
+    // steady use.
+    bench::WriteHistory(folder_ / "history.txt", 120);
+    bench::WriteWhole(folder_ / "ringdex.ini",
+                      CrLfLines({"[DIC]", "DIR=" + master_dir.string(),
+                                 std::string("AUTOCPY=") + (auto_copy ? "1" : "0"), "[SYSTEM]",
+                                 "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="}));
+    previous_dir_ = fs::current_path();
+    fs::current_path(folder_.path());
+    form_ = std::make_unique<TForm1>(folder_ / "ringdex.ini", folder_.path());
+    form_->show();
+    // The seam: the form's own event, wrapped to count and time each run.
+    inner_ = form_->NMUDP1->OnDataReceived;
+    form_->NMUDP1->OnDataReceived = [this](int bytes, const std::string& from, int port) {
+      const auto start = Clock::now();
+      inner_(bytes, from, port);
+      handler_time_ += Clock::now() - start;
+      ++handled_;
+    };
+    // Wakes the wait below now and then, so a lost datagram cannot hang it.
+    wake_.start(50);
+    QCoreApplication::processEvents();
+    sender_ = std::make_unique<bench::LoopbackSender>(port_);
+  }
+
+  ~RunningLogger() {
+    sender_.reset();
+    form_.reset();
+    std::error_code ec;
+    fs::current_path(previous_dir_, ec);
+  }
+
+  // Sends one datagram and runs the event loop until the handler is done.
+  bool SendAndWait(std::string_view datagram) {
+    const std::uint64_t before = handled_;
+    if (!sender_->Send(datagram)) return false;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (handled_ == before) {
+      if (Clock::now() > deadline) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+  }
+
+  double HandlerSeconds() const { return std::chrono::duration<double>(handler_time_).count(); }
+
+ private:
+  bench::ScratchFolder folder_;
+  int port_;
+  fs::path previous_dir_;
+  std::unique_ptr<TForm1> form_;
+  std::function<void(int, const std::string&, int)> inner_;
+  std::unique_ptr<bench::LoopbackSender> sender_;
+  QTimer wake_;
+  Clock::duration handler_time_{};
+  std::uint64_t handled_ = 0;
+};
+
+std::string CallDatagram(const std::string& number) {
+  return "<190>rtx1000: [ISDN] Detect call at bri1 from " + number + "/5 to 0312345678/1";
+}
+
+const std::string kOtherDatagram =
+    "<190>rtx1000: [INSPECT] PP[01][out][101] TCP 192.168.0.10:51234 > 203.0.113.5:80 (2005/06/10 "
+    "14:03:27)";
+
+void HandlerRun(benchmark::State& state, const fs::path& phone_book, const fs::path& master_dir,
+                bool auto_copy, const std::string& datagram) {
+  RunningLogger logger(phone_book, master_dir, auto_copy);
+  for (auto _ : state) {
+    if (!logger.SendAndWait(datagram)) {
+      state.SkipWithError("a datagram was not handled within 5 s");
+      break;
+    }
+  }
+  state.counters["handler_us"] = benchmark::Counter(logger.HandlerSeconds() * 1e6,
+                                                    benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void CopyOnly(benchmark::State& state) {
+  bench::ScratchFolder destination("ringdex-bench-copy");
+  const std::string master_dir = TheData().master_dir.string();
+  for (auto _ : state) {
+    if (!calllog::CopyMasterPhoneBook(master_dir, destination / "teldic.txt")) {
+      state.SkipWithError("the master copy failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TheData().master.bytes));
+}
+
+// The floor of a copy: one read, one write, no flush to the disk.
+void CopyFloor(benchmark::State& state, bool flush) {
+  bench::ScratchFolder destination("ringdex-bench-copy");
+  const fs::path master = TheData().master_dir / "teldic.txt";
+  const fs::path target = destination / "teldic.txt";
+  for (auto _ : state) {
+    const std::string bytes = bench::ReadWhole(master);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    if (flush) ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// ---- How many read and write calls one copy makes ----
+
+struct IoCalls {
+  long long reads = 0;
+  long long writes = 0;
+};
+
+IoCalls ProcessIoCalls() {
+  std::ifstream io("/proc/self/io");
+  IoCalls calls;
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") calls.reads = value;
+    if (key == "syscw:") calls.writes = value;
+  }
+  return calls;
+}
+
+// Read and write calls per copy, counted by the kernel for this process.
+std::pair<double, double> CallsPerCopy(int copies) {
+  bench::ScratchFolder destination("ringdex-bench-copy");
+  const std::string master_dir = TheData().master_dir.string();
+  // Reading /proc/self/io is itself a few read calls: measured with no copy
+  // in between, and taken off.
+  const IoCalls idle_before = ProcessIoCalls();
+  const IoCalls idle_after = ProcessIoCalls();
+  const IoCalls before = ProcessIoCalls();
+  for (int i = 0; i < copies; ++i) calllog::CopyMasterPhoneBook(master_dir, destination / "teldic.txt");
+  const IoCalls after = ProcessIoCalls();
+  const long long reads = (after.reads - before.reads) - (idle_after.reads - idle_before.reads);
+  const long long writes = (after.writes - before.writes) - (idle_after.writes - idle_before.writes);
+  return {static_cast<double>(reads) / copies, static_cast<double>(writes) / copies};
+}
+
+// ---- Collecting the results for the summary ----
+
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      // Repeated benchmarks: their median; the others: their one run.
+      const bool repeated = run.repetitions > 1;
+      const bool wanted = repeated ? (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                                   : run.run_type == Run::RT_Iteration;
+      if (!wanted) continue;
+      Result& r = results_[run.run_name.function_name];
+      r.seconds.push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+      for (const auto& [name, counter] : run.counters) r.counters[name].push_back(counter.value);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Median over the repetitions; 0 when the benchmark did not run.
+  double Seconds(const std::string& name) const { return Median(Find(name, nullptr)); }
+  double Counter(const std::string& name, const std::string& counter) const {
+    return Median(Find(name, &counter));
+  }
+
+ private:
+  struct Result {
+    std::vector<double> seconds;
+    std::map<std::string, std::vector<double>> counters;
+  };
+
+  std::vector<double> Find(const std::string& name, const std::string* counter) const {
+    const auto it = results_.find(name);
+    if (it == results_.end()) return {};
+    if (counter == nullptr) return it->second.seconds;
+    const auto c = it->second.counters.find(*counter);
+    return c == it->second.counters.end() ? std::vector<double>{} : c->second;
+  }
+
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
+  std::map<std::string, Result> results_;
+};
+
+std::string Name(const std::string& kind, const std::string& which, std::size_t size) {
+  return kind + "/" + which + "/" + std::to_string(size);
+}
+
+void Register() {
+  Data& d = TheData();
+  for (std::size_t size : kSizes) {
+    const bench::PhoneBookFacts& f = d.facts[size];
+    for (const auto& [which, number] : {std::pair{std::string("last"), f.last_number},
+                                        std::pair{std::string("absent"), f.absent_number}}) {
+      benchmark::RegisterBenchmark(Name("fig1_identify", which, size).c_str(), Identify,
+                                   d.phone_books[size], d.area_file, number)
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(3)
+          ->DisplayAggregatesOnly(true);
+      benchmark::RegisterBenchmark(Name("fig1_baseline", which, size).c_str(), Baseline,
+                                   d.phone_books[size], d.area_file, number)
+          ->Unit(benchmark::kMicrosecond)
+          ->Repetitions(3)
+          ->DisplayAggregatesOnly(true);
+    }
+  }
+  const bench::PhoneBookFacts& f = d.facts[kHandlerEntries];
+  benchmark::RegisterBenchmark("fig2_handler/call_last/10000", HandlerRun,
+                               d.phone_books[kHandlerEntries], d.master_dir, false,
+                               CallDatagram(f.last_number))
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig2_handler/call_absent/10000", HandlerRun,
+                               d.phone_books[kHandlerEntries], d.master_dir, false,
+                               CallDatagram(f.absent_number))
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig2_handler/other/10000", HandlerRun, d.phone_books[kHandlerEntries],
+                               d.master_dir, false, kOtherDatagram)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig5_refresh/call_last", HandlerRun, d.phone_books[kHandlerEntries],
+                               d.master_dir, true, CallDatagram(d.master.last_number))
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig5_refresh/other", HandlerRun, d.phone_books[kHandlerEntries],
+                               d.master_dir, true, kOtherDatagram)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig5_copy/CopyMasterPhoneBook", CopyOnly)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("fig5_copy/floor_read_write", CopyFloor, false)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("fig5_copy/floor_read_write_fsync", CopyFloor, true)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+std::string Us(double seconds) { return bench::Fixed(seconds * 1e6, 1) + " µs"; }
+
+std::string Kb(std::size_t bytes) { return bench::Fixed(static_cast<double>(bytes) / 1024, 0) + " KiB"; }
+
+void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, double> io_calls) {
+  Data& d = TheData();
+  std::cout << "\nFigure 1: LookUpName + FormatNumber against reading both files and one find\n";
+  for (std::size_t size : kSizes) {
+    for (const std::string which : {"last", "absent"}) {
+      const double t = c.Seconds(Name("fig1_identify", which, size));
+      const double b = c.Seconds(Name("fig1_baseline", which, size));
+      if (t == 0 || b == 0) continue;
+      const double ratio = t / b;
+      table.Row("1", "LookUpName+FormatNumber, " + which + " number, " + std::to_string(size) +
+                         " entries (" + Kb(d.facts[size].bytes) + ")",
+                Us(t) + " = " + bench::Fixed(ratio, 2) + "× baseline",
+                "baseline " + Us(b) + "; goal ≤ 1.50×", bench::Verdict(ratio <= 1.5));
+    }
+  }
+  // Linear growth: the cost per byte does not rise with the file.
+  for (const std::string which : {"last", "absent"}) {
+    const double t10 = c.Seconds(Name("fig1_identify", which, 10000));
+    const double t100 = c.Seconds(Name("fig1_identify", which, 100000));
+    if (t10 == 0 || t100 == 0) continue;
+    const double bytes10 = static_cast<double>(d.facts[10000].bytes + d.area_bytes);
+    const double bytes100 = static_cast<double>(d.facts[100000].bytes + d.area_bytes);
+    const double growth = (t100 / t10) / (bytes100 / bytes10);
+    table.Row("1", "growth 10,000 → 100,000 entries, " + which + " number",
+              bench::Fixed(t100 / t10, 2) + "× time for " + bench::Fixed(bytes100 / bytes10, 2) +
+                  "× bytes (" + bench::Fixed(t100 * 1e9 / bytes100, 2) + " ns/byte)",
+              "linear: time ratio ≤ 1.2 × bytes ratio", bench::Verdict(growth <= 1.2));
+  }
+
+  const double fig1 = c.Seconds(Name("fig1_identify", "last", kHandlerEntries));
+  const double fig1_absent = c.Seconds(Name("fig1_identify", "absent", kHandlerEntries));
+  for (const auto& [which, identify] :
+       {std::pair{std::string("call_last"), fig1}, std::pair{std::string("call_absent"), fig1_absent}}) {
+    const std::string name = "fig2_handler/" + which + "/10000";
+    const double handler = c.Counter(name, "handler_us") * 1e-6;
+    const double round_trip = c.Seconds(name);
+    if (handler == 0) continue;
+    const double added = handler - identify;
+    table.Row("2", "handler of a call datagram (" + which.substr(5) + " number), 10,000 entries",
+              Us(handler) + " in the handler (" + Us(round_trip) + " socket to done); adds " +
+                  Us(added),
+              "figure 1: " + Us(identify) + "; goal: adds ≤ 200 µs", bench::Verdict(added <= 200e-6));
+  }
+  if (const double other = c.Counter("fig2_handler/other/10000", "handler_us"); other > 0) {
+    table.Row("2", "handler of a datagram that is not a call", Us(other * 1e-6),
+              "(trim and phrase search only)", "info");
+  }
+
+  for (const std::string which : {"call_last", "other"}) {
+    const double t = c.Seconds("fig5_refresh/" + which);
+    if (t == 0) continue;
+    table.Row("5", "per-call refresh, 1 MiB master (" + Kb(d.master.bytes) + "), " +
+                       (which == "other" ? "non-call datagram" : "call datagram (last entry)"),
+              bench::Fixed(1 / t, 0) + " datagrams/s (" + Us(t) + " each)", "report only", "info");
+  }
+  if (const double copy = c.Seconds("fig5_copy/CopyMasterPhoneBook"); copy > 0) {
+    table.Row("5", "CopyMasterPhoneBook alone, 1 MiB master", Us(copy),
+              "floor: read+write " + Us(c.Seconds("fig5_copy/floor_read_write")) +
+                  ", with fsync " + Us(c.Seconds("fig5_copy/floor_read_write_fsync")),
+              "info");
+  }
+  table.Row("5", "read / write calls per master copy (/proc/self/io)",
+            bench::Fixed(io_calls.first, 2) + " reads, " + bench::Fixed(io_calls.second, 2) +
+                " writes",
+            "goal: one read, one write",
+            bench::Verdict(io_calls.first <= 1.05 && io_calls.second <= 1.05));
+}
+
+int TakeIntFlag(int& argc, char** argv, std::string_view flag, int fallback) {
+  int value = fallback;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with(flag)) {
+      value = std::atoi(argv[i] + flag.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::ReportTable table(argc, argv);
+  const int copy_probe = TakeIntFlag(argc, argv, "--copy_probe=", -1);
+
+  MakeData();
+  if (copy_probe >= 0) {
+    bench::ScratchFolder destination("ringdex-bench-copy");
+    for (int i = 0; i < copy_probe; ++i) {
+      calllog::CopyMasterPhoneBook(TheData().master_dir.string(), destination / "teldic.txt");
+    }
+    return 0;
+  }
+  // Before the toolkit starts threads of its own that could read meanwhile.
+  const auto io_calls = CallsPerCopy(50);
+
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  QApplication app(qt_argc, qt_argv);
+
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  Summarise(collector, table, io_calls);
+  benchmark::Shutdown();
+  return 0;
+}

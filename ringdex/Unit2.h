@@ -18,7 +18,7 @@ class TAboutBox : public QDialog {
   Q_OBJECT
  public:
   // `version`: the main window's version text (CP932).
-  TAboutBox(QWidget* owner, std::string_view version);
+  explicit TAboutBox(QWidget* owner, std::string_view version);
 
   QFrame* Panel1;
   QLabel* ProductName;

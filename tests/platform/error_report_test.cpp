@@ -20,6 +20,8 @@ struct ThrownCase {
   const char* name;
   std::function<void()> throw_it;
   std::string expected_text;
+  // Test names in listings show the case, not its bytes.
+  friend void PrintTo(const ThrownCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorReport : public ::testing::TestWithParam<ThrownCase> {

@@ -37,6 +37,8 @@ struct EditCase {
   const char* name;
   std::vector<std::string> start;  // loaded with SetText
   std::function<void(LineList&)> edit;
+  // Test names in listings show the case, not its bytes.
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MemoEdits : public ::testing::TestWithParam<EditCase> {};

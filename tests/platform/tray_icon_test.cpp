@@ -25,6 +25,8 @@ struct ActivationCase {
   const char* name;
   QSystemTrayIcon::ActivationReason reason;
   std::optional<int> message;
+  // Test names in listings show the case, not its bytes.
+  friend void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TrayActivation : public ::testing::TestWithParam<ActivationCase> {};
@@ -94,6 +96,7 @@ struct CutCase {
   std::size_t ascii_before;  // ASCII bytes before a two-byte character
   std::size_t limit;
   std::size_t expected;      // bytes kept
+  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TrayTextCut : public ::testing::TestWithParam<CutCase> {};

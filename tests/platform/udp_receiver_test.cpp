@@ -102,6 +102,7 @@ TEST_F(UdpReceiver, RaisesOneEventWithCountSenderAddressAndPort) {
 struct SizeCase {
   std::size_t sent;
   std::size_t received;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.sent; }
 };
 
 class UdpReceiverSizes : public UdpReceiver, public ::testing::WithParamInterface<SizeCase> {};

@@ -41,7 +41,7 @@ class TNMUDP : public QObject {
   // The port is taken exclusively: a port that another program holds counts as
   // in use even if that program allows sharing it.
   void SetLocalPort(int port);
-  int LocalPort() const { return local_port_; }
+  int LocalPort() const { return local_port_; }  // the port last asked for, opened or not
   bool IsBound() const;
 
   // Event: NumberBytes, FromIP (dotted decimal), Port.

@@ -253,18 +253,20 @@ void TForm1::ApplyOuterBounds() {
   setGeometry(wanted_outer_bounds_.marginsRemoved(frame));
 }
 
+void TForm1::FitBoundsToFrame() {
+  if (bounds_fitted_to_frame_ || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
+  bounds_fitted_to_frame_ = true;
+  ApplyOuterBounds();
+}
+
 QRect TForm1::OuterBounds() const { return frameGeometry(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!bounds_fitted_to_frame_) {
-    // The window system tells the frame's size only once the window is up.
-    QTimer::singleShot(0, this, [this] {
-      if (bounds_fitted_to_frame_) return;
-      bounds_fitted_to_frame_ = true;
-      if (windowHandle() && !windowHandle()->frameMargins().isNull()) ApplyOuterBounds();
-    });
-  }
+  // The window system tells the frame's size only once the window is up,
+  // on some systems only after the first show has been handled.
+  FitBoundsToFrame();
+  if (!bounds_fitted_to_frame_) QTimer::singleShot(0, this, [this] { FitBoundsToFrame(); });
   error_report::Guard([this] { FormShow(); });
 }
 
@@ -280,7 +282,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closing the main window ends the program, as on the desktops this
   // program comes from; the exit command has saved before it closes.
-  QCoreApplication::exit(0);
+  emit EndRequested(0);
 }
 
 void TForm1::FormShow() {
@@ -451,7 +453,7 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   }
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
-  QCoreApplication::exit(0);
+  emit EndRequested(0);
 }
 
 void TForm1::OnCommitDataRequest(QSessionManager& manager) {

@@ -94,6 +94,12 @@ class TForm1 : public QMainWindow {
   // The outer bounds of the window in screen pixels, as written at the end.
   QRect OuterBounds() const;
 
+ signals:
+  // The program is to end with this exit code: the main window was closed,
+  // or the end of the session was agreed to. The program entry ends the
+  // message loop on it.
+  void EndRequested(int exit_code);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -115,6 +121,7 @@ class TForm1 : public QMainWindow {
   // Applies the outer bounds read from the settings, taking off the frame
   // that the window system adds around the client area once it is known.
   void ApplyOuterBounds();
+  void FitBoundsToFrame();
   // Adds a line that a call or an update brought, and writes the list at once.
   void AddLineAndKeep(std::string line);
 

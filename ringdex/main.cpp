@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   try {
     application::SetTitle(texts::kProductTitle);
     TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
+    QObject::connect(&form, &TForm1::EndRequested, &app,
+                     [](int exit_code) { QCoreApplication::exit(exit_code); });
     // The ways Linux asks a program to end run what the end of the desktop
     // session runs: save everything, then end.
     EndSignals end_signals([&form] {

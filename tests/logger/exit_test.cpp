@@ -1,0 +1,156 @@
+// The orderly end: history first, then the window bounds and the option,
+// then the tray icon; a failing step stops the sequence and the logger runs on.
+
+#include "logger_fixture.h"
+
+#include "common/ini_file.h"
+#include "platform/application.h"
+#include "platform/cp932.h"
+#include "platform/memo.h"
+#include "platform/tray_icon.h"
+#include "ringdex/texts.h"
+
+#include <QAction>
+
+using logger_testing::HistoryLines;
+using logger_testing::LoggerTest;
+using testing_support::Sjis;
+
+namespace {
+
+class OrderlyEnd : public LoggerTest {
+ protected:
+  TForm1& StartWithOneCall() {
+    WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n[POS]\r\nT=20\r\nL=10\r\nH=300\r\nW=480\r\n");
+    TForm1& form = StartLogger();
+    ReceiveCall("0300000001");
+    return form;
+  }
+
+  std::string HistoryFile() const { return (work_dir_ / "history.txt").string(); }
+};
+
+TEST_F(OrderlyEnd, ExitCommandSavesHistoryThenBoundsAndOptionThenRemovesTheIconAndEnds) {
+  TForm1& form = StartWithOneCall();
+  form.N7->trigger();  // off: the option written is the check mark at the end
+
+  form.N13->trigger();
+
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_FALSE(form.TrayIcon1->IsAdded());
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
+  EXPECT_TRUE(history[1].ends_with("0300000001"));
+  EXPECT_TRUE(history[2].ends_with(texts::kStartMarker));
+  EXPECT_EQ(history, ListLines());
+  EXPECT_EQ(SettingsText(), "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port_) +
+                                "\r\n[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=0\r\n"
+                                "[POS]\r\nT=20\r\nL=10\r\nH=300\r\nW=480\r\n");
+}
+
+TEST_F(OrderlyEnd, WindowPutAwayByTheHideItemKeepsItsBoundsForTheEnd) {
+  TForm1& form = StartWithOneCall();
+  form.show();
+  // Once shown, the window system's frame is inside the stored outer bounds.
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.OuterBounds() == QRect(10, 20, 480, 300); }))
+      << form.OuterBounds().x() << "," << form.OuterBounds().y() << " "
+      << form.OuterBounds().width() << "x" << form.OuterBounds().height();
+  form.N8->trigger();
+  form.N13->trigger();
+  const settings::IniFile file(SettingsPath());
+  EXPECT_EQ(file.ReadInteger("POS", "T", -1), 20);
+  EXPECT_EQ(file.ReadInteger("POS", "L", -1), 10);
+  EXPECT_EQ(file.ReadInteger("POS", "H", -1), 300);
+  EXPECT_EQ(file.ReadInteger("POS", "W", -1), 480);
+}
+
+TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTrySucceeds) {
+  TForm1& form = StartWithOneCall();
+  const std::string settings_before = SettingsText();
+  application::SetTitle("after a call");
+  testing_support::MakeFolderReadOnly(work_dir_.path());
+
+  form.N13->trigger();
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
+  EXPECT_EQ(boxes_[0].caption, "after a call");
+  EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
+  EXPECT_EQ(end_requests_, 0);
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
+  EXPECT_EQ(SettingsText(), settings_before);  // the sequence stopped before the settings
+  EXPECT_TRUE(ListLines().at(0).ends_with(texts::kStopMarker));
+
+  // Still receiving calls.
+  ReceiveCall("0300000002");
+
+  testing_support::MakeFolderWritable(work_dir_.path());
+  form.N7->trigger();  // off, so the settings written show the second try
+  form.N13->trigger();
+
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(end_requests_, 1);
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  ASSERT_EQ(history.size(), 5u);
+  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
+  EXPECT_TRUE(history[1].ends_with("0300000002"));
+  EXPECT_TRUE(history[2].ends_with(texts::kStopMarker));
+  EXPECT_TRUE(history[3].ends_with("0300000001"));
+  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 0);
+}
+
+TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
+  TForm1& form = StartWithOneCall();
+  testing_support::MakeFolderReadOnly(program_dir_.path());
+
+  form.N13->trigger();
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, cp932::FromPath(SettingsPath()) + Sjis(" に書き込めません."));
+  EXPECT_EQ(end_requests_, 0);
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+}
+
+TEST_F(OrderlyEnd, EndOfSessionSavesEverythingAndAgreesToEnd) {
+  TForm1& form = StartWithOneCall();
+  TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
+
+  form.Dispatch(message);
+
+  EXPECT_EQ(message.Result, 1);
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_FALSE(form.TrayIcon1->IsAdded());
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
+}
+
+TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
+  TForm1& form = StartWithOneCall();
+  testing_support::MakeFolderReadOnly(work_dir_.path());
+  TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
+
+  testing::internal::CaptureStderr();
+  form.Dispatch(message);
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(message.Result, 0);
+  EXPECT_EQ(end_requests_, 0);
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
+  EXPECT_NE(reported.find("ファイル history.txt を作成できません."), std::string::npos) << reported;
+  // Without a display nobody could close a box: standard error alone.
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(OrderlyEnd, ClosingTheWindowSavesNothingButEndsTheProgram) {
+  TForm1& form = StartWithOneCall();
+  const std::string settings_before = SettingsText();
+  form.close();
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_EQ(SettingsText(), settings_before);
+  EXPECT_FALSE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "logger_fixture.h"
+
+#include "platform/application.h"
+#include "platform/memo.h"
+#include "ringdex/texts.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUdpSocket>
+
+#include <stdexcept>
+
+namespace logger_testing {
+
+int FreeUdpPort() {
+  QUdpSocket probe;
+  if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) {
+    throw std::runtime_error("no free UDP port");
+  }
+  return probe.localPort();
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(10000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void SendDatagram(int port, std::string_view bytes, const QHostAddress& from) {
+  QUdpSocket sender;
+  if (!sender.bind(from, 0)) throw std::runtime_error("cannot bind the sender");
+  const auto written = sender.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()),
+                                            QHostAddress(QHostAddress::LocalHost),
+                                            static_cast<quint16>(port));
+  if (written != static_cast<qint64>(bytes.size())) throw std::runtime_error("datagram not sent");
+}
+
+std::string CallDatagram(std::string_view number) {
+  return "<190>Jun 10 14:03:27 192.168.0.1 [ISDN] Detect call at bri1 from " + std::string(number);
+}
+
+std::vector<std::string> HistoryLines(const std::filesystem::path& file) {
+  const std::string text = testing_support::ReadBytes(file);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+LoggerTest::LoggerTest() {
+  message_box::SetResponder([this](const message_box::Shown& shown) {
+    boxes_.push_back(shown);
+    if (while_box_open_) while_box_open_(shown);
+  });
+  application::SetTitle(texts::kProductTitle);
+}
+
+LoggerTest::~LoggerTest() {
+  form_.reset();
+  message_box::SetResponder(nullptr);
+}
+
+void LoggerTest::WriteSettings(std::string_view more_ini) {
+  std::string text = "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port_) + "\r\n";
+  text += more_ini;
+  testing_support::WriteBytes(SettingsPath(), text);
+}
+
+std::string LoggerTest::SettingsText() const { return testing_support::ReadBytes(SettingsPath()); }
+
+TForm1& LoggerTest::StartLogger() {
+  form_.reset();  // one logger at a time holds the port
+  form_ = std::make_unique<TForm1>(SettingsPath(), program_dir_.path());
+  QObject::connect(form_.get(), &TForm1::EndRequested, [this](int) { ++end_requests_; });
+  return *form_;
+}
+
+void LoggerTest::ReceiveCall(std::string_view number) {
+  const std::size_t before = form_->Memo1->Lines().Count();
+  const std::string first_line = before ? form_->Memo1->Lines()[0] : std::string();
+  SendDatagram(port_, CallDatagram(number));
+  ASSERT_TRUE(WaitUntil([&] {
+    const LineList& lines = form_->Memo1->Lines();
+    return lines.Count() > 0 && (lines.Count() != before || lines[0] != first_line);
+  })) << "the call did not reach the list";
+}
+
+std::vector<std::string> LoggerTest::ListLines() const { return form_->Memo1->Lines().Lines(); }
+
+}  // namespace logger_testing

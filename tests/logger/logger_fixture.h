@@ -1,0 +1,70 @@
+#pragma once
+
+// A running main window in temporary folders: the program folder with its
+// ringdex.ini, and the current folder with the data files and history.txt.
+// Every message box is answered and recorded; datagrams go over loopback.
+
+#include "platform/message_box.h"
+#include "ringdex/Unit1.h"
+#include "support/temp_dir.h"
+
+#include <QHostAddress>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace logger_testing {
+
+// A UDP port that nobody holds at this moment.
+int FreeUdpPort();
+
+// Runs the event loop until `done` holds, or gives up after a generous
+// deadline; the caller's assertions then tell what is missing.
+bool WaitUntil(const std::function<bool()>& done);
+
+// Sends one datagram over loopback from `from`.
+void SendDatagram(int port, std::string_view bytes,
+                  const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+
+// The router's call message for `number` with the default detect phrase.
+std::string CallDatagram(std::string_view number);
+
+// Lines of history.txt as written (split at CR LF).
+std::vector<std::string> HistoryLines(const std::filesystem::path& file);
+
+class LoggerTest : public ::testing::Test {
+ protected:
+  LoggerTest();
+  ~LoggerTest() override;
+
+  // ringdex.ini in the program folder: SERVERPORT (a free port) and
+  // `more_ini` (CP932, CR LF lines) after it.
+  void WriteSettings(std::string_view more_ini = "");
+  std::filesystem::path SettingsPath() const { return program_dir_ / "ringdex.ini"; }
+  std::string SettingsText() const;
+
+  TForm1& StartLogger();
+  // Sends a call and waits until the list has taken one more line.
+  void ReceiveCall(std::string_view number);
+  // The lines of the call list, newest first.
+  std::vector<std::string> ListLines() const;
+
+  // Called while a message box would be open (after it was recorded).
+  std::function<void(const message_box::Shown&)> while_box_open_;
+  std::vector<message_box::Shown> boxes_;
+  int end_requests_ = 0;
+
+  testing_support::TempDir program_dir_;
+  testing_support::TempDir work_dir_;
+  testing_support::CurrentDirGuard current_dir_{work_dir_.path()};
+  int port_ = FreeUdpPort();
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace logger_testing

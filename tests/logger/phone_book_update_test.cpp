@@ -1,0 +1,93 @@
+// The manual phone book update: the copy, then a line naming the master
+// file's time in the user's formats (this program runs with the Japanese
+// locale's: yyyy/MM/dd and H時mm分ss秒).
+
+#include "logger_fixture.h"
+
+#include "platform/memo.h"
+#include "ringdex/texts.h"
+
+#include <QAction>
+
+#include <chrono>
+#include <regex>
+
+using logger_testing::HistoryLines;
+using logger_testing::LoggerTest;
+using testing_support::Sjis;
+
+namespace {
+
+void SetLocalWriteTime(const std::filesystem::path& file, int year, int month, int day, int hour,
+                       int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
+}
+
+struct UpdateCase {
+  const char* name;
+  int hour, minute, second;
+  const char* date_text;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class ManualUpdate : public LoggerTest, public ::testing::WithParamInterface<UpdateCase> {
+ protected:
+  void SetUp() override {
+    testing_support::WriteBytes(master_ / "teldic.txt", "0312345678,A\n");
+    WriteSettings("[DIC]\r\nDIR=" + master_.path().string() + "/\r\n");
+    StartLogger();
+  }
+  testing_support::TempDir master_;
+};
+
+TEST_P(ManualUpdate, CopiesAndAddsTheUpdateLineWithTheMasterFileTime) {
+  const UpdateCase& c = GetParam();
+  SetLocalWriteTime(master_ / "teldic.txt", 2005, 6, 9, c.hour, c.minute, c.second);
+
+  form_->N2->trigger();
+
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  EXPECT_EQ(testing_support::ReadBytes(program_dir_ / "teldic.txt"), "0312345678,A\r\n");
+  const std::string line = ListLines().at(0);
+  const std::string expected_end = Sjis(std::string("----電話帳更新[") + c.date_text + "]版----");
+  ASSERT_EQ(line.size(), 20 + expected_end.size()) << line;
+  EXPECT_TRUE(std::regex_match(line.substr(0, 20),
+                               std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )")));
+  EXPECT_EQ(line.substr(20), expected_end);
+  EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MasterFileTimes, ManualUpdate,
+    ::testing::Values(UpdateCase{"Afternoon", 18, 2, 14, "2005/06/09 18時02分14秒"},
+                      UpdateCase{"EarlyMorning", 0, 0, 1, "2005/06/09 0時00分01秒"},
+                      UpdateCase{"ExactlyMidnight", 0, 0, 0, "2005/06/09"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoggerTest, ManualUpdateWithoutAMasterFileReportsTheDateErrorAndAddsNoLine) {
+  testing_support::TempDir empty_master;
+  WriteSettings("[DIC]\r\nDIR=" + empty_master.path().string() + "\r\n");
+  TForm1& form = StartLogger();
+  const std::vector<std::string> before = ListLines();
+
+  form.N2->trigger();
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, Sjis("日付に変換できない値が渡されました."));
+  EXPECT_EQ(boxes_[0].caption, "Yobelo");
+  EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
+  EXPECT_EQ(ListLines(), before);
+  EXPECT_FALSE(std::filesystem::exists(program_dir_ / "teldic.txt"));
+}
+
+}  // namespace

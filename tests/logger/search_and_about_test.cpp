@@ -1,0 +1,141 @@
+// The phone book search as the main window runs it, and the About box.
+
+#include "logger_fixture.h"
+
+#include "platform/application.h"
+#include "platform/memo.h"
+#include "platform/tray_icon.h"
+#include "ringdex/Unit2.h"
+#include "ringdex/search_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+using logger_testing::LoggerTest;
+using testing_support::Sjis;
+
+namespace {
+
+class Search : public LoggerTest {
+ protected:
+  void SetUp() override {
+    testing_support::WriteBytes(work_dir_ / "teldic.txt", Sjis("0312345678,山田商店\r\n"));
+    WriteSettings("[DIC]\r\nDIR=/srv/master\r\n");
+    StartLogger();
+    form_->N4->trigger();
+  }
+
+  void Search_(const QString& typed) {
+    form_->Panel1->Edit1->setText(typed);
+    form_->Panel1->Button1->click();
+  }
+
+  std::vector<std::string> titles_while_open_;
+};
+
+struct SearchCase {
+  const char* name;
+  const char* typed;
+  const char* message;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchMessages : public Search, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchMessages, ShowTheAnswerUnderTheSearchTitleAndPutTheTitleBack) {
+  const SearchCase& c = GetParam();
+  while_box_open_ = [this](const message_box::Shown&) {
+    titles_while_open_.push_back(application::Title());
+  };
+
+  Search_(QString::fromUtf8(c.typed));
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, Sjis(c.message));
+  EXPECT_EQ(boxes_[0].caption, Sjis("電話番号検索モード"));
+  EXPECT_EQ(titles_while_open_, std::vector<std::string>{Sjis("電話番号検索モード")});
+  EXPECT_EQ(application::Title(), "Yobelo");
+  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedNumbers, SearchMessages,
+    ::testing::Values(
+        SearchCase{"Found", "0312345678", "入力された番号[0312345678]の番号は\n\n[山田商店 ]でした"},
+        SearchCase{"NotFound", "0399999999", "入力された番号[0399999999]の番号は\n\n[見つかりません]でした"},
+        SearchCase{"TooShort", "031234567", "入力された電話番号が変ですよ(~_~)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Search, CallArrivingWhileTheAnswerIsOpenIsRecordedAndTheTitleStillGoesBack) {
+  application::SetTitle("title before");
+  std::string title_after_call;
+  while_box_open_ = [&](const message_box::Shown&) {
+    // As the box's own loop would: the datagram is handled meanwhile.
+    ReceiveCall("0300000009");
+    title_after_call = application::Title();
+  };
+
+  Search_("0312345678");
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(title_after_call.ends_with("0300000009")) << title_after_call;
+  EXPECT_EQ(application::Title(), "title before");
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000009"));
+  EXPECT_TRUE(form_->TrayIcon1->Tip().ends_with("0300000009"));
+}
+
+TEST_F(Search, PanelOpensFromTheMenuAndClosingItKeepsTheTypedText) {
+  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+  form_->Panel1->Edit1->setText("0312345678");
+  form_->Panel1->Button2->click();
+  EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
+  form_->N4->trigger();
+  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+  EXPECT_EQ(form_->Panel1->Edit1->text(), QStringLiteral("0312345678"));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Closes the About box once its modal loop runs, after `look` has seen it.
+void WhenAboutBoxOpens(const std::function<void(TAboutBox&)>& look) {
+  QTimer::singleShot(0, [look] {
+    auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return WhenAboutBoxOpens(look);
+    look(*box);
+    box->OKButton->click();
+  });
+}
+
+TEST_F(LoggerTest, AboutBoxIsANewBoxEachTimeWithTheVersion) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  QPointer<TAboutBox> first;
+  QString first_version, second_version;
+  bool second_was_marked = true;
+
+  WhenAboutBoxOpens([&](TAboutBox& box) {
+    first = &box;
+    first_version = box.Label1->text();
+    box.setProperty("seen", true);
+    box.Label1->setText("changed");
+  });
+  form.N5->trigger();
+  EXPECT_TRUE(first.isNull()) << "the box is released after it closed";
+
+  WhenAboutBoxOpens([&](TAboutBox& box) {
+    second_version = box.Label1->text();
+    second_was_marked = box.property("seen").isValid();
+  });
+  form.N5->trigger();
+
+  EXPECT_EQ(first_version, QStringLiteral("Version 1.97(2005/06/10)"));
+  EXPECT_EQ(second_version, first_version);
+  EXPECT_FALSE(second_was_marked);
+}
+
+}  // namespace

@@ -15,9 +15,12 @@
 #include "loopback.h"
 #include "report_table.h"
 
+#include "platform/line_list.h"
+#include "platform/memo.h"
 #include "platform/udp_receiver.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/history.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +58,8 @@ struct Data {
   std::map<std::size_t, bench::PhoneBookFacts> facts;
   fs::path master_dir;
   bench::PhoneBookFacts master;
+  fs::path history_100;     // a full call list, as the handler writes it after a call
+  fs::path history_100000;  // the long history of the start figure
 };
 
 Data& TheData() {
@@ -73,6 +78,10 @@ void MakeData() {
   d.master_dir = d.root / "master";
   fs::create_directory(d.master_dir);
   d.master = bench::WriteMasterPhoneBook(d.master_dir / "teldic.txt");
+  d.history_100 = d.root / "history-100.txt";
+  bench::WriteHistory(d.history_100, 100);
+  d.history_100000 = d.root / "history-100000.txt";
+  bench::WriteHistory(d.history_100000, 100000);
 }
 
 // ---- Figure 1 ----
@@ -237,6 +246,40 @@ void CopyFloor(benchmark::State& state, bool flush) {
   }
 }
 
+// ---- Where the time of figures 2 and 4 goes ----
+
+// The write of the call list that the handler makes after each call.
+void HistorySaveAfterCall(benchmark::State& state) {
+  bench::ScratchFolder folder("ringdex-bench-history");
+  calllog::HistoryFile source(TheData().history_100);
+  LineList lines;
+  source.Load(lines);
+  calllog::HistoryFile file(folder / "history.txt");
+  for (auto _ : state) {
+    if (!file.SaveQuietly(lines)) {
+      state.SkipWithError("the history was not written");
+      break;
+    }
+  }
+}
+
+// Loading the long history: the byte-exact line list alone, and the list
+// behind the call list control, which builds the control's document too.
+void HistoryLoad(benchmark::State& state, bool into_control) {
+  for (auto _ : state) {
+    calllog::HistoryFile file(TheData().history_100000);
+    if (into_control) {
+      TMemo memo;
+      file.Load(memo.Lines());
+      benchmark::DoNotOptimize(memo.Lines().Count());
+    } else {
+      LineList lines;
+      file.Load(lines);
+      benchmark::DoNotOptimize(lines.Count());
+    }
+  }
+}
+
 // ---- How many read and write calls one copy makes ----
 
 struct IoCalls {
@@ -347,24 +390,38 @@ void Register() {
                                d.phone_books[kHandlerEntries], d.master_dir, false,
                                CallDatagram(f.last_number))
       ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
       ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig2_handler/call_absent/10000", HandlerRun,
                                d.phone_books[kHandlerEntries], d.master_dir, false,
                                CallDatagram(f.absent_number))
       ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
       ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig2_handler/other/10000", HandlerRun, d.phone_books[kHandlerEntries],
                                d.master_dir, false, kOtherDatagram)
       ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
       ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig5_refresh/call_last", HandlerRun, d.phone_books[kHandlerEntries],
                                d.master_dir, true, CallDatagram(d.master.last_number))
       ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
       ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig5_refresh/other", HandlerRun, d.phone_books[kHandlerEntries],
                                d.master_dir, true, kOtherDatagram)
       ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
       ->MinTime(1.0);
+  benchmark::RegisterBenchmark("fig2_parts/history_save_100_lines", HistorySaveAfterCall)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("fig4_parts/history_load_100000_lines/line_list", HistoryLoad, false)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("fig4_parts/history_load_100000_lines/call_list_control", HistoryLoad,
+                               true)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
   benchmark::RegisterBenchmark("fig5_copy/CopyMasterPhoneBook", CopyOnly)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig5_copy/floor_read_write", CopyFloor, false)
@@ -420,6 +477,10 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                   Us(added),
               "figure 1: " + Us(identify) + "; goal: adds ≤ 200 µs", bench::Verdict(added <= 200e-6));
   }
+  if (const double save = c.Seconds("fig2_parts/history_save_100_lines"); save > 0) {
+    table.Row("2", "of which: history.txt written after each call (100 lines, atomic, fsync)",
+              Us(save), "(part of the handler)", "info");
+  }
   if (const double other = c.Counter("fig2_handler/other/10000", "handler_us"); other > 0) {
     table.Row("2", "handler of a datagram that is not a call", Us(other * 1e-6),
               "(trim and phrase search only)", "info");
@@ -437,6 +498,15 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
               "floor: read+write " + Us(c.Seconds("fig5_copy/floor_read_write")) +
                   ", with fsync " + Us(c.Seconds("fig5_copy/floor_read_write_fsync")),
               "info");
+  }
+  {
+    const double list = c.Seconds("fig4_parts/history_load_100000_lines/line_list");
+    const double control = c.Seconds("fig4_parts/history_load_100000_lines/call_list_control");
+    if (list > 0 && control > 0) {
+      table.Row("4", "of the start: loading a 100,000-line history",
+                bench::Fixed(control * 1e3, 0) + " ms into the call list control",
+                "of which the byte-exact line list: " + bench::Fixed(list * 1e3, 0) + " ms", "info");
+    }
   }
   table.Row("5", "read / write calls per master copy (/proc/self/io)",
             bench::Fixed(io_calls.first, 2) + " reads, " + bench::Fixed(io_calls.second, 2) +

@@ -1,0 +1,58 @@
+#pragma once
+
+// The built ringdex, started for real: a copy of the program in a temporary
+// program folder with its own ringdex.ini (a free high port), a temporary
+// current folder for history.txt, and a private runtime folder so that its
+// one-instance guard meets only the instances of the same test.
+
+#include "support/temp_dir.h"
+
+#include <QProcess>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// A UDP port that nobody holds at this moment.
+int FreeUdpPort();
+
+// Runs the event loop until `done` holds or a generous deadline passes.
+bool WaitUntil(const std::function<bool()>& done);
+
+// True when a socket of this machine is bound to the UDP port.
+bool UdpPortBound(int port);
+
+// Lines of a file split at CR LF; the bytes after the last CR LF, if any, last.
+std::vector<std::string> FileLines(const std::filesystem::path& file);
+
+class RingdexFolders {
+ public:
+  RingdexFolders();
+
+  std::filesystem::path Program() const { return root_ / "program" / "ringdex"; }
+  std::filesystem::path Settings() const { return root_ / "program" / "ringdex.ini"; }
+  std::filesystem::path Work() const { return root_ / "work"; }
+  std::filesystem::path History() const { return Work() / "history.txt"; }
+  int Port() const { return port_; }
+
+  // Starts the program (offscreen) in the work folder.
+  std::unique_ptr<QProcess> Start() const;
+  // Starts it and waits until it listens on its port.
+  std::unique_ptr<QProcess> StartListening() const;
+
+  // Sends the router's call message for `number` over loopback.
+  void SendCall(std::string_view number) const;
+  // The history's lines that end with `number`.
+  int CallsInHistory(std::string_view number) const;
+
+ private:
+  testing_support::TempDir root_;
+  int port_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,98 @@
+// Shows the logger's main window on a real X display (the screenshot test
+// runs this under Xvfb), lets a few calls arrive over loopback and saves what
+// the X server shows of the window as a PNG.
+//
+// Usage: window_screenshot OUTPUT.png
+
+#include "platform/application.h"
+#include "platform/cp932.h"
+#include "platform/memo.h"
+#include "ringdex/Unit1.h"
+#include "ringdex/texts.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QHostAddress>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QWindow>
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+void WriteFile(const QString& path, std::string_view bytes) {
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Sjis(std::string_view utf8) { return cp932::FromUtf8(utf8).value_or(""); }
+
+bool WaitUntil(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(20000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::cerr << "usage: window_screenshot OUTPUT.png\n";
+    return 2;
+  }
+  QTemporaryDir program, work, master;
+  int port = 0;
+  {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
+    port = probe.localPort();
+  }
+  WriteFile(program.filePath("ringdex.ini"),
+            "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) +
+                "\r\n[DIC]\r\nDIR=" + master.path().toStdString() +
+                "\r\n[POS]\r\nT=0\r\nL=0\r\nH=220\r\nW=560\r\n");
+  WriteFile(master.filePath("teldic.txt"), "");
+  WriteFile(work.filePath("teldic.txt"),
+            Sjis("0312345678,山田商店\r\n09011112222,佐藤様(携帯)\r\n"));
+  WriteFile(work.filePath("shigai.txt"), Sjis("大阪,06,061234,大阪市\r\n"));
+  QDir::setCurrent(work.path());
+
+  application::SetTitle(texts::kProductTitle);
+  TForm1 form(program.filePath("ringdex.ini").toStdString(), program.path().toStdString());
+  form.show();
+
+  const char* calls[] = {"0312345678/1", "09011112222", "???", "0612345678"};
+  QUdpSocket sender;
+  for (const char* number : calls) {
+    const std::string datagram =
+        std::string("<190>[ISDN] Detect call at bri1 from ") + number;
+    sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()),
+                         QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
+  }
+  const bool ready = WaitUntil([&] {
+    return form.Memo1->Lines().Count() == 5 && form.windowHandle() &&
+           form.windowHandle()->isExposed();
+  });
+  if (!ready) {
+    std::cerr << "the window did not show the calls\n";
+    return 1;
+  }
+  form.repaint();
+  QCoreApplication::processEvents();
+
+  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    std::cerr << "cannot save the screenshot\n";
+    return 1;
+  }
+  return 0;
+}

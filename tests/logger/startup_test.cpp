@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUdpSocket>
 
 using logger_testing::LoggerTest;
 using testing_support::Sjis;
@@ -67,6 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"StoredPosition", true, "[POS]\r\nT=40\r\nL=30\r\nH=260\r\nW=520\r\n",
                   QRect(30, 40, 520, 260), false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAndTheRestOfTheStartGoesOn) {
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_),
+                          QAbstractSocket::DontShareAddress));
+  testing_support::WriteBytes(work_dir_ / "history.txt", "older line\r\n");
+  WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n");
+
+  TForm1& form = StartLogger();
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, Sjis("UDPポート " + std::to_string(port_) +
+                                 " を開けません: 他のプログラムが使用中です."));
+  EXPECT_EQ(boxes_[0].caption, "Yobelo");
+  EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
+  EXPECT_FALSE(form.NMUDP1->IsBound());
+  EXPECT_EQ(ListLines().size(), 2u);
+  EXPECT_TRUE(form.N7->isChecked());
+  EXPECT_TRUE(form.N1->menuAction()->isEnabled());
+}
 
 struct MenuItem {
   const char* name;

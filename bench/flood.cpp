@@ -16,7 +16,7 @@
 //   time, one in N a call with a number of its own; then SIGTERM.
 //
 // Flags: --binary=PATH --rate=20000 --seconds=10 --call_every=1000
-//        --history_lines=100000 --table=PATH
+//        --history_lines=100000 --figures=34 --table=PATH
 
 #include "data_gen.h"
 #include "loopback.h"
@@ -58,6 +58,7 @@ struct Options {
   long seconds = 10;
   long call_every = 1000;
   std::size_t history_lines = 100000;
+  std::string figures = "34";  // which of figures 3 and 4 to run
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -73,6 +74,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (auto v = value("--seconds=")) o.seconds = std::stol(*v);
     else if (auto v = value("--call_every=")) o.call_every = std::stol(*v);
     else if (auto v = value("--history_lines=")) o.history_lines = std::stoul(*v);
+    else if (auto v = value("--figures=")) o.figures = *v;
     else throw std::invalid_argument("unknown flag " + std::string(arg));
   }
   // Bounded whatever is asked: at most 20 s and 50,000 datagrams a second.
@@ -220,7 +222,7 @@ class Logger {
     const auto deadline = started_ + limit;
     while (!bench::ReadUdpSocketState(port_)) {
       if (Clock::now() > deadline || HasExited()) return std::nullopt;
-      std::this_thread::sleep_for(200us);
+      std::this_thread::sleep_for(1ms);
     }
     bench::LoopbackSender probe(port_);
     probe.Send("<190>rtx1000: probe");
@@ -228,7 +230,7 @@ class Logger {
       const auto state = bench::ReadUdpSocketState(port_);
       if (state && state->rx_queue_bytes == 0) return Seconds(Clock::now() - started_);
       if (Clock::now() > deadline || HasExited()) return std::nullopt;
-      std::this_thread::sleep_for(200us);
+      std::this_thread::sleep_for(1ms);
     }
   }
 
@@ -541,8 +543,8 @@ int main(int argc, char** argv) {
       std::cerr << "no logger at " << options.binary << "; build the ringdex target first\n";
       return 1;
     }
-    FigureFour(options, table);
-    FigureThree(options, table);
+    if (options.figures.find('4') != std::string::npos) FigureFour(options, table);
+    if (options.figures.find('3') != std::string::npos) FigureThree(options, table);
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "ringdex_flood: " << e.what() << '\n';

@@ -10,23 +10,6 @@
 
 namespace e2e {
 
-int FreeUdpPort() {
-  QUdpSocket probe;
-  if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) {
-    throw std::runtime_error("no free UDP port");
-  }
-  return probe.localPort();
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(20000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return true;
-}
-
 bool UdpPortBound(int port) {
   // Lines such as "  12: 00000000:EA60 00000000:0000 07 ...": the local
   // address and port in hexadecimal.

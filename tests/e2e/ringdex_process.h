@@ -5,6 +5,7 @@
 // current folder for history.txt, and a private runtime folder so that its
 // one-instance guard meets only the instances of the same test.
 
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
@@ -18,11 +19,8 @@
 
 namespace e2e {
 
-// A UDP port that nobody holds at this moment.
-int FreeUdpPort();
-
-// Runs the event loop until `done` holds or a generous deadline passes.
-bool WaitUntil(const std::function<bool()>& done);
+using testing_support::FreeUdpPort;
+using testing_support::WaitUntil;
 
 // True when a socket of this machine is bound to the UDP port.
 bool UdpPortBound(int port);

@@ -9,6 +9,8 @@
 #include "platform/memo.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/texts.h"
+#include "support/event_wait.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,16 +32,8 @@ void WriteFile(const QString& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Sjis(std::string_view utf8) { return cp932::FromUtf8(utf8).value_or(""); }
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(20000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return true;
-}
+using testing_support::Sjis;
+using testing_support::WaitUntil;
 
 }  // namespace
 

@@ -12,23 +12,6 @@
 
 namespace logger_testing {
 
-int FreeUdpPort() {
-  QUdpSocket probe;
-  if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) {
-    throw std::runtime_error("no free UDP port");
-  }
-  return probe.localPort();
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 void SendDatagram(int port, std::string_view bytes, const QHostAddress& from) {
   QUdpSocket sender;
   if (!sender.bind(from, 0)) throw std::runtime_error("cannot bind the sender");

@@ -6,6 +6,7 @@
 
 #include "platform/message_box.h"
 #include "ringdex/Unit1.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 #include <QHostAddress>
@@ -21,12 +22,8 @@
 
 namespace logger_testing {
 
-// A UDP port that nobody holds at this moment.
-int FreeUdpPort();
-
-// Runs the event loop until `done` holds, or gives up after a generous
-// deadline; the caller's assertions then tell what is missing.
-bool WaitUntil(const std::function<bool()>& done);
+using testing_support::FreeUdpPort;
+using testing_support::WaitUntil;
 
 // Sends one datagram over loopback from `from`.
 void SendDatagram(int port, std::string_view bytes,

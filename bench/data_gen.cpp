@@ -113,8 +113,9 @@ std::string_view Break(LineEnd line_end) { return line_end == LineEnd::CrLf ? "\
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+ScratchFolder::ScratchFolder(const std::string& prefix, const std::filesystem::path& base) {
+  const std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : base;
+  std::string pattern = (parent / (prefix + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

@@ -13,11 +13,12 @@
 
 namespace bench {
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
+// A fresh folder under `base` (the system's temporary folder unless given),
+// removed with all it holds when the object goes.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& prefix = "ringdex-bench");
+  explicit ScratchFolder(const std::string& prefix = "ringdex-bench",
+                         const std::filesystem::path& base = {});
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

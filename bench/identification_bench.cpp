@@ -49,6 +49,12 @@ namespace {
 
 constexpr std::size_t kSizes[] = {1000, 10000, 100000};
 constexpr std::size_t kHandlerEntries = 10000;
+const fs::path kMemoryFolder = "/dev/shm";
+
+bool HasMemoryFolder() {
+  std::error_code ec;
+  return fs::is_directory(kMemoryFolder, ec) && ::access(kMemoryFolder.c_str(), W_OK) == 0;
+}
 
 struct Data {
   bench::ScratchFolder root{"ringdex-bench-id"};
@@ -136,8 +142,9 @@ std::string CrLfLines(std::initializer_list<std::string> lines) {
 // files in the current folder, which is the program folder too.
 class RunningLogger {
  public:
-  RunningLogger(const fs::path& phone_book, const fs::path& master_dir, bool auto_copy)
-      : folder_("ringdex-bench-form"), port_(bench::FreeUdpPort()) {
+  RunningLogger(const fs::path& phone_book, const fs::path& master_dir, bool auto_copy,
+                const fs::path& base)
+      : folder_("ringdex-bench-form", base), port_(bench::FreeUdpPort()) {
     fs::copy_file(phone_book, folder_ / "teldic.txt");
     fs::copy_file(TheData().area_file, folder_ / "shigai.txt");
     // A full list, so every call both trims a line and inserts one, as in
@@ -206,9 +213,12 @@ const std::string kOtherDatagram =
     "<190>rtx1000: [INSPECT] PP[01][out][101] TCP 192.168.0.10:51234 > 203.0.113.5:80 (2005/06/10 "
     "14:03:27)";
 
+// `base`: where the logger's folder goes; empty for the system's temporary
+// folder (on disk here), kMemoryFolder for a memory file system, where a
+// flush to disk costs nothing: the difference is what the disk costs.
 void HandlerRun(benchmark::State& state, const fs::path& phone_book, const fs::path& master_dir,
-                bool auto_copy, const std::string& datagram) {
-  RunningLogger logger(phone_book, master_dir, auto_copy);
+                bool auto_copy, const std::string& datagram, const fs::path& base) {
+  RunningLogger logger(phone_book, master_dir, auto_copy, base);
   for (auto _ : state) {
     if (!logger.SendAndWait(datagram)) {
       state.SkipWithError("a datagram was not handled within 5 s");
@@ -386,33 +396,30 @@ void Register() {
     }
   }
   const bench::PhoneBookFacts& f = d.facts[kHandlerEntries];
-  benchmark::RegisterBenchmark("fig2_handler/call_last/10000", HandlerRun,
-                               d.phone_books[kHandlerEntries], d.master_dir, false,
-                               CallDatagram(f.last_number))
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime()
-      ->MinTime(1.0);
-  benchmark::RegisterBenchmark("fig2_handler/call_absent/10000", HandlerRun,
-                               d.phone_books[kHandlerEntries], d.master_dir, false,
-                               CallDatagram(f.absent_number))
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime()
-      ->MinTime(1.0);
-  benchmark::RegisterBenchmark("fig2_handler/other/10000", HandlerRun, d.phone_books[kHandlerEntries],
-                               d.master_dir, false, kOtherDatagram)
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime()
-      ->MinTime(1.0);
-  benchmark::RegisterBenchmark("fig5_refresh/call_last", HandlerRun, d.phone_books[kHandlerEntries],
-                               d.master_dir, true, CallDatagram(d.master.last_number))
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime()
-      ->MinTime(1.0);
-  benchmark::RegisterBenchmark("fig5_refresh/other", HandlerRun, d.phone_books[kHandlerEntries],
-                               d.master_dir, true, kOtherDatagram)
-      ->Unit(benchmark::kMicrosecond)
-      ->UseRealTime()
-      ->MinTime(1.0);
+  const fs::path& book = d.phone_books[kHandlerEntries];
+  struct HandlerCase {
+    std::string name;
+    bool auto_copy;
+    std::string datagram;
+  };
+  const std::vector<HandlerCase> cases = {
+      {"fig2_handler/call_last", false, CallDatagram(f.last_number)},
+      {"fig2_handler/call_absent", false, CallDatagram(f.absent_number)},
+      {"fig2_handler/other", false, kOtherDatagram},
+      {"fig5_refresh/call_last", true, CallDatagram(d.master.last_number)},
+      {"fig5_refresh/other", true, kOtherDatagram},
+  };
+  std::vector<std::pair<std::string, fs::path>> places = {{"", fs::path()}};
+  if (HasMemoryFolder()) places.emplace_back("_memory_fs", kMemoryFolder);
+  for (const auto& [suffix, base] : places) {
+    for (const HandlerCase& c : cases) {
+      benchmark::RegisterBenchmark((c.name + suffix).c_str(), HandlerRun, book, d.master_dir,
+                                   c.auto_copy, c.datagram, base)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime()
+          ->MinTime(1.0);
+    }
+  }
   benchmark::RegisterBenchmark("fig2_parts/history_save_100_lines", HistorySaveAfterCall)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig4_parts/history_load_100000_lines/line_list", HistoryLoad, false)
@@ -465,33 +472,40 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
 
   const double fig1 = c.Seconds(Name("fig1_identify", "last", kHandlerEntries));
   const double fig1_absent = c.Seconds(Name("fig1_identify", "absent", kHandlerEntries));
-  for (const auto& [which, identify] :
-       {std::pair{std::string("call_last"), fig1}, std::pair{std::string("call_absent"), fig1_absent}}) {
-    const std::string name = "fig2_handler/" + which + "/10000";
-    const double handler = c.Counter(name, "handler_us") * 1e-6;
-    const double round_trip = c.Seconds(name);
-    if (handler == 0) continue;
-    const double added = handler - identify;
-    table.Row("2", "handler of a call datagram (" + which.substr(5) + " number), 10,000 entries",
-              Us(handler) + " in the handler (" + Us(round_trip) + " socket to done); adds " +
-                  Us(added),
-              "figure 1: " + Us(identify) + "; goal: adds ≤ 200 µs", bench::Verdict(added <= 200e-6));
+  for (const std::string place : {"", "_memory_fs"}) {
+    const std::string where = place.empty() ? "" : ", folder on a memory file system (flushes free)";
+    for (const auto& [which, identify] : {std::pair{std::string("call_last"), fig1},
+                                          std::pair{std::string("call_absent"), fig1_absent}}) {
+      const std::string name = "fig2_handler/" + which + place;
+      const double handler = c.Counter(name, "handler_us") * 1e-6;
+      const double round_trip = c.Seconds(name);
+      if (handler == 0) continue;
+      const double added = handler - identify;
+      table.Row("2", "handler of a call datagram (" + which.substr(5) + " number), 10,000 entries" + where,
+                Us(handler) + " in the handler (" + Us(round_trip) + " socket to painted); adds " +
+                    Us(added),
+                "figure 1: " + Us(identify) + "; goal: adds ≤ 200 µs",
+                bench::Verdict(added <= 200e-6));
+    }
   }
   if (const double save = c.Seconds("fig2_parts/history_save_100_lines"); save > 0) {
-    table.Row("2", "of which: history.txt written after each call (100 lines, atomic, fsync)",
+    table.Row("2", "of which: history.txt written after each call (100 lines, atomic, 2 fsyncs)",
               Us(save), "(part of the handler)", "info");
   }
-  if (const double other = c.Counter("fig2_handler/other/10000", "handler_us"); other > 0) {
+  if (const double other = c.Counter("fig2_handler/other", "handler_us"); other > 0) {
     table.Row("2", "handler of a datagram that is not a call", Us(other * 1e-6),
               "(trim and phrase search only)", "info");
   }
 
-  for (const std::string which : {"call_last", "other"}) {
-    const double t = c.Seconds("fig5_refresh/" + which);
-    if (t == 0) continue;
-    table.Row("5", "per-call refresh, 1 MiB master (" + Kb(d.master.bytes) + "), " +
-                       (which == "other" ? "non-call datagram" : "call datagram (last entry)"),
-              bench::Fixed(1 / t, 0) + " datagrams/s (" + Us(t) + " each)", "report only", "info");
+  for (const std::string place : {"", "_memory_fs"}) {
+    for (const std::string which : {"call_last", "other"}) {
+      const double t = c.Seconds("fig5_refresh/" + which + place);
+      if (t == 0) continue;
+      table.Row("5", "per-call refresh, 1 MiB master (" + Kb(d.master.bytes) + "), " +
+                         (which == "other" ? "non-call datagram" : "call datagram (last entry)") +
+                         (place.empty() ? "" : ", memory file system"),
+                bench::Fixed(1 / t, 0) + " datagrams/s (" + Us(t) + " each)", "report only", "info");
+    }
   }
   if (const double copy = c.Seconds("fig5_copy/CopyMasterPhoneBook"); copy > 0) {
     table.Row("5", "CopyMasterPhoneBook alone, 1 MiB master", Us(copy),

@@ -11,17 +11,30 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <functional>
+#include <cstring>
+#include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calllog {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;
 
+// A file's bytes, in memory that is not cleared first: each lookup reads a
+// whole file, and clearing it would be one more pass over every byte.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
 // The whole file with as few reads as the system allows (one for a regular
 // file that does not grow meanwhile). Empty when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+std::optional<FileBytes> ReadWholeFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -31,35 +44,84 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   }
   const bool regular = S_ISREG(st.st_mode);
   // One byte more than the size, so that a file read whole shows as a short read.
-  std::string bytes(std::max<std::size_t>(regular ? static_cast<std::size_t>(st.st_size) + 1 : 0, 4096), '\0');
-  std::size_t used = 0;
+  std::size_t capacity =
+      std::max<std::size_t>(regular ? static_cast<std::size_t>(st.st_size) + 1 : 0, 4096);
+  FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (bytes.size == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+      bytes.data = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-    if (regular && used < bytes.size()) break;
+    bytes.size += static_cast<std::size_t>(n);
+    if (regular && bytes.size < capacity) break;
   }
   ::close(fd);
-  bytes.resize(used);
   return bytes;
+}
+
+// Whether reading as text would change the words of these bytes: a byte 26
+// (Ctrl-Z) ends the file, and a carriage return that no line feed follows is
+// dropped so that its neighbours may join. A CR in front of an LF only stands
+// beside the white space that ends the word anyway, so the usual CR LF file is
+// read as it is, with no copy. 16 bytes at a time where the processor can.
+bool TextModeChangesWords(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i eof = _mm_set1_epi8('\x1A');
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+    if (_mm_movemask_epi8(_mm_or_si128(lone_cr, _mm_cmpeq_epi8(here, eof))) != 0) return true;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\x1A') return true;
+    if (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n')) return true;
+  }
+  return false;
 }
 
 // The file as its words are read: byte 26 (Ctrl-Z) ends it and carriage
 // returns are dropped, as a text-mode read on the office PCs does. A dropped
 // carriage return does not end a word; the bytes on both sides join.
-std::optional<std::string> ReadAsText(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadWholeFile(file);
-  if (!text) return text;
-  if (const std::size_t end = text->find('\x1A'); end != std::string::npos) text->resize(end);
-  if (text->find('\r') != std::string::npos) std::erase(*text, '\r');
-  return text;
-}
+class FileText {
+ public:
+  static std::optional<FileText> Read(const std::filesystem::path& file) {
+    std::optional<FileBytes> bytes = ReadWholeFile(file);
+    if (!bytes) return std::nullopt;
+    FileText text;
+    if (TextModeChangesWords(bytes->View())) {
+      text.copy_.assign(bytes->View());
+      if (const std::size_t end = text.copy_.find('\x1A'); end != std::string::npos) text.copy_.resize(end);
+      std::erase(text.copy_, '\r');
+      text.copied_ = true;
+    } else {
+      text.bytes_ = std::move(*bytes);
+    }
+    return text;
+  }
+
+  std::string_view View() const { return copied_ ? std::string_view(copy_) : bytes_.View(); }
+
+ private:
+  FileBytes bytes_;
+  std::string copy_;
+  bool copied_ = false;
+};
 
 constexpr std::array<bool, 256> kWhiteSpace = [] {
   std::array<bool, 256> table{};
@@ -74,9 +136,30 @@ bool HasWhiteSpace(std::string_view text) {
 }
 
 // The end of the word that holds `from`: the first white space at or after it.
+// 16 bytes at a time where the processor can: the area-code file is read word
+// by word at every call.
 std::size_t WordEnd(std::string_view text, std::size_t from) {
-  const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsWhiteSpace);
-  return static_cast<std::size_t>(it - text.begin());
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // White space is ' ' or a byte from '\t' (9) to '\r' (13): c - 9 < 5 unsigned,
+  // done as a signed compare after moving the range to the bottom.
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i five = _mm_set1_epi8(static_cast<char>(5 ^ 0x80));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, nine), flip), five);
+    const int mask = _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(v, space)));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (IsWhiteSpace(p[i])) return i;
+  }
+  return n;
 }
 
 // Calls `visit(word)` for each word in file order until it returns true.
@@ -92,7 +175,7 @@ void ForEachWord(std::string_view text, Visit visit) {
     }
     const std::size_t end = WordEnd(text, i);
     if (visit(text.substr(i, end - i))) return;
-    i = end;
+    i = std::max(end, i + 1);  // always onwards, whatever WordEnd says
   }
 }
 
@@ -111,6 +194,16 @@ std::string_view TakeField(std::string_view& rest) {
   const std::string_view field = rest.substr(0, comma);
   rest.remove_prefix(comma + 1);
   return field;
+}
+
+// Whether the word's field 2 is not empty and begins the number. Field 2
+// lies between the first and the second comma; without two commas it is empty.
+bool PrefixBegins(std::string_view word, std::string_view number) {
+  const std::size_t first = word.find(',');
+  if (first == std::string_view::npos) return false;
+  const std::size_t second = word.find(',', first + 1);
+  if (second == std::string_view::npos || second == first + 1) return false;
+  return number.starts_with(word.substr(first + 1, second - first - 1));
 }
 
 AreaRecord SplitRecord(std::string_view word) {
@@ -168,17 +261,16 @@ std::string LookUpName(std::string_view number, const std::filesystem::path& pho
   // White space always ends a word, so such a number is inside none; a search
   // of the whole text would otherwise find it across two words.
   if (number.empty() || HasWhiteSpace(number)) return {};
-  const std::optional<std::string> text = ReadAsText(phone_book);
+  const std::optional<FileText> text = FileText::Read(phone_book);
   if (!text) return {};
 
   // The number holds no white space, so its first occurrence in the text lies
   // inside the first word that holds it, at that word's leftmost occurrence.
-  const std::string_view view(*text);
-  const auto hit = std::search(view.begin(), view.end(),
-                               std::boyer_moore_horspool_searcher(number.begin(), number.end()));
-  if (hit == view.end()) return {};
+  const std::string_view view = text->View();
+  const std::size_t hit = view.find(number);
+  if (hit == std::string_view::npos) return {};
 
-  const std::size_t after_number = static_cast<std::size_t>(hit - view.begin()) + number.size();
+  const std::size_t after_number = hit + number.size();
   const std::size_t word_end = WordEnd(view, after_number);
   const std::size_t name_start = after_number + 1;  // one separator byte is skipped
   std::string name;
@@ -194,12 +286,13 @@ std::string FormatByAreaCode(std::string_view number, std::string& area_note,
                              const std::filesystem::path& area_file) {
   area_note.clear();
   std::string result(number);
-  const std::optional<std::string> text = ReadAsText(area_file);
+  const std::optional<FileText> text = FileText::Read(area_file);
   if (!text) return result;
 
-  ForEachWord(*text, [&](std::string_view word) {
+  ForEachWord(text->View(), [&](std::string_view word) {
+    // Most records do not match: look at the prefix alone before splitting.
+    if (!PrefixBegins(word, number)) return false;
     const AreaRecord record = SplitRecord(word);
-    if (record.prefix.empty() || !number.starts_with(record.prefix)) return false;
     InsertHyphenBefore(result, record.pattern.size() + 1);
     // Directly behind the prefix, so that 06 and 061234 give 06-1234-5678.
     InsertHyphenBefore(result, record.prefix.size() + 1);
@@ -236,11 +329,11 @@ bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::pat
   // would name the current folder's phone book instead.
   if (master_dir.empty()) return false;
   try {
-    const std::optional<std::string> master = ReadWholeFile(MasterPhoneBookPath(master_dir));
+    const std::optional<FileBytes> master = ReadWholeFile(MasterPhoneBookPath(master_dir));
     if (!master) return false;
     // Replaced whole, so a failed copy leaves the old phone book and a lookup
     // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(*master));
+    return !atomic_file::Replace(destination, WithCrLfBreaks(master->View()));
   } catch (...) {
     // The copy is silent by design: any failure just means nothing was copied.
     return false;

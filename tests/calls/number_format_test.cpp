@@ -39,6 +39,12 @@ std::vector<FormatCase> FormatCases() {
        Sjis(" >北町,二丁目 中央局")},
       {"TwoCommaRecordHasAnEmptyPatternAndItsThirdPartAsArea", "a,b,c\r\n", "b123", "--b123",
        Sjis(" >c a局")},
+      // Words longer than 16 bytes, where the search for white space works a block at a time.
+      {"EveryKindOfWhiteSpaceSeparatesLongRecords",
+       Sjis("東京都中央区,03,0312,東\t大阪府北区,04,0412,西 兵庫県南区,05,0512,南\v京都府北区,06,061234,北町\f"),
+       "0612345678", "06-1234-5678", Sjis(" >北町 京都府北区局")},
+      {"BytesOfJapaneseCharactersNeverEndALongRecord", Sjis("九州近畿金銀区価格,06,061234,北町\r\n"),
+       "0612345678", "06-1234-5678", Sjis(" >北町 九州近畿金銀区価格局")},
       {"OneCommaRecordNeverMatches", "a,06\r\n", "0612345678", "0612345678", ""},
       {"EmptyPrefixNeverMatches", "a,,0612,x\r\n", "0612345678", "0612345678", ""},
       {"NumberShorterThanThePatternGetsItsHyphenAppended", kCentral, "0612", "06-12-",

@@ -55,6 +55,13 @@ std::vector<LookupCase> LookupCases() {
       {"EmptyNumberMatchesNothing", Sjis("0312345678,山田\r\n"), "", ""},
       {"NumberWithASpaceNeverSpansTwoWords", Sjis("03 1234,山田\r\n"), "03 1234", ""},
       {"NumberWithALineFeedNeverSpansTwoWords", Sjis("03\n1234,山田\r\n"), "03\n1234", ""},
+      // Past the first 16 bytes, where the check for text-mode bytes works a block at a time.
+      {"CarriageReturnFarIntoTheFileJoinsItsNeighbours",
+       Sjis("0311112222,佐藤\r\n0322223333,鈴木\r\n0312345678,山\r田\r\n"), "0312345678", Sjis("山田 ")},
+      {"CtrlZFarIntoTheFileEndsIt", Sjis("0311112222,佐藤\r\n0322223333,鈴木\x1A\r\n0312345678,山田\r\n"),
+       "0312345678", ""},
+      {"CarriageReturnEndingTheFileIsDropped", Sjis("0311112222,佐藤\r\n0312345678,山田\r"), "0312345678",
+       Sjis("山田 ")},
       {"WordLongerThan255BytesIsReadWhole", std::string(300, 'x') + Sjis("0312345678,遠藤\r\n"),
        "0312345678", Sjis("遠藤 ")},
   };

@@ -3,10 +3,13 @@
 #include "platform/qt_text.h"
 
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,16 +35,40 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Japanese text has no spaces between words: wrap anywhere when needed.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   lines_.SetObserver(this);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TMemo::OnScrolled);
 }
 
 TMemo::~TMemo() { lines_.SetObserver(nullptr); }
 
 void TMemo::ScrollToTop() { verticalScrollBar()->setValue(verticalScrollBar()->minimum()); }
 
-// The document always has one block more than zero: with an empty list it has
-// one empty block, with n lines exactly n blocks.
+void TMemo::OnScrolled(int value) {
+  if (value >= verticalScrollBar()->maximum() && shown_ < lines_.Count()) ShowMore();
+}
+
+void TMemo::ShowMore() {
+  const std::size_t end = std::min(lines_.Count(), shown_ + kChunk);
+  if (end == shown_) return;
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(end - shown_));
+  for (std::size_t i = shown_; i < end; ++i) texts.push_back(BlockText(lines_[i]));
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  cursor.movePosition(QTextCursor::End);
+  // Each '\n' starts a new block; the first of an empty control fills its one block.
+  cursor.insertText((shown_ == 0 ? QString() : QStringLiteral("\n")) + texts.join(u'\n'));
+  cursor.endEditBlock();
+  shown_ = end;
+}
+
+// The document always has one block more than zero: with nothing shown it has
+// one empty block, with n lines shown exactly n blocks, which are the list's
+// first n lines.
 void TMemo::LineInserted(std::size_t index) {
-  const int count = static_cast<int>(lines_.Count());
+  // A line past the shown part stays in the list only, unless the control
+  // showed the whole list: then the new last line is shown too.
+  if (index > shown_ || (index == shown_ && shown_ + 1 < lines_.Count())) return;
+  const int count = static_cast<int>(shown_ + 1);
   const int at = static_cast<int>(index);
   QTextCursor cursor(document());
   cursor.beginEditBlock();
@@ -57,10 +84,12 @@ void TMemo::LineInserted(std::size_t index) {
     cursor.insertText(BlockText(lines_[index]));
   }
   cursor.endEditBlock();
+  ++shown_;
 }
 
 void TMemo::LineDeleted(std::size_t index) {
-  const int count = static_cast<int>(lines_.Count());
+  if (index >= shown_) return;  // never shown
+  const int count = static_cast<int>(shown_ - 1);
   const int at = static_cast<int>(index);
   QTextCursor cursor(document());
   cursor.beginEditBlock();
@@ -78,11 +107,13 @@ void TMemo::LineDeleted(std::size_t index) {
   }
   cursor.removeSelectedText();
   cursor.endEditBlock();
+  --shown_;
+  // Nothing left to see while the list still has lines: show the next ones.
+  if (shown_ == 0 && lines_.Count() > 0) ShowMore();
 }
 
 void TMemo::LinesReset() {
-  QStringList texts;
-  texts.reserve(static_cast<qsizetype>(lines_.Count()));
-  for (const std::string& line : lines_.Lines()) texts.push_back(BlockText(line));
-  setPlainText(texts.join(u'\n'));
+  shown_ = 0;
+  clear();
+  ShowMore();
 }

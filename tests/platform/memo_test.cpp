@@ -89,6 +89,42 @@ TEST(Memo, TextMatchesTheListAfterManyTopInsertsAndTrims) {
   EXPECT_EQ(memo.document()->blockCount(), 100);
 }
 
+std::string NumberedText(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "2005/06/10 12:00:00 line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::vector<QString> FirstLines(const LineList& lines, std::size_t count) {
+  std::vector<QString> first;
+  for (std::size_t i = 0; i < count && i < lines.Count(); ++i) first.push_back(ToQString(lines[i]));
+  return first;
+}
+
+TEST(Memo, ALongListShowsItsFirstLinesAndMoreAtEachScrollToTheBottom) {
+  TMemo memo;
+  memo.resize(300, 100);
+  memo.show();
+  memo.Lines().SetText(NumberedText(2500));
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), TMemo::kChunk));
+  memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), 2 * TMemo::kChunk));
+  memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+  EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines()));
+}
+
+TEST(Memo, EditsInsideAndBeyondTheShownLinesKeepTheControlInStep) {
+  TMemo memo;
+  memo.Lines().SetText(NumberedText(2500));
+  memo.Lines().Insert(0, "call");                   // on top, shown
+  memo.Lines().Delete(100);                         // the trim, shown
+  memo.Lines().Delete(1800);                        // never shown
+  memo.Lines().Insert(1500, "hidden");              // never shown
+  memo.Lines().Insert(TMemo::kChunk, "at the edge");  // just past the shown lines
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), TMemo::kChunk));
+  EXPECT_EQ(memo.ShownCount(), TMemo::kChunk);
+}
+
 TEST(Memo, LineBreakBytesInsideALineDoNotSplitIt) {
   TMemo memo;
   memo.Lines().Insert(0, "a\nb");

@@ -319,6 +319,7 @@ std::string Mib(double kib) { return bench::Fixed(kib / 1024, 1) + " MiB"; }
 struct StartEnd {
   double serving = 0;  // exec → message loop reading the socket
   double idle = 0;     // exec → no more processor time used
+  long start_rss_kib = 0;
   long start_hwm_kib = 0;
   Logger::End end;
   std::size_t lines_after = 0;
@@ -336,7 +337,10 @@ StartEnd RunStartEnd(const Options& options, std::size_t history_lines, const st
   }
   r.serving = *serving;
   r.idle = logger.WaitUntilIdle(300ms, 30s);
-  if (auto m = ReadMemory(logger.Pid())) r.start_hwm_kib = m->hwm_kib;
+  if (auto m = ReadMemory(logger.Pid())) {
+    r.start_rss_kib = m->rss_kib;
+    r.start_hwm_kib = m->hwm_kib;
+  }
   r.end = logger.Terminate(30s);
   r.lines_after = bench::CountLines(logger.RunFolder() / "history.txt");
   r.ok = true;
@@ -363,7 +367,8 @@ void FigureFour(const Options& options, bench::ReportTable& table) {
   std::cout << "  no history: serving after " << empty.serving << " s, idle after " << empty.idle
             << " s, end " << empty.end.seconds << " s, VmHWM " << empty.end.hwm_kib << " KiB\n"
             << "  " << lines << ": serving after " << full.serving << " s, idle after " << full.idle
-            << " s, end " << full.end.seconds << " s, VmHWM at start " << full.start_hwm_kib
+            << " s, end " << full.end.seconds << " s, VmRSS at start " << full.start_rss_kib
+            << " KiB, VmHWM at start " << full.start_hwm_kib
             << " KiB, over the run " << full.end.hwm_kib << " KiB, history lines after "
             << full.lines_after << "\n";
 
@@ -378,12 +383,20 @@ void FigureFour(const Options& options, bench::ReportTable& table) {
             "no history: " + bench::Fixed(empty.end.seconds * 1000, 0) + " ms; history written",
             // the probe trimmed one line; start and stop markers added two
             full.end.exited && full.lines_after == options.history_lines + 1 ? "info" : "CHECK");
-  const double extra_kib = static_cast<double>(full.end.hwm_kib - empty.end.hwm_kib);
-  table.Row("4", "peak resident memory (VmHWM), " + lines,
+  // Running: what stays resident once started. Peak: the most it ever held,
+  // the orderly end included (it builds the file's whole text to write it).
+  const double running_kib = static_cast<double>(full.start_rss_kib - empty.start_rss_kib);
+  table.Row("4", "resident memory once started (VmRSS), " + lines,
+            Mib(static_cast<double>(full.start_rss_kib)) + " = toolkit's own " +
+                Mib(static_cast<double>(empty.start_rss_kib)) + " + " + Mib(running_kib) + " (" +
+                bench::Fixed(running_kib / file_kib, 2) + "× the file)",
+            "goal: < 3× file size + toolkit's own", bench::Verdict(running_kib < 3 * file_kib));
+  const double peak_kib = static_cast<double>(full.end.hwm_kib - empty.end.hwm_kib);
+  table.Row("4", "peak resident memory over the run, end included (VmHWM), " + lines,
             Mib(static_cast<double>(full.end.hwm_kib)) + " = toolkit's own " +
-                Mib(static_cast<double>(empty.end.hwm_kib)) + " + " + Mib(extra_kib) + " (" +
-                bench::Fixed(extra_kib / file_kib, 2) + "× the file)",
-            "goal: < 3× file size + toolkit's own", bench::Verdict(extra_kib < 3 * file_kib));
+                Mib(static_cast<double>(empty.end.hwm_kib)) + " + " + Mib(peak_kib) + " (" +
+                bench::Fixed(peak_kib / file_kib, 2) + "× the file)",
+            "goal: < 3× file size + toolkit's own", bench::Verdict(peak_kib < 3 * file_kib));
 }
 
 // ---- Figure 3 ----

@@ -2,8 +2,6 @@
 
 #include "platform/cp932.h"
 
-#include <cstring>
-
 void LineList::Insert(std::size_t index, std::string line) {
   if (index >= lines_.size()) {
     index = lines_.size();
@@ -29,16 +27,7 @@ void LineList::Clear() {
 }
 
 void LineList::SetText(std::string_view text) {
-  std::vector<std::string> lines;
-  // Room for every line at once: a long history would otherwise be copied
-  // again at each doubling, and the old and new vectors held side by side.
-  std::size_t breaks = 0;
-  for (const char* p = text.data(), *end = p + text.size();
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
-       ++p) {
-    ++breaks;
-  }
-  lines.reserve(breaks + 1);
+  std::deque<std::string> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   bool unterminated = false;

@@ -5,6 +5,7 @@
 // line with CR LF, except a last line that was loaded without a line break.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ class LineList {
  public:
   std::size_t Count() const { return lines_.size(); }
   const std::string& operator[](std::size_t index) const { return lines_[index]; }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // A copy of all lines, for whole-list work and checks.
+  std::vector<std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
 
   // Inserts before `index`; an index beyond the end appends.
   void Insert(std::size_t index, std::string line);
@@ -40,7 +42,9 @@ class LineList {
   void SetObserver(LineListObserver* observer) { observer_ = observer; }
 
  private:
-  std::vector<std::string> lines_;
+  // A deque: a call inserts at the top and every datagram deletes the line at
+  // index 100, both without moving the lines below, however long the list.
+  std::deque<std::string> lines_;
   bool last_line_unterminated_ = false;
   LineListObserver* observer_ = nullptr;
 };

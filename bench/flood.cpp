@@ -16,7 +16,7 @@
 //   time, one in N a call with a number of its own; then SIGTERM.
 //
 // Flags: --binary=PATH --rate=20000 --seconds=10 --call_every=1000
-//        --history_lines=100000 --figures=34 --table=PATH
+//        --history_lines=100000 --figures=34 --flood_history_lines=0 --table=PATH
 
 #include "data_gen.h"
 #include "loopback.h"
@@ -59,6 +59,7 @@ struct Options {
   long call_every = 1000;
   std::size_t history_lines = 100000;
   std::string figures = "34";  // which of figures 3 and 4 to run
+  std::size_t flood_history_lines = 0;  // the list the flood starts with
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -75,6 +76,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (auto v = value("--call_every=")) o.call_every = std::stol(*v);
     else if (auto v = value("--history_lines=")) o.history_lines = std::stoul(*v);
     else if (auto v = value("--figures=")) o.figures = *v;
+    else if (auto v = value("--flood_history_lines=")) o.flood_history_lines = std::stoul(*v);
     else throw std::invalid_argument("unknown flag " + std::string(arg));
   }
   // Bounded whatever is asked: at most 20 s and 50,000 datagrams a second.
@@ -418,7 +420,7 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
   const long total = options.rate * options.seconds;
   std::cout << "Figure 3: " << total << " datagrams at " << options.rate << "/s, one in "
             << options.call_every << " a call\n";
-  Logger logger(options, 0, "flood");
+  Logger logger(options, options.flood_history_lines, "flood");
   HistoryWrites writes(logger.RunFolder());
   logger.Start();
   if (!logger.WaitUntilServing(30s)) {
@@ -485,15 +487,16 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
   // ones it must hold follows from the order of the datagrams.
   std::vector<std::string> expected;
   {
-    std::vector<std::string> list{"start"};  // the start marker
+    std::vector<std::string> list{"start"};  // the start marker, above the loaded lines
+    list.resize(1 + options.flood_history_lines, "old");
+    if (list.size() > 100) list.erase(list.begin() + 100);  // the probe's trim
     std::size_t call = 0;
     for (long i = 0; i < sent; ++i) {
       if (list.size() > 100) list.erase(list.begin() + 100);
       if (i % options.call_every == options.call_every - 1) list.insert(list.begin(), calls[call++]);
     }
-    // The probe before the flood trimmed too, but the list was short then.
     for (const std::string& line : list) {
-      if (line != "start") expected.push_back(line);
+      if (line != "start" && line != "old") expected.push_back(line);
     }
   }
   long present = 0;

@@ -142,14 +142,14 @@ std::string CrLfLines(std::initializer_list<std::string> lines) {
 // files in the current folder, which is the program folder too.
 class RunningLogger {
  public:
+  // `history_lines`: more than 100, so every call both trims a line and
+  // inserts one, as in steady use.
   RunningLogger(const fs::path& phone_book, const fs::path& master_dir, bool auto_copy,
-                const fs::path& base)
+                const fs::path& base, std::size_t history_lines)
       : folder_("ringdex-bench-form", base), port_(bench::FreeUdpPort()) {
     fs::copy_file(phone_book, folder_ / "teldic.txt");
     fs::copy_file(TheData().area_file, folder_ / "shigai.txt");
-    // A full list, so every call both trims a line and inserts one, as in
-    // steady use.
-    bench::WriteHistory(folder_ / "history.txt", 120);
+    bench::WriteHistory(folder_ / "history.txt", history_lines);
     bench::WriteWhole(folder_ / "ringdex.ini",
                       CrLfLines({"[DIC]", "DIR=" + master_dir.string(),
                                  std::string("AUTOCPY=") + (auto_copy ? "1" : "0"), "[SYSTEM]",
@@ -217,8 +217,9 @@ const std::string kOtherDatagram =
 // folder (on disk here), kMemoryFolder for a memory file system, where a
 // flush to disk costs nothing: the difference is what the disk costs.
 void HandlerRun(benchmark::State& state, const fs::path& phone_book, const fs::path& master_dir,
-                bool auto_copy, const std::string& datagram, const fs::path& base) {
-  RunningLogger logger(phone_book, master_dir, auto_copy, base);
+                bool auto_copy, const std::string& datagram, const fs::path& base,
+                std::size_t history_lines) {
+  RunningLogger logger(phone_book, master_dir, auto_copy, base, history_lines);
   for (auto _ : state) {
     if (!logger.SendAndWait(datagram)) {
       state.SkipWithError("a datagram was not handled within 5 s");
@@ -309,6 +310,17 @@ void HistoryLoad(benchmark::State& state, bool into_control) {
   // What the loaded list holds in memory (freed memory may stay resident, so
   // later iterations can show less; the first load is the honest one).
   state.counters["resident_kib"] = static_cast<double>(grown_kib);
+}
+
+// What every datagram does to the list (the trim at index 100) and what a
+// call adds (a line on top), with a long history loaded.
+void TrimAndInsert(benchmark::State& state) {
+  LineList lines;
+  calllog::HistoryFile(TheData().history_100000).Load(lines);
+  for (auto _ : state) {
+    lines.Delete(100);
+    lines.Insert(0, "2005/06/10 14:03:27 0299912345");
+  }
 }
 
 // ---- How many read and write calls one copy makes ----
@@ -435,12 +447,19 @@ void Register() {
   for (const auto& [suffix, base] : places) {
     for (const HandlerCase& c : cases) {
       benchmark::RegisterBenchmark((c.name + suffix).c_str(), HandlerRun, book, d.master_dir,
-                                   c.auto_copy, c.datagram, base)
+                                   c.auto_copy, c.datagram, base, std::size_t{120})
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime()
           ->MinTime(1.0);
     }
   }
+  // The list written after each call is the whole list: with the long history
+  // of the start figure still loaded, each call writes all of it.
+  benchmark::RegisterBenchmark("fig2_handler/call_last_long_history", HandlerRun, book, d.master_dir,
+                               false, CallDatagram(f.last_number), fs::path(), std::size_t{100000})
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
+      ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig2_parts/history_save_100_lines", HistorySaveAfterCall)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig4_parts/history_load_100000_lines/line_list", HistoryLoad, false)
@@ -450,6 +469,8 @@ void Register() {
                                true)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(5);
+  benchmark::RegisterBenchmark("fig3_parts/trim_and_insert_100000_lines", TrimAndInsert)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig5_copy/CopyMasterPhoneBook", CopyOnly)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig5_copy/floor_read_write", CopyFloor, false)
@@ -509,6 +530,12 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                 bench::Verdict(added <= 200e-6));
     }
   }
+  if (const double handler = c.Counter("fig2_handler/call_last_long_history", "handler_us"); handler > 0) {
+    table.Row("2", "handler of a call datagram (last number), 10,000 entries, 100,000-line history loaded",
+              Us(handler * 1e-6) + " in the handler; adds " + Us(handler * 1e-6 - fig1),
+              "figure 1: " + Us(fig1) + "; goal: adds ≤ 200 µs",
+              bench::Verdict(handler * 1e-6 - fig1 <= 200e-6));
+  }
   if (const double save = c.Seconds("fig2_parts/history_save_100_lines"); save > 0) {
     table.Row("2", "of which: history.txt written after each call (100 lines, atomic, 2 fsyncs)",
               Us(save), "(part of the handler)", "info");
@@ -548,6 +575,10 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                     bench::Fixed(list_mib, 1) + " MiB",
                 "info");
     }
+  }
+  if (const double trim = c.Seconds("fig3_parts/trim_and_insert_100000_lines"); trim > 0) {
+    table.Row("3", "of each datagram: the trim at index 100, plus a line on top, in a 100,000-line list",
+              Us(trim), "(the line list alone)", "info");
   }
   table.Row("5", "read / write calls per master copy (/proc/self/io)",
             bench::Fixed(io_calls.first, 2) + " reads, " + bench::Fixed(io_calls.second, 2) +

@@ -524,11 +524,14 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
             << end.exit_code << '\n';
 
   const double rate = static_cast<double>(sent) / send_seconds;
-  table.Row("3", "flood: datagrams handled (sent − socket drops, queue drained)",
+  const std::string from = options.flood_history_lines == 0
+                               ? "flood from an empty list"
+                               : "flood from a " + std::to_string(options.flood_history_lines) + "-line history";
+  table.Row("3", from + ": datagrams handled (sent − socket drops, queue drained)",
             std::to_string(handled) + " of " + std::to_string(sent) + " (" +
                 bench::Fixed(rate, 0) + "/s sent; " + std::to_string(drops) + " dropped)",
             "goal: none left unhandled", bench::Verdict(drops == 0 && left == 0 && refused == 0));
-  table.Row("3", "flood: calls recorded",
+  table.Row("3", from + ": calls recorded",
             std::to_string(call_writes) + " of " + std::to_string(calls.size()) +
                 " written to history.txt as they came; file holds " + std::to_string(present) +
                 " of the newest " + std::to_string(expected.size()) + " kept by the trim",
@@ -537,14 +540,14 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
                            present == static_cast<long>(expected.size()) && in_order));
   const long rss_early = rss_by_second.size() > 1 ? rss_by_second[1] : rss_start;
   const long rss_late = rss_by_second.empty() ? memory.rss_kib : rss_by_second.back();
-  table.Row("3", "flood: resident memory",
+  table.Row("3", from + ": resident memory",
             "RSS " + Mib(static_cast<double>(rss_start)) + " before, " +
                 Mib(static_cast<double>(rss_early)) + " at 2 s, " +
                 Mib(static_cast<double>(rss_late)) + " at the end; VmHWM " +
                 Mib(static_cast<double>(memory.hwm_kib)),
             "goal: not growing with non-call datagrams (≤ 1 MiB from 2 s to the end)",
             bench::Verdict(rss_late - rss_early <= 1024));
-  table.Row("3", "flood: orderly end after SIGTERM",
+  table.Row("3", from + ": orderly end after SIGTERM",
             bench::Fixed(end.seconds * 1000, 0) + " ms, exit code " + std::to_string(end.exit_code),
             "", end.exited && end.exit_code == 0 ? "info" : "CHECK");
 }

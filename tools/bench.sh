@@ -56,6 +56,9 @@ fi
 echo
 echo "== Figures 3, 4: the built logger under a flood, its start and end"
 "$build/bench/ringdex_flood" --table="$table"
+echo
+echo "== Figure 3 again, the flood starting from a 100,000-line history"
+"$build/bench/ringdex_flood" --figures=3 --flood_history_lines=100000 --table="$table"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo

@@ -299,40 +299,19 @@ void HistorySaveAfterCall(benchmark::State& state) {
 
 // Loading the long history: the byte-exact line list alone, and the list
 // behind the call list control, which builds the control's document too.
-long ResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
-
 void HistoryLoad(benchmark::State& state, bool into_control) {
-  long grown_kib = 0;
   for (auto _ : state) {
-    const long before = ResidentKib();
     calllog::HistoryFile file(TheData().history_100000);
     if (into_control) {
       TMemo memo;
       file.Load(memo.Lines());
       benchmark::DoNotOptimize(memo.Lines().Count());
-      grown_kib = std::max(grown_kib, ResidentKib() - before);
     } else {
       LineList lines;
       file.Load(lines);
       benchmark::DoNotOptimize(lines.Count());
-      grown_kib = std::max(grown_kib, ResidentKib() - before);
     }
   }
-  // What the loaded list holds in memory (freed memory may stay resident, so
-  // later iterations can show less; the first load is the honest one).
-  state.counters["resident_kib"] = static_cast<double>(grown_kib);
 }
 
 // What every datagram does to the list (the trim at index 100) and what a
@@ -594,15 +573,9 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
     const double list = c.Seconds("fig4_parts/history_load_100000_lines/line_list");
     const double control = c.Seconds("fig4_parts/history_load_100000_lines/call_list_control");
     if (list > 0 && control > 0) {
-      const double list_mib = c.Counter("fig4_parts/history_load_100000_lines/line_list", "resident_kib") / 1024;
-      const double control_mib =
-          c.Counter("fig4_parts/history_load_100000_lines/call_list_control", "resident_kib") / 1024;
       table.Row("4", "of the start: loading a 100,000-line history",
-                bench::Fixed(control * 1e3, 0) + " ms, " + bench::Fixed(control_mib, 1) +
-                    " MiB into the call list control",
-                "of which the byte-exact line list: " + bench::Fixed(list * 1e3, 0) + " ms, " +
-                    bench::Fixed(list_mib, 1) + " MiB",
-                "info");
+                bench::Fixed(control * 1e3, 0) + " ms into the call list control",
+                "of which the byte-exact line list: " + bench::Fixed(list * 1e3, 0) + " ms", "info");
     }
   }
   if (const double trim = c.Seconds("fig3_parts/trim_and_insert_100000_lines"); trim > 0) {

@@ -8,19 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
 # The packages of tools/setup.sh, and strace to count a copy's system calls.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-          libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils strace)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
-fi
+"$root/tools/ensure-packages.sh" g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev \
+  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils strace
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 
+#include <algorithm>
+
 void LineList::Insert(std::size_t index, std::string line) {
   if (index >= lines_.size()) {
     index = lines_.size();
@@ -59,9 +61,18 @@ std::string LineList::Text() const {
   for (const auto& line : lines_) size += line.size() + 2;
   std::string text;
   text.reserve(size);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    text += lines_[i];
-    if (i + 1 < lines_.size() || !last_line_unterminated_) text += "\r\n";
-  }
+  AppendText(0, lines_.size(), text);
   return text;
+}
+
+void LineList::AppendText(std::size_t first, std::size_t last, std::string& out) const {
+  last = std::min(last, lines_.size());
+  if (first >= last) return;
+  const bool bare_last = last == lines_.size() && last_line_unterminated_;
+  const auto end = lines_.begin() + static_cast<std::ptrdiff_t>(bare_last ? last - 1 : last);
+  for (auto it = lines_.begin() + static_cast<std::ptrdiff_t>(first); it != end; ++it) {
+    out += *it;
+    out += "\r\n";
+  }
+  if (bare_last) out += lines_.back();
 }

@@ -38,6 +38,9 @@ class LineList {
   // The text form: every line followed by CR LF, but a last line that came
   // without a break from SetText stays without one.
   std::string Text() const;
+  // Appends the text form of the lines [first, last) to `out`, exactly as
+  // Text() has them, so that a long list can be written piece by piece.
+  void AppendText(std::size_t first, std::size_t last, std::string& out) const;
 
   void SetObserver(LineListObserver* observer) { observer_ = observer; }
 

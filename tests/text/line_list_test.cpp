@@ -29,6 +29,23 @@ TEST_P(LineListText, SplitsIntoLinesAndSavesWithCrLf) {
   EXPECT_EQ(list.Text(), GetParam().saved);
 }
 
+// The history is written piece by piece: any cut into ranges must give the
+// same bytes as the whole text, the unbroken last line included.
+TEST_P(LineListText, PiecesOfAnyRangesAppendUpToTheWholeText) {
+  LineList list;
+  list.SetText(GetParam().text);
+  const std::size_t count = list.Count();
+  for (std::size_t cut = 0; cut <= count; ++cut) {
+    std::string out = "kept";
+    list.AppendText(0, cut, out);
+    list.AppendText(cut, count + 5, out);  // beyond the end: up to the last line
+    EXPECT_EQ(out, "kept" + GetParam().saved) << "cut before line " << cut;
+  }
+  std::string one_by_one;
+  for (std::size_t i = 0; i < count; ++i) list.AppendText(i, i + 1, one_by_one);
+  EXPECT_EQ(one_by_one, GetParam().saved);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     LineList, LineListText,
     testing::Values(

@@ -122,6 +122,17 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
   return ec ? path : resolved;
 }
 
+// The list's text in pieces of about atomic_file::kChunkBytes, line by line:
+// a long list is never copied whole.
+std::error_code ReplaceWithLines(const std::filesystem::path& target, const LineList& lines) {
+  std::size_t next = 0;
+  return atomic_file::Replace(target, [&lines, &next](std::string& chunk) {
+    for (; next < lines.Count() && chunk.size() < atomic_file::kChunkBytes; ++next) {
+      lines.AppendText(next, next + 1, chunk);
+    }
+  });
+}
+
 // Returns the reason on failure, empty on success.
 std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
                   const LineList& lines) {
@@ -131,7 +142,7 @@ std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
     }
     set_aside_pending = false;
   }
-  if (std::error_code ec = atomic_file::Replace(WriteTarget(path), lines.Text())) {
+  if (std::error_code ec = ReplaceWithLines(WriteTarget(path), lines)) {
     return "cannot write " + path.string() + ": " + ec.message();
   }
   return {};

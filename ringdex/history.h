@@ -40,7 +40,8 @@ class HistoryFile {
   // replacing it; if that rename fails, the write fails.
   void Load(LineList& lines);
 
-  // Writes the lines' text atomically. Throws HistoryWriteError. A file name
+  // Writes the lines' text atomically, a piece at a time, so the whole text
+  // is never held beside the list. Throws HistoryWriteError. A file name
   // that is a symbolic link is written through: its target is replaced and
   // the link stays.
   void Save(const LineList& lines);

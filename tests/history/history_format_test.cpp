@@ -37,8 +37,15 @@ std::vector<std::string> NumberedList(int count) {
   return lines;
 }
 
+std::vector<std::string> Appended(std::vector<std::string> lines,
+                                  const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
 std::vector<FormatCase> FormatCases() {
   const std::string so_hyo = Sjis("ソ表");  // both end in the byte 0x5C
+  const std::string long_line(100000, 'x');
   return {
       {"CrLfLinesComeBackUnchanged", "a\r\nb\r\n", {"a", "b"}, "a\r\nb\r\n"},
       {"LfOnlyLinesAreWrittenWithCrLf", "a\nb\n", {"a", "b"}, "a\r\nb\r\n"},
@@ -65,6 +72,12 @@ std::vector<FormatCase> FormatCases() {
       {"TrailByteBackslashIsPartOfItsCharacter", so_hyo + "\r\n", {so_hyo}, so_hyo + "\r\n"},
       {"FiveHundredLinesAllLoadAndReturn", NumberedLines(500, "\n"), NumberedList(500),
        NumberedLines(500, "\r\n")},
+      // The write goes out in pieces of 64 KiB: these span several.
+      {"TwentyThousandLinesWithAnUnbrokenLastLineSpanManyPieces",
+       NumberedLines(20000, "\n") + "last", Appended(NumberedList(20000), {"last"}),
+       NumberedLines(20000, "\r\n") + "last"},
+      {"ALineLongerThanAPieceStaysWhole", "a\r\n" + long_line + "\r\nb\r\n", {"a", long_line, "b"},
+       "a\r\n" + long_line + "\r\nb\r\n"},
   };
 }
 

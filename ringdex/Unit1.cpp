@@ -324,8 +324,9 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
   TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
-  // A kill, a crash or a power cut must not lose the call.
-  history_.SaveQuietly(lines);
+  // A kill, a crash or a power cut must not lose the call: the writer has
+  // it on disk within milliseconds, while this thread reads the next datagram.
+  history_writer_.Submit(lines.Text());
 }
 
 std::string TForm1::LookUpName(std::string_view number) { return calllog::LookUpName(number); }
@@ -370,7 +371,7 @@ void TForm1::N2Click() {
   text += date;
   text += texts::kUpdateLineClose;
   Memo1->Lines().Insert(0, calllog::StampedLine(LocalNow(), text));
-  history_.SaveQuietly(Memo1->Lines());
+  history_writer_.Submit(Memo1->Lines().Text());
 }
 
 void TForm1::N6Click() {
@@ -398,7 +399,7 @@ void TForm1::N10Click() {
 // ---- The end ----
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
-  calllog::SaveHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
+  calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, LocalNow());
   settings::IniFile file(settings_file_);
   const QRect bounds = OuterBounds();
   FAutoCopy = N7->isChecked() ? 1 : 0;

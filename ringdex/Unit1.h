@@ -5,6 +5,7 @@
 // caller identification, the history file and the settings file.
 
 #include "ringdex/history.h"
+#include "ringdex/history_writer.h"
 #include "ringdex/sender_filter.h"
 
 #include <QMainWindow>
@@ -122,12 +123,13 @@ class TForm1 : public QMainWindow {
   // that the window system adds around the client area once it is known.
   void ApplyOuterBounds();
   void FitBoundsToFrame();
-  // Adds a line that a call or an update brought, and writes the list at once.
-  void AddLineAndKeep(std::string line);
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
   calllog::HistoryFile history_;
+  // Writes the list after each call or update line, off this thread; ends
+  // (finishing its last write) before history_ goes.
+  calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
   QRect wanted_outer_bounds_;
   bool bounds_fitted_to_frame_ = false;

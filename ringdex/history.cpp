@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <system_error>
@@ -122,6 +123,24 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
   return ec ? path : resolved;
 }
 
+// Fills the temporary file of a replace.
+using WriteBytes = std::function<std::error_code(const std::filesystem::path& target)>;
+
+// Returns the reason on failure, empty on success.
+std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
+                  const WriteBytes& write_bytes) {
+  if (set_aside_pending) {
+    if (std::error_code ec = SetAside(path)) {
+      return "cannot set aside the unreadable " + path.string() + ": " + ec.message();
+    }
+    set_aside_pending = false;
+  }
+  if (std::error_code ec = write_bytes(WriteTarget(path))) {
+    return "cannot write " + path.string() + ": " + ec.message();
+  }
+  return {};
+}
+
 // The list's text in pieces of about atomic_file::kChunkBytes, line by line:
 // a long list is never copied whole.
 std::error_code ReplaceWithLines(const std::filesystem::path& target, const LineList& lines) {
@@ -133,19 +152,24 @@ std::error_code ReplaceWithLines(const std::filesystem::path& target, const Line
   });
 }
 
-// Returns the reason on failure, empty on success.
-std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
-                  const LineList& lines) {
-  if (set_aside_pending) {
-    if (std::error_code ec = SetAside(path)) {
-      return "cannot set aside the unreadable " + path.string() + ": " + ec.message();
-    }
-    set_aside_pending = false;
+WriteBytes LinesWriter(const LineList& lines) {
+  return [&lines](const std::filesystem::path& target) { return ReplaceWithLines(target, lines); };
+}
+
+WriteBytes TextWriter(std::string_view text) {
+  return [text](const std::filesystem::path& target) { return atomic_file::Replace(target, text); };
+}
+
+bool WriteQuietly(const std::filesystem::path& path, bool& set_aside_pending,
+                  const WriteBytes& write_bytes) noexcept {
+  try {
+    std::string reason = Write(path, set_aside_pending, write_bytes);
+    if (reason.empty()) return true;
+    std::cerr << "History file not written: " << reason << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "History file not written: " << e.what() << '\n';
   }
-  if (std::error_code ec = ReplaceWithLines(WriteTarget(path), lines)) {
-    return "cannot write " + path.string() + ": " + ec.message();
-  }
-  return {};
+  return false;
 }
 
 }  // namespace
@@ -163,6 +187,7 @@ std::string StampedLine(const std::tm& local_time, std::string_view text) {
 HistoryFile::HistoryFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 void HistoryFile::Load(LineList& lines) {
+  const std::lock_guard lock(mutex_);
   std::string bytes;
   switch (ReadWhole(path_, bytes)) {
     case ReadOutcome::kLoaded:
@@ -179,18 +204,18 @@ void HistoryFile::Load(LineList& lines) {
 }
 
 void HistoryFile::Save(const LineList& lines) {
-  if (!Write(path_, set_aside_pending_, lines).empty()) throw HistoryWriteError();
+  const std::lock_guard lock(mutex_);
+  if (!Write(path_, set_aside_pending_, LinesWriter(lines)).empty()) throw HistoryWriteError();
 }
 
 bool HistoryFile::SaveQuietly(const LineList& lines) noexcept {
-  try {
-    std::string reason = Write(path_, set_aside_pending_, lines);
-    if (reason.empty()) return true;
-    std::cerr << "History file not written: " << reason << '\n';
-  } catch (const std::exception& e) {
-    std::cerr << "History file not written: " << e.what() << '\n';
-  }
-  return false;
+  const std::lock_guard lock(mutex_);
+  return WriteQuietly(path_, set_aside_pending_, LinesWriter(lines));
+}
+
+bool HistoryFile::SaveQuietly(std::string_view text) noexcept {
+  const std::lock_guard lock(mutex_);
+  return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
 }
 
 void LoadHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now) {

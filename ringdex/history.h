@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ class HistoryWriteError : public std::runtime_error {
 // A marker or update line: the timestamp, one space, the text.
 std::string StampedLine(const std::tm& local_time, std::string_view text);
 
+// Loads and writes may come from two threads (the in-between writes of the
+// history writer and the orderly end): they take turns.
 class HistoryFile {
  public:
   explicit HistoryFile(std::filesystem::path path = std::filesystem::path(kHistoryFileName));
@@ -48,11 +51,14 @@ class HistoryFile {
 
   // The in-between write after a call: reports a failure on standard error only.
   bool SaveQuietly(const LineList& lines) noexcept;
+  // The same for the list's text already built (the history writer's form).
+  bool SaveQuietly(std::string_view text) noexcept;
 
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
+  std::mutex mutex_;  // guards set_aside_pending_ and keeps writes apart
   bool set_aside_pending_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using e2e::FileLines;
@@ -32,8 +33,13 @@ TEST(RingdexProgram, KilledWithSigkillKeepsEveryCallInTheHistory) {
   auto process = folders.StartListening();
 
   for (const std::string& number : kNumbers) folders.SendCall(number);
-  ASSERT_TRUE(WaitUntil([&] { return folders.CallsInHistory(Shown(kNumbers.back())) == 1; }))
-      << process->readAllStandardError().toStdString();
+  // The logger writes the history on a thread of its own, a few milliseconds
+  // after each call is shown: kill it once every call has reached the file.
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::all_of(kNumbers.begin(), kNumbers.end(), [&](const std::string& number) {
+      return folders.CallsInHistory(Shown(number)) == 1;
+    });
+  })) << process->readAllStandardError().toStdString();
 
   process->kill();
   ASSERT_TRUE(process->waitForFinished());

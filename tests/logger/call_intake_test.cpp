@@ -22,7 +22,7 @@ bool IsStamp(const std::string& text, const char* pattern) {
   return std::regex_match(text, std::regex(pattern));
 }
 
-TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistoryAtOnce) {
+TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
   testing_support::WriteBytes(work_dir_ / "teldic.txt", Sjis("09012345678,山田商店\r\n"));
   WriteSettings();
   TForm1& form = StartLogger();
@@ -43,7 +43,8 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistoryAtOnce) {
   EXPECT_EQ(form.TrayIcon1->BalloonText(), notice);
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kBalloonTitle);
 
-  // Written at once, without a stop marker: a kill now loses nothing.
+  // Written by the writer thread, without a stop marker: a kill then loses nothing.
+  WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
 }
 

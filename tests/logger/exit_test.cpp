@@ -24,6 +24,8 @@ class OrderlyEnd : public LoggerTest {
     WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n[POS]\r\nT=20\r\nL=10\r\nH=300\r\nW=480\r\n");
     TForm1& form = StartLogger();
     ReceiveCall("0300000001");
+    // The call's own write is done before any test changes the folders.
+    WaitUntilHistoryHoldsTheList();
     return form;
   }
 

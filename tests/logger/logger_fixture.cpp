@@ -76,4 +76,10 @@ void LoggerTest::ReceiveCall(std::string_view number) {
 
 std::vector<std::string> LoggerTest::ListLines() const { return form_->Memo1->Lines().Lines(); }
 
+void LoggerTest::WaitUntilHistoryHoldsTheList() {
+  const std::filesystem::path file = work_dir_ / "history.txt";
+  // A timeout is left to the caller's own check of the file.
+  WaitUntil([&] { return std::filesystem::exists(file) && HistoryLines(file) == ListLines(); });
+}
+
 }  // namespace logger_testing

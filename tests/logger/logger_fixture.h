@@ -51,6 +51,9 @@ class LoggerTest : public ::testing::Test {
   void ReceiveCall(std::string_view number);
   // The lines of the call list, newest first.
   std::vector<std::string> ListLines() const;
+  // Waits until history.txt holds the call list's lines: the writer thread
+  // writes them a few milliseconds after the handler has returned.
+  void WaitUntilHistoryHoldsTheList();
 
   // Called while a message box would be open (after it was recorded).
   std::function<void(const message_box::Shown&)> while_box_open_;

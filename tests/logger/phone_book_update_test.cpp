@@ -64,6 +64,7 @@ TEST_P(ManualUpdate, CopiesAndAddsTheUpdateLineWithTheMasterFileTime) {
   EXPECT_TRUE(std::regex_match(line.substr(0, 20),
                                std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )")));
   EXPECT_EQ(line.substr(20), expected_end);
+  WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
 }
 

@@ -1,0 +1,67 @@
+#include "ringdex/history_writer.h"
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace calllog {
+
+HistoryWriter::HistoryWriter(HistoryFile& file)
+    : HistoryWriter([&file](const std::string& text) { file.SaveQuietly(std::string_view(text)); }) {}
+
+HistoryWriter::HistoryWriter(WriteText write)
+    : write_(std::move(write)), worker_([this] { Run(); }) {}
+
+HistoryWriter::~HistoryWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_or_stop_.notify_one();
+  worker_.join();
+}
+
+void HistoryWriter::Submit(std::string text) {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_ = std::move(text);
+  }
+  work_or_stop_.notify_one();
+}
+
+void HistoryWriter::WaitUntilIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+}
+
+void HistoryWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_or_stop_.wait(lock, [this] { return waiting_ || stopping_; });
+    // A text still waiting is written before the thread ends.
+    if (!waiting_) return;
+    std::string text = std::move(*waiting_);
+    waiting_.reset();
+    writing_ = true;
+    lock.unlock();
+    try {
+      write_(text);
+    } catch (const std::exception& e) {
+      std::cerr << "History file not written: " << e.what() << '\n';
+    } catch (...) {
+      std::cerr << "History file not written: unknown error\n";
+    }
+    text = std::string();  // freed outside the lock, which Submit waits for
+    lock.lock();
+    writing_ = false;
+    if (!waiting_) idle_.notify_all();
+  }
+}
+
+void SaveHistory(HistoryWriter& writer, HistoryFile& file, LineList& lines, int debug_flag,
+                 const std::tm& now) {
+  writer.WaitUntilIdle();
+  SaveHistory(file, lines, debug_flag, now);
+}
+
+}  // namespace calllog

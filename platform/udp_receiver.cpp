@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,14 @@ constexpr std::string_view kNoPermission =
     "\x96\xA2\x96\x9E\x82\xCC\x83\x7C\x81[\x83g\x82\xC9\x82\xCD\x93\xC1\x8C\xA0\x82\xAA\x95K\x97v\x82\xC5\x82\xB7)";
 // " は範囲外です (1～65535)"
 constexpr std::string_view kOutOfRange = " \x82\xCD\x94\xCD\x88\xCD\x8A" "O\x82\xC5\x82\xB7 (1\x81\x60" "65535)";
+
+// Room for the datagrams that arrive while the thread is held up: the first
+// call after a long history was loaded builds a text of megabytes, and fresh
+// memory, the scheduler or the disk can stall it for tens of milliseconds.
+// The default (208 KiB) holds about 270 syslog lines, 13 ms of a flood of
+// 20,000 a second. The system caps the request at net.core.rmem_max (4 MiB
+// here, 208 KiB on a stock Debian) and doubles it for its bookkeeping.
+constexpr int kReceiveBufferBytes = 4 << 20;
 
 std::runtime_error OpenError(int port, std::string_view reason) {
   std::string text(kPortOpen);
@@ -67,6 +76,7 @@ void TNMUDP::SetLocalPort(int port) {
         throw OpenError(port, cp932::FromUtf8Lossy(socket->errorString().toStdString()));
     }
   }
+  socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
   connect(socket.get(), &QUdpSocket::readyRead, this, &TNMUDP::ReadPending);
   socket_ = std::move(socket);
 }

@@ -386,7 +386,7 @@ void FigureFour(const Options& options, bench::ReportTable& table) {
             // the probe trimmed one line; start and stop markers added two
             full.end.exited && full.lines_after == options.history_lines + 1 ? "info" : "CHECK");
   // Running: what stays resident once started. Peak: the most it ever held,
-  // the orderly end included (it builds the file's whole text to write it).
+  // the orderly end included (it writes the list in 64 KiB pieces).
   const double running_kib = static_cast<double>(full.start_rss_kib - empty.start_rss_kib);
   table.Row("4", "resident memory once started (VmRSS), " + lines,
             Mib(static_cast<double>(full.start_rss_kib)) + " = toolkit's own " +

@@ -282,7 +282,8 @@ void CopyFloor(benchmark::State& state, bool flush) {
 
 // ---- Where the time of figures 2 and 4 goes ----
 
-// The write of the call list that the handler makes after each call.
+// The write of the call list after each call, which the writer thread does
+// now, off the handler.
 void HistorySaveAfterCall(benchmark::State& state) {
   bench::ScratchFolder folder("ringdex-bench-history");
   calllog::HistoryFile source(TheData().history_100);
@@ -295,6 +296,14 @@ void HistorySaveAfterCall(benchmark::State& state) {
       break;
     }
   }
+}
+
+// What the handler still does for the history: the list's text, handed to
+// the writer thread. With the long history still loaded, that is 4 MiB.
+void ListText(benchmark::State& state) {
+  LineList lines;
+  calllog::HistoryFile(TheData().history_100000).Load(lines);
+  for (auto _ : state) benchmark::DoNotOptimize(lines.Text());
 }
 
 // Loading the long history: the byte-exact line list alone, and the list
@@ -466,6 +475,8 @@ void Register() {
       ->MinTime(1.0);
   benchmark::RegisterBenchmark("fig2_parts/history_save_100_lines", HistorySaveAfterCall)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("fig2_parts/list_text_100000_lines", ListText)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("fig4_parts/history_load_100000_lines/line_list", HistoryLoad, false)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(5);
@@ -544,9 +555,13 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
               "figure 1: " + Us(fig1) + "; goal: adds ≤ 200 µs",
               bench::Verdict(handler - alone <= 200e-6));
   }
+  if (const double text = c.Seconds("fig2_parts/list_text_100000_lines"); text > 0) {
+    table.Row("2", "of which: the list's text handed to the writer thread, 100,000 lines (4 MiB)",
+              Us(text), "(part of the handler; memory already in use)", "info");
+  }
   if (const double save = c.Seconds("fig2_parts/history_save_100_lines"); save > 0) {
-    table.Row("2", "of which: history.txt written after each call (100 lines, atomic, 2 fsyncs)",
-              Us(save), "(part of the handler)", "info");
+    table.Row("2", "history.txt written after each call (100 lines, atomic, 2 fsyncs)", Us(save),
+              "(on the writer thread, not in the handler)", "info");
   }
   if (const double other = c.Counter("fig2_handler/other", "handler_us"); other > 0) {
     table.Row("2", "handler of a datagram that is not a call", Us(other * 1e-6),

@@ -5,6 +5,7 @@
 #include "platform/error_report.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/window_frame.h"
 #include "ringcfg/port_text.h"
 #include "ringcfg/texts.h"
 
@@ -12,12 +13,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <stdexcept>
@@ -116,6 +115,8 @@ TForm1::TForm1(std::filesystem::path settings_file, QWidget* parent)
 
   PlaceControls();
   SetTabOrder();
+  // Opened centred every time, by its frame; no stored position is used.
+  FramePlacement::CentreOnScreen(this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -188,20 +189,6 @@ void TForm1::SetTabOrder() {
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  // Opened centred every time; no stored position is used.
-  if (!event->spontaneous()) CentreOnScreen();
-  QWidget::showEvent(event);
-}
-
-void TForm1::CentreOnScreen() {
-  QScreen* target = QGuiApplication::primaryScreen();
-  if (target == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(target->geometry().center());
-  move(frame.topLeft());
 }
 
 void TForm1::FormCreate() {

@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QShowEvent;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -66,13 +65,9 @@ class TForm1 : public QWidget {
   QPushButton* Button1;
   QPushButton* Button2;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void PlaceControls();
   void SetTabOrder();
-  void CentreOnScreen();
   void Save();
 
   std::filesystem::path settings_file_;

@@ -9,6 +9,7 @@
 #include "platform/qt_text.h"
 #include "platform/tray_icon.h"
 #include "platform/udp_receiver.h"
+#include "platform/window_frame.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
@@ -223,9 +224,8 @@ void TForm1::FormCreate() {
   {
     const settings::IniFile file(settings_file_);
     const settings::LoggerSettings read = settings::ReadLoggerSettings(file);
-    wanted_outer_bounds_ =
-        QRect(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height);
-    ApplyOuterBounds();
+    placement_ = FramePlacement::KeepOuterBounds(
+        this, QRect(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height));
     FMasterDir = read.master_dir;
     FAutoCopy = read.auto_copy;
     FDebugFlag = read.debug_flag;
@@ -248,25 +248,12 @@ void TForm1::FormCreate() {
   N7->setChecked(FAutoCopy == 1);
 }
 
-void TForm1::ApplyOuterBounds() {
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  setGeometry(wanted_outer_bounds_.marginsRemoved(frame));
+QRect TForm1::OuterBounds() const {
+  return placement_ ? placement_->OuterBounds() : frameGeometry();
 }
-
-void TForm1::FitBoundsToFrame() {
-  if (bounds_fitted_to_frame_ || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
-  bounds_fitted_to_frame_ = true;
-  ApplyOuterBounds();
-}
-
-QRect TForm1::OuterBounds() const { return frameGeometry(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The window system tells the frame's size only once the window is up,
-  // on some systems only after the first show has been handled.
-  FitBoundsToFrame();
-  if (!bounds_fitted_to_frame_) QTimer::singleShot(0, this, [this] { FitBoundsToFrame(); });
   error_report::Guard([this] { FormShow(); });
 }
 
@@ -279,9 +266,16 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   error_report::Guard([this] { FormClose(); });
+  if (!ended_) {
+    // The window manager's close button, Alt+F4 or another program's close
+    // request: put the list away as "<一覧を非表示にする>" does. Only the
+    // exit command, the end of the session and the end signals end the
+    // program, and each of them saves first.
+    event->ignore();
+    error_report::Guard([this] { N15Click(); });
+    return;
+  }
   event->accept();
-  // Closing the main window ends the program, as on the desktops this
-  // program comes from; the exit command has saved before it closes.
   emit EndRequested(0);
 }
 
@@ -376,6 +370,7 @@ void TForm1::N2Click() {
 
 void TForm1::N6Click() {
   SaveStateAndRemoveTrayIcon();
+  ended_ = true;
   close();
 }
 

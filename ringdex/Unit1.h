@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+class FramePlacement;
 class QAction;
 class QCloseEvent;
 class QEvent;
@@ -119,10 +120,6 @@ class TForm1 : public QMainWindow {
   std::string FormatByAreaCode(std::string_view number);
   void CopyMasterPhoneBook();
 
-  // Applies the outer bounds read from the settings, taking off the frame
-  // that the window system adds around the client area once it is known.
-  void ApplyOuterBounds();
-  void FitBoundsToFrame();
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
@@ -131,8 +128,10 @@ class TForm1 : public QMainWindow {
   // (finishing its last write) before history_ goes.
   calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
-  QRect wanted_outer_bounds_;
-  bool bounds_fitted_to_frame_ = false;
+  // Keeps the outer bounds read at start, the window manager's frame included.
+  FramePlacement* placement_ = nullptr;
+  // The orderly end has run: a close request may now close the window.
+  bool ended_ = false;
 
   // ---- Private fields ----
   std::string FMasterDir;

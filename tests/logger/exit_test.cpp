@@ -146,13 +146,25 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(OrderlyEnd, ClosingTheWindowSavesNothingButEndsTheProgram) {
+TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {
   TForm1& form = StartWithOneCall();
+  form.show();
   const std::string settings_before = SettingsText();
-  form.close();
-  EXPECT_EQ(end_requests_, 1);
+
+  form.close();  // what the window manager's close button and Alt+F4 send
+
+  EXPECT_EQ(end_requests_, 0);
+  // This desktop has no notification area: minimised, reachable by its
+  // taskbar button; with one, hidden in the tray.
+  EXPECT_TRUE(TrayIcon::Available() ? !form.isVisible() : form.isMinimized());
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
   EXPECT_EQ(SettingsText(), settings_before);
-  EXPECT_FALSE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+  ReceiveCall("0300000002");  // still receiving
+
+  // The exit command still saves and ends.
+  form.N13->trigger();
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "platform/application.h"
 #include "platform/cp932.h"
+#include "platform/desktop_notifier.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
 #include "platform/message_box.h"
@@ -159,7 +160,10 @@ void TForm1::BuildComponents() {
   connect(Panel1->Button2, &QPushButton::clicked, this,
           [this] { error_report::Guard([this] { Button2Click(); }); });
 
-  TrayIcon1 = new TrayIcon(this);
+  TrayIcon1 = new TrayIcon(
+      this, MakeDesktopNotifier({.application_name = std::string(texts::kProductTitle),
+                                 .desktop_entry = "ringdex",
+                                 .sound_name = "phone-incoming-call"}));
   TrayIcon1->OnMessage = [this](int mouse_message, QPoint cursor) {
     error_report::Guard([&] {
       TMessage message{WM_TRAYICON, mouse_message, cursor, 0};

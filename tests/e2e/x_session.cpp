@@ -44,8 +44,10 @@ std::string XSession::MissingPrograms(bool with_tray) {
 XSession::XSession(bool with_tray) {
   // -displayfd 1: Xvfb picks a free display and writes its number to stdout
   // once it accepts connections, so parallel tests never share a display.
+  // -noreset: the server would otherwise reset when its last client leaves,
+  // and a window manager connecting just then would find no display.
   xvfb_ = std::make_unique<QProcess>();
-  xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
   if (!xvfb_->waitForStarted()) throw std::runtime_error("Xvfb did not start");
   if (!testing_support::WaitUntil([&] { return xvfb_->canReadLine(); }, 30000)) {
     throw std::runtime_error("Xvfb gave no display number");
@@ -58,7 +60,15 @@ XSession::XSession(bool with_tray) {
   if (!openbox_->waitForStarted()) throw std::runtime_error("openbox did not start");
   // wmctrl -m names the window manager once one manages the screen.
   if (!testing_support::WaitUntil([&] { return Run("wmctrl", {"-m"}).has_value(); }, 30000)) {
-    throw std::runtime_error("openbox did not take the screen");
+    QProcess probe;
+    probe.setProcessEnvironment(Environment());
+    probe.start("wmctrl", {"-m"});
+    probe.waitForFinished();
+    throw std::runtime_error(
+        "openbox did not take the screen of " + display_.toStdString() + " (openbox " +
+        (openbox_->state() == QProcess::Running ? "running" : "ended") + "): " +
+        openbox_->readAllStandardError().toStdString() + " / wmctrl: " +
+        probe.readAllStandardError().toStdString() + probe.readAllStandardOutput().toStdString());
   }
 
   if (with_tray) {

@@ -172,6 +172,13 @@ void TForm1::BuildComponents() {
   };
 
   connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::OnCommitDataRequest);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::EndWithTheSession);
+  qApp->installEventFilter(this);
+
+  // A port that could not be opened is tried again now and then.
+  port_retry_ = new QTimer(this);
+  port_retry_->setInterval(kPortRetryMs);
+  connect(port_retry_, &QTimer::timeout, this, [this] { RetryPort(); });
 }
 
 void TForm1::BuildMenus() {
@@ -238,9 +245,7 @@ void TForm1::FormCreate() {
     sender_filter_ = calllog::SenderFilter(read.allow_from);
   }
 
-  // A port that cannot be opened is told to the user; the rest of the
-  // start goes on, so the list and the menus still work.
-  error_report::Guard([this] { NMUDP1->SetLocalPort(FServerPort); });
+  OpenPort();
 
   if (FMasterDir.empty()) {
     FAutoCopy = 0;
@@ -250,6 +255,51 @@ void TForm1::FormCreate() {
   calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
 
   N7->setChecked(FAutoCopy == 1);
+
+  if (!port_problem_.empty()) {
+    // The start completes first (the list, the start marker, the end signals
+    // and the session hooks, the loop); then the user is told, without
+    // waiting for anyone. The sign stays and the port is tried again until
+    // it opens.
+    ShowPortSign();
+    QTimer::singleShot(0, this, [this] { TellPortNotOpen(); });
+    port_retry_->start();
+  }
+}
+
+void TForm1::OpenPort() {
+  try {
+    NMUDP1->SetLocalPort(FServerPort);
+    port_problem_.clear();
+  } catch (const std::exception& error) {
+    port_problem_ = error.what();
+  }
+}
+
+void TForm1::RetryPort() {
+  OpenPort();
+  ShowPortSign();
+  if (port_problem_.empty()) port_retry_->stop();
+}
+
+// While nothing is received, the tray tip (or the window title where there
+// is no tray) says which port is not open and why.
+void TForm1::ShowPortSign() {
+  std::string sign(texts::kProductTitle);
+  if (!port_problem_.empty()) sign += " - " + port_problem_;
+  if (TrayIcon::Available()) {
+    TrayIcon1->SetTip(sign);
+  } else {
+    setWindowTitle(ToQString(sign));
+  }
+}
+
+void TForm1::TellPortNotOpen() {
+  if (port_problem_.empty()) return;  // opened meanwhile
+  const std::string text = port_problem_ + ".";
+  std::cerr << cp932::ToUtf8(text) << std::endl;
+  // Where nobody can see a box, standard error is the report.
+  if (HasDisplay()) message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
 }
 
 QRect TForm1::OuterBounds() const {
@@ -399,6 +449,11 @@ void TForm1::N10Click() {
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
   calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, LocalNow());
+  WriteBoundsAndOption();
+  TrayIcon1->Remove();
+}
+
+void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
   const QRect bounds = OuterBounds();
   FAutoCopy = N7->isChecked() ? 1 : 0;
@@ -408,7 +463,14 @@ void TForm1::SaveStateAndRemoveTrayIcon() {
                              .height = bounds.height(),
                              .width = bounds.width()},
                             FAutoCopy);
-  TrayIcon1->Remove();
+}
+
+// A session save that the program outlives: the list as it stands, without
+// a stop marker, and the settings; the tray icon stays.
+void TForm1::SaveListAndSettings() {
+  history_writer_.WaitUntilIdle();
+  history_.Save(Memo1->Lines());
+  WriteBoundsAndOption();
 }
 
 void TForm1::Dispatch(TMessage& message) {
@@ -453,11 +515,52 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   }
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
+  ended_ = true;
   emit EndRequested(0);
 }
 
+bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
+  try {
+    SaveListAndSettings();
+    return true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    // The user may keep the session only after being told why.
+    if (allows_interaction()) {
+      error_report::Report(error);
+      return false;
+    }
+    std::cerr << cp932::ToUtf8(error_report::TextOf(error)) << std::endl;
+    return true;
+  }
+}
+
 void TForm1::OnCommitDataRequest(QSessionManager& manager) {
-  TMessage message{WM_QUERYENDSESSION, 0, {}, 0};
-  Dispatch(message);
-  if (message.Result == 0) manager.cancel();
+  // Qt asks this before the end of the session and for a plain session
+  // save alike: save, and end nothing here.
+  bool interacting = false;
+  const bool go_on = CommitData([&] { return interacting = manager.allowsInteraction(); });
+  if (interacting) manager.release();
+  if (!go_on) manager.cancel();
+}
+
+// The session manager ends the program (Qt's quit request, or the loop
+// ending any other way): the orderly end, unless it has run already. Nobody
+// can answer a question now, so a failure goes to standard error.
+void TForm1::EndWithTheSession() {
+  if (ended_) return;
+  ended_ = true;
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << std::endl;
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The quit request closes every window first; the orderly end must come
+  // before that, or the close would only put the list away.
+  // (A filter on the application sees every event: it only looks.)
+  if (watched == qApp && event->type() == QEvent::Quit) EndWithTheSession();
+  return false;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ class QEvent;
 class QMenu;
 class QMenuBar;
 class QShowEvent;
+class QTimer;
 class QSessionManager;
 class TAboutBox;
 class TMemo;
@@ -92,6 +94,15 @@ class TForm1 : public QMainWindow {
   // icon's mouse messages reach their handlers here.
   void Dispatch(TMessage& message);
 
+  // The session manager asks the program to save, before the end of the
+  // session or for a plain session save; the program goes on running.
+  // Returns false (cancel the end of the session) only when the save failed
+  // and `allows_interaction` let the user be told.
+  bool CommitData(const std::function<bool()>& allows_interaction);
+
+  // How often a UDP port that could not be opened is tried again.
+  static constexpr int kPortRetryMs = 5000;
+
   const std::string& Version() const { return FVersion; }
   // The outer bounds of the window in screen pixels, as written at the end.
   QRect OuterBounds() const;
@@ -106,6 +117,7 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildComponents();
@@ -114,6 +126,14 @@ class TForm1 : public QMainWindow {
   void OnQueryEndSession(TMessage& message);
   void OnCommitDataRequest(QSessionManager& manager);
   void SaveStateAndRemoveTrayIcon();
+  void WriteBoundsAndOption();
+  void SaveListAndSettings();
+  void EndWithTheSession();
+
+  void OpenPort();
+  void RetryPort();
+  void ShowPortSign();
+  void TellPortNotOpen();
 
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
@@ -132,6 +152,9 @@ class TForm1 : public QMainWindow {
   FramePlacement* placement_ = nullptr;
   // The orderly end has run: a close request may now close the window.
   bool ended_ = false;
+  // Why the UDP port is not open (CP932); empty once it is.
+  std::string port_problem_;
+  QTimer* port_retry_ = nullptr;
 
   // ---- Private fields ----
   std::string FMasterDir;

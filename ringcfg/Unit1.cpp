@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/error_report.h"
+#include "platform/label_fit.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/window_frame.h"
@@ -70,19 +71,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
-}
-
-// The labels were laid out for a proportional Japanese font; where only a
-// wider fallback font is installed, a label tightens its letter spacing so
-// that its whole text still fits its designed width.
-void FitTextToWidth(QLabel* label) {
-  const QString text = label->text();
-  const int excess = label->fontMetrics().horizontalAdvance(text) - label->width();
-  if (excess <= 0 || text.isEmpty()) return;
-  QFont tightened = label->font();
-  tightened.setLetterSpacing(QFont::AbsoluteSpacing,
-                             -static_cast<qreal>(excess + 1) / text.size());
-  label->setFont(tightened);
 }
 
 // The CP932 form of a typed text. A text with characters that CP932 lacks

@@ -4,16 +4,19 @@
 #include "common/ini_file.h"
 #include "platform/application.h"
 #include "platform/error_report.h"
+#include "platform/toolkit_translations.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 #include <memory>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallToolkitTranslations(QLocale::system());
   application::SetTitle(ringcfg_texts::kTitle);
 
   std::unique_ptr<TForm1> form;

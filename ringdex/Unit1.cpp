@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/desktop_notifier.h"
 #include "platform/error_report.h"
+#include "platform/locale_time.h"
 #include "platform/memo.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
@@ -56,23 +57,8 @@ QFont JapaneseFont(const QStringList& families, QFont::StyleHint hint) {
   return font;
 }
 
-// The user's long time format without a time zone: the time formats of the
-// desktops this program comes from carry none, and the update line names the
-// local time of the file.
-QString LongTimeFormatWithoutZone(const QLocale& locale) {
-  const QString format = locale.timeFormat(QLocale::LongFormat);
-  QString result;
-  bool quoted = false;
-  for (QChar c : format) {
-    if (c == u'\'') quoted = !quoted;
-    if (!quoted && c == u't') continue;
-    result += c;
-  }
-  return result.trimmed();
-}
-
 // The master file's last write time as the update line shows it: the user's
-// short date, and the long time unless it is exactly midnight.
+// short date, and the time in digits and colons unless it is exactly midnight.
 std::string MasterFileDateText(const std::filesystem::path& master) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(master, error);
@@ -83,7 +69,7 @@ std::string MasterFileDateText(const std::filesystem::path& master) {
   const QLocale locale = QLocale::system();
   QString text = locale.toString(when.date(), QLocale::ShortFormat);
   if (when.time() != QTime(0, 0)) {
-    text += u' ' + locale.toString(when.time(), LongTimeFormatWithoutZone(locale));
+    text += u' ' + DigitTimeText(locale, when.time());
   }
   return ToCp932(text).value_or(cp932::FromUtf8Lossy(text.toStdString()));
 }

@@ -7,11 +7,13 @@
 #include "platform/error_report.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
+#include "platform/toolkit_translations.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/end_signals.h"
 #include "ringdex/texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 #include <iostream>
@@ -34,6 +36,7 @@ void TellSecondInstance() {
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
   QApplication app(argc, argv);
+  InstallToolkitTranslations(QLocale::system());
   if (guard.AlreadyExists()) {
     TellSecondInstance();
     return -1;

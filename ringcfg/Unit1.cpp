@@ -195,14 +195,16 @@ void TForm1::FormCreate() {
     RadioButton2->setChecked(true);
   } else {
     RadioButton3->setChecked(true);
-    Edit1->setText(ToQString(stored.detect_text));
+    loaded_phrase_ = {ToQString(stored.detect_text), stored.detect_text};
+    Edit1->setText(loaded_phrase_.shown);
   }
 
   if (stored.master_dir.empty()) {
     RadioButton4->setChecked(true);
   } else {
     RadioButton5->setChecked(true);
-    Edit2->setText(ToQString(stored.master_dir));
+    loaded_folder_ = {ToQString(stored.master_dir), stored.master_dir};
+    Edit2->setText(loaded_folder_.shown);
   }
 
   // The window reset is a one-time request, never taken from the file.
@@ -225,7 +227,7 @@ void TForm1::Save() {
   } else if (RadioButton2->isChecked()) {
     settings::WriteDetect(file, settings::kRt56vPhrase);
   } else {
-    settings::WriteDetect(file, TypedCp932(Edit1, ringcfg_texts::kDetectPhrase));
+    settings::WriteDetect(file, TextToWrite(Edit1, loaded_phrase_, ringcfg_texts::kDetectPhrase));
   }
 
   if (RadioButton6->isChecked()) {
@@ -240,10 +242,17 @@ void TForm1::Save() {
   }
 
   settings::WriteMasterDirAndAutoCopyOff(
-      file, RadioButton4->isChecked() ? std::string{}
-                                      : TypedCp932(Edit2, ringcfg_texts::kFolderName));
+      file, RadioButton4->isChecked()
+                ? std::string{}
+                : TextToWrite(Edit2, loaded_folder_, ringcfg_texts::kFolderName));
 
   message_box::ShowMessage(ringcfg_texts::kSaved);
+}
+
+std::string TForm1::TextToWrite(const QLineEdit* edit, const LoadedText& loaded,
+                                std::string_view what) {
+  if (!loaded.bytes.empty() && edit->text() == loaded.shown) return loaded.bytes;
+  return TypedCp932(edit, what);
 }
 
 void TForm1::Button2Click() { close(); }

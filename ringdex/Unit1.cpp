@@ -161,6 +161,17 @@ void TForm1::BuildComponents() {
   connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::EndWithTheSession);
   qApp->installEventFilter(this);
 
+  // While the list is put away in the tray, the tray is looked for now and then.
+  tray_watch_ = new QTimer(this);
+  tray_watch_->setInterval(kTrayWatchMs);
+  connect(tray_watch_, &QTimer::timeout, this, [this] {
+    if (isVisible()) {
+      tray_watch_->stop();
+    } else {
+      KeepReachableWithoutTray();
+    }
+  });
+
   // A port that could not be opened is tried again now and then.
   port_retry_ = new QTimer(this);
   port_retry_->setInterval(kPortRetryMs);
@@ -203,13 +214,29 @@ void TForm1::BuildMenus() {
   N13 = PopupMenu1->addAction(QString::fromUtf8("プログラム終了"));
   on(N13, &TForm1::N6Click);
 
-  // Without a notification area there is no tray menu: its two items go on
-  // the menu bar too, so the list can still be shown and the program ended
-  // in order.
-  if (!TrayIcon::Available()) {
-    MainMenu1->addAction(N11);
-    MainMenu1->addAction(N13);
+  if (!TrayIcon::Available()) PutTrayItemsOnTheMenuBar();
+}
+
+// Without a notification area there is no tray menu: its two items go on
+// the menu bar too, so the list can still be shown and the program ended
+// in order.
+void TForm1::PutTrayItemsOnTheMenuBar() {
+  if (MainMenu1->actions().contains(N13)) return;
+  MainMenu1->addAction(N11);
+  MainMenu1->addAction(N13);
+}
+
+// The notification area went away (the panel ended or crashed): the window
+// takes a taskbar button and the tray menu's items, so that the program
+// never stands with neither a window nor a tray icon to reach it by.
+void TForm1::KeepReachableWithoutTray() {
+  if (TrayIcon::Available()) return;
+  tray_watch_->stop();
+  PutTrayItemsOnTheMenuBar();
+  if (windowFlags().testFlag(Qt::Tool)) {
+    setWindowFlags(windowFlags() & ~Qt::Tool);  // hides the window
   }
+  if (!isVisible() || isMinimized()) showMinimized();
 }
 
 // ---- Start-up ----
@@ -383,7 +410,9 @@ void TForm1::N15Click() {
   // Hidden without a notification area, the window could not be brought back.
   if (TrayIcon::Available()) {
     hide();
+    tray_watch_->start();
   } else {
+    KeepReachableWithoutTray();
     showMinimized();
   }
 }

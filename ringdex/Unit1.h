@@ -102,6 +102,8 @@ class TForm1 : public QMainWindow {
 
   // How often a UDP port that could not be opened is tried again.
   static constexpr int kPortRetryMs = 5000;
+  // How often the tray is looked for while the list is put away in it.
+  static constexpr int kTrayWatchMs = 2000;
 
   const std::string& Version() const { return FVersion; }
   // The outer bounds of the window in screen pixels, as written at the end.
@@ -130,6 +132,9 @@ class TForm1 : public QMainWindow {
   void SaveListAndSettings();
   void EndWithTheSession();
 
+  void PutTrayItemsOnTheMenuBar();
+  void KeepReachableWithoutTray();
+
   void OpenPort();
   void RetryPort();
   void ShowPortSign();
@@ -155,6 +160,7 @@ class TForm1 : public QMainWindow {
   // Why the UDP port is not open (CP932); empty once it is.
   std::string port_problem_;
   QTimer* port_retry_ = nullptr;
+  QTimer* tray_watch_ = nullptr;
 
   // ---- Private fields ----
   std::string FMasterDir;

@@ -154,6 +154,38 @@ INSTANTIATE_TEST_SUITE_P(Desktops, CloseRequestUnderOpenbox,
                                            CloseCase{"WithTrayer", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TrayUnderOpenbox, ListPutAwayInATrayThatGoesAwayComesBackAsATaskbarButton) {
+  SKIP_WITHOUT_DESKTOP(true);
+  XSession desktop(/*with_tray=*/true);
+  const RingdexFolders folders;
+  const QRect outer(40, 30, 480, 240);
+  WriteSettings(folders, outer);
+  auto process = folders.StartListening(desktop.Environment());
+  std::optional<QString> window;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!window) window = desktop.FindWindow("Yobelo");
+    return window && desktop.OuterBounds(*window) == outer;
+  }));
+  ASSERT_TRUE(desktop.RequestClose(*window));
+  ASSERT_TRUE(WaitUntil([&] { return !desktop.IsViewable(*window); }));
+
+  desktop.StopTray();
+
+  // Minimised with a taskbar button: the window manager knows it again.
+  QString state;
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto id = desktop.FindWindow("Yobelo");
+    const auto text = id ? desktop.Run("xprop", {"-id", *id, "WM_STATE", "_NET_WM_STATE"}) : std::nullopt;
+    state = text.value_or("");
+    return state.contains("Iconic");
+  })) << state.toStdString();
+  EXPECT_FALSE(state.contains("_NET_WM_STATE_SKIP_TASKBAR")) << state.toStdString();
+  EXPECT_EQ(process->state(), QProcess::Running);
+
+  EndWithSigterm(*process);
+  EXPECT_EQ(StoredBounds(folders), outer);
+}
+
 TEST(EditorUnderOpenbox, OpensWithItsFrameCentredOnTheScreen) {
   SKIP_WITHOUT_DESKTOP(false);
   const XSession desktop;

@@ -145,6 +145,8 @@ std::optional<QRect> XSession::OuterBounds(const QString& window) const {
   return client.adjusted(-left, -top, right, bottom);
 }
 
+void XSession::StopTray() { Stop(trayer_); }
+
 bool XSession::RequestClose(const QString& window) const {
   return Run("wmctrl", {"-i", "-c", window}).has_value();
 }

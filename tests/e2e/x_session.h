@@ -44,6 +44,8 @@ class XSession {
   // The outer bounds of a mapped window: its client area and the frame the
   // window manager drew around it (_NET_FRAME_EXTENTS).
   std::optional<QRect> OuterBounds(const QString& window) const;
+  // Ends the notification area, as a panel that quits or crashes.
+  void StopTray();
   // Asks the window manager to close the window, as its close button does.
   bool RequestClose(const QString& window) const;
 

@@ -1,7 +1,7 @@
 // The settings editor: one dialog over ringdex.ini beside the executable.
 // Several editors may run at once, so there is no single-instance guard.
 
-#include "common/ini_file.h"
+#include "common/program_folder.h"
 #include "platform/application.h"
 #include "platform/error_report.h"
 #include "ringcfg/Unit1.h"

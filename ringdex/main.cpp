@@ -4,6 +4,7 @@
 #include "common/program_folder.h"
 #include "platform/application.h"
 #include "platform/cp932.h"
+#include "platform/desktop_identity.h"
 #include "platform/error_report.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -34,6 +35,7 @@ void TellSecondInstance() {
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
   QApplication app(argc, argv);
+  desktop_identity::Set("ringdex", texts::kProductTitle);
   if (guard.AlreadyExists()) {
     TellSecondInstance();
     return -1;

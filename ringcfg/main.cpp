@@ -1,4 +1,4 @@
-// The settings editor: one dialog over ringdex.ini beside the executable.
+// The settings editor: one dialog over ringdex.ini in the program folder.
 // Several editors may run at once, so there is no single-instance guard.
 
 #include "common/program_folder.h"

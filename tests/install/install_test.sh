@@ -168,6 +168,7 @@ kill "$ringcfg_pid"
 
 # The logger, in a network namespace of its own: there port 514 is free and
 # binding below 1024 needs the capability whatever this machine allows.
+unshare -n true 2> /dev/null || skip "cannot create a private network namespace (unshare -n)"
 unshare -n sh -c 'echo $$ > "$0"; exec sleep 600' "$work/netns" &
 pids+=($!)
 wait_for test -s "$work/netns" || fail "unshare -n"

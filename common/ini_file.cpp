@@ -305,10 +305,4 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (atomic_file::Replace(target, text)) throw fail();
 }
 
-std::filesystem::path ExecutableDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-std::filesystem::path SettingsFilePath() { return ExecutableDir() / "ringdex.ini"; }
-
 }  // namespace settings

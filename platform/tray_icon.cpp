@@ -1,6 +1,7 @@
 #include "platform/tray_icon.h"
 
 #include "platform/cp932.h"
+#include "platform/desktop_identity.h"
 #include "platform/desktop_notifier.h"
 #include "platform/error_report.h"
 #include "platform/qt_text.h"
@@ -8,38 +9,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace {
 
-// A white "Y" on a blue rounded square, drawn with lines so that it needs no font.
-QIcon DrawnIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1E, 0x5A, 0xA8));
-    painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.2, size * 0.2);
-    QPen pen(Qt::white, size * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    const QPointF centre(size * 0.5, size * 0.52);
-    painter.drawLine(QPointF(size * 0.27, size * 0.22), centre);
-    painter.drawLine(QPointF(size * 0.73, size * 0.22), centre);
-    painter.drawLine(centre, QPointF(size * 0.5, size * 0.80));
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
+// The program's window icon; the built-in icon where none is set.
 QIcon ApplicationIcon() {
   const QIcon icon = QApplication::windowIcon();
-  return icon.isNull() ? DrawnIcon() : icon;
+  return icon.isNull() ? desktop_identity::ProgramIcon() : icon;
 }
 
 }  // namespace

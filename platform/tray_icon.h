@@ -3,8 +3,8 @@
 // The notification-area icon. Turns the toolkit's events into the two mouse
 // messages the logger reacts to, and shows the call balloon.
 //
-// The icon is the application's window icon, or a drawn one when the program
-// has none. No context menu is set on the toolkit's icon: the window pops up
+// The icon is the application's window icon, or the program's built-in icon
+// when none is set. No context menu is set on the toolkit's icon: the window pops up
 // its own menu on the right-button message. Texts are kept (cut) even where
 // the desktop has no notification area, so what would be shown can be read.
 // Errors that escape OnMessage are shown by the standard error report.

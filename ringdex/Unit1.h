@@ -50,7 +50,7 @@ class TForm1 : public QMainWindow {
 
   // `settings_file`: ringdex.ini; `program_dir`: where the master phone book is
   // copied to. Production passes settings::SettingsFilePath() and
-  // settings::ExecutableDir(); tests pass temporary folders. Runs FormCreate.
+  // settings::ProgramDir(); tests pass temporary folders. Runs FormCreate.
   TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir,
          QWidget* parent = nullptr);
   ~TForm1() override;

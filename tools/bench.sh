@@ -9,8 +9,7 @@ build=${BENCH_BUILD_DIR:-$root/build-bench}
 
 # The packages of tools/setup.sh, and strace to count a copy's system calls.
 "$root/tools/ensure-packages.sh" g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils \
-  openbox xdotool wmctrl x11-utils trayer dbus-daemon qt6-translations-l10n strace
+  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils strace
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release

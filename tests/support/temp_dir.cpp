@@ -16,8 +16,8 @@
 namespace testing_support {
 namespace {
 
-void SetImmutable(const std::filesystem::path& dir, bool on) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SetImmutable(const std::filesystem::path& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   int flags = 0;
   if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -32,6 +32,11 @@ void SetImmutable(const std::filesystem::path& dir, bool on) {
 void MakeFolderReadOnly(const std::filesystem::path& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms(0555));
   if (::geteuid() == 0) SetImmutable(dir, true);
+}
+
+void MakeFileReadOnly(const std::filesystem::path& file) {
+  std::filesystem::permissions(file, std::filesystem::perms(0444));
+  if (::geteuid() == 0) SetImmutable(file, true);
 }
 
 void MakeFolderWritable(const std::filesystem::path& dir) {
@@ -54,7 +59,7 @@ TempDir::~TempDir() {
                                std::filesystem::perm_options::add, ec);
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) SetImmutable(it->path(), false);
+    if (!it->is_symlink(ec)) SetImmutable(it->path(), false);
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
   }

@@ -40,6 +40,8 @@ class CurrentDirGuard {
 // immutable flag. MakeFolderWritable undoes it; TempDir undoes it on its own.
 void MakeFolderReadOnly(const std::filesystem::path& dir);
 void MakeFolderWritable(const std::filesystem::path& dir);
+// The same for a file: mode 0444 and, for root, the immutable flag.
+void MakeFileReadOnly(const std::filesystem::path& file);
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);

@@ -4,8 +4,10 @@
 // intake and the search panel, with the handlers that tie them to the
 // caller identification, the history file and the settings file.
 
+#include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
 #include <QMainWindow>
@@ -119,6 +121,10 @@ class TForm1 : public QMainWindow {
   void OnCommitDataRequest(QSessionManager& manager);
   void SaveStateAndRemoveTrayIcon();
 
+  std::string ReceivedText(int NumberBytes);
+  void TellRefusedSender(const std::string& from_ip, const std::string& text);
+  void TellUnreadableAllowFrom();
+
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
@@ -136,6 +142,8 @@ class TForm1 : public QMainWindow {
   // (finishing its last write) before history_ goes.
   calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
+  calllog::RefusedSenders refused_senders_;
+  calllog::MasterPhoneBookCopier master_copier_;
   QRect wanted_outer_bounds_;
   bool bounds_fitted_to_frame_ = false;
 

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "ringdex/byte_search.h"
 #include "ringdex/texts.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ std::string LookUpName(std::string_view number, const std::filesystem::path& pho
   // The number holds no white space, so its first occurrence in the text lies
   // inside the first word that holds it, at that word's leftmost occurrence.
   const std::string_view view = text->View();
-  const std::size_t hit = view.find(number);
+  const std::size_t hit = FindBytes(view, number);
   if (hit == std::string_view::npos) return {};
 
   const std::size_t after_number = hit + number.size();
@@ -289,6 +290,37 @@ bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::pat
     // The copy is silent by design: any failure just means nothing was copied.
     return false;
   }
+}
+
+std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
+    const std::filesystem::path& file) {
+  std::error_code ec;
+  Stamp stamp;
+  stamp.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
+                                                          const std::filesystem::path& destination) {
+  last_.reset();
+  // Taken before the read: a master changed while it is read differs next time.
+  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
+  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
+  const std::optional<Stamp> copy = StampOf(destination);
+  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+  return Result::kCopied;
+}
+
+MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(
+    std::string_view master_dir, const std::filesystem::path& destination) {
+  if (last_ && last_->master_dir == master_dir && last_->destination == destination &&
+      StampOf(MasterPhoneBookPath(master_dir)) == last_->master && StampOf(destination) == last_->copy) {
+    return Result::kUpToDate;
+  }
+  return Copy(master_dir, destination);
 }
 
 }  // namespace calllog

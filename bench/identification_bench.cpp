@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +105,8 @@ void Identify(benchmark::State& state, const fs::path& phone_book, const fs::pat
 }
 
 // The floor: the file into fresh uninitialised memory with as few reads as
-// the system allows, then one std::string_view::find.
+// the system allows, then one glibc memmem (a good substring search;
+// std::string_view::find stops at every "0" of a phone book and is no floor).
 std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::string_view::npos;
@@ -119,7 +121,8 @@ std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
     used += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return std::string_view(bytes.get(), used).find(number);
+  const void* hit = ::memmem(bytes.get(), used, number.data(), number.size());
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.get()) : std::string_view::npos;
 }
 
 void Baseline(benchmark::State& state, const fs::path& phone_book, const fs::path& area_file,

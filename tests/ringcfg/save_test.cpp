@@ -21,6 +21,9 @@ struct SaveCase {
   std::string error;  // the error report's text; empty: the save is confirmed
 };
 
+// Test names and failures name the case instead of dumping its bytes.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kRtx = "Detect call at bri1 from";
 const std::string kRt56v = "InComing Call from";
 constexpr std::nullopt_t kNotWritten = std::nullopt;
@@ -192,6 +195,8 @@ struct RoundTripCase {
   bool typed_port;
   bool folder;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTripCase> {};
 

@@ -46,6 +46,13 @@ std::vector<FormatCase> FormatCases() {
       {"BytesOfJapaneseCharactersNeverEndALongRecord", Sjis("九州近畿金銀区価格,06,061234,北町\r\n"),
        "0612345678", "06-1234-5678", Sjis(" >北町 九州近畿金銀区価格局")},
       {"OneCommaRecordNeverMatches", "a,06\r\n", "0612345678", "0612345678", ""},
+      // Where the search looks first: a comma, the number's first byte, then
+      // its second byte or a comma.
+      {"OneBytePrefixMatches", "a,0,0612,x\r\n", "0612345678", "0-612-345678", Sjis(" >x a局")},
+      {"FieldThreeThatLooksLikeAPrefixDoesNotMatch", "a,05,0612,x\r\nb,06,061234,y\r\n", "0612345678",
+       "06-1234-5678", Sjis(" >y b局")},
+      {"RecordWithAnEmptyExchangeMatches", ",06,061234,y\r\n", "0612345678", "06-1234-5678", Sjis(" >y 局")},
+      {"PrefixLongerThanTheNumberDoesNotMatch", "a,06123,0612,x\r\n", "0612", "0612", ""},
       {"EmptyPrefixNeverMatches", "a,,0612,x\r\n", "0612345678", "0612345678", ""},
       {"NumberShorterThanThePatternGetsItsHyphenAppended", kCentral, "0612", "06-12-",
        Sjis(" >北町 中央局")},

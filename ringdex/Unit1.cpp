@@ -353,7 +353,8 @@ void TForm1::TellRefusedSender(const std::string& from_ip, const std::string& te
   balloon += from_ip;
   balloon += ' ';
   balloon += texts::kRefusedCallClose;
-  TrayIcon1->Modify(TrayIcon1->Tip(), balloon, texts::kRefusedCallTitle);
+  const std::string tip = TrayIcon1->Tip();  // the last call's, kept
+  TrayIcon1->Modify(tip, balloon, texts::kRefusedCallTitle);
 }
 
 // Told once at start; the readable entries apply all the same.
@@ -368,7 +369,8 @@ void TForm1::TellUnreadableAllowFrom() {
               << "\" cannot be read and is ignored" << std::endl;
   }
   balloon += texts::kUnreadableAllowFromClose;
-  TrayIcon1->Modify(TrayIcon1->Tip(), balloon, texts::kUnreadableAllowFromTitle);
+  const std::string tip = TrayIcon1->Tip();
+  TrayIcon1->Modify(tip, balloon, texts::kUnreadableAllowFromTitle);
 }
 
 std::string TForm1::LookUpName(std::string_view number) { return calllog::LookUpName(number); }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # What the build, the tests and the programs need on Debian 12.
 "$(dirname "$0")/ensure-packages.sh" g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils
+  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils iproute2
 
 build_dir=${BUILD_DIR:-build}
 if [ ! -f "$build_dir/build.ninja" ]; then

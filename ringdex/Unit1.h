@@ -4,8 +4,10 @@
 // intake and the search panel, with the handlers that tie them to the
 // caller identification, the history file and the settings file.
 
+#include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
 #include <QMainWindow>
@@ -91,6 +93,11 @@ class TForm1 : public QMainWindow {
   // icon's mouse messages reach their handlers here.
   void Dispatch(TMessage& message);
 
+  // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
+  // it cannot be refused; a save that fails is told on standard error and
+  // the program ends with exit code 1.
+  void EndOnSignal();
+
   const std::string& Version() const { return FVersion; }
   // The outer bounds of the window in screen pixels, as written at the end.
   QRect OuterBounds() const;
@@ -114,6 +121,10 @@ class TForm1 : public QMainWindow {
   void OnCommitDataRequest(QSessionManager& manager);
   void SaveStateAndRemoveTrayIcon();
 
+  std::string ReceivedText(int NumberBytes);
+  void TellRefusedSender(const std::string& from_ip, const std::string& text);
+  void TellUnreadableAllowFrom();
+
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
@@ -131,6 +142,8 @@ class TForm1 : public QMainWindow {
   // (finishing its last write) before history_ goes.
   calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
+  calllog::RefusedSenders refused_senders_;
+  calllog::MasterPhoneBookCopier master_copier_;
   QRect wanted_outer_bounds_;
   bool bounds_fitted_to_frame_ = false;
 

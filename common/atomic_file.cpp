@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -50,12 +51,19 @@ void TakeTargetMode(int fd, const std::filesystem::path& target) {
   ::fchmod(fd, mode);
 }
 
+// ".<name>.XXXXXX", the X made unique by mkostemp.
+constexpr std::string_view kTempTail = "XXXXXX";
+
+std::string TempPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
 // The temporary file until it has been renamed over the target: removed if
 // anything, an exception included, stops the replace before that.
 class TempFile {
  public:
   explicit TempFile(const std::filesystem::path& target)
-      : name_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()),
+      : name_((target.parent_path() / (TempPrefix(target) + std::string(kTempTail))).string()),
         fd_(::mkostemp(name_.data(), O_CLOEXEC)) {}
   ~TempFile() {
     if (fd_ < 0) return;  // never created
@@ -89,11 +97,33 @@ class TempFile {
   bool renamed_ = false;
 };
 
-// The steps common to both forms: `write_bytes` fills the temporary file.
+// The folder takes no new file: the file itself is written from its start,
+// cut to the new length and flushed, if it is a regular file that may be
+// written. Otherwise `refused`, the folder's answer, is the error.
 template <typename WriteBytes>
-std::error_code ReplaceWith(const std::filesystem::path& target, WriteBytes write_bytes) {
+std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes write_bytes,
+                               std::error_code refused) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return refused;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused;
+  if (std::error_code ec = write_bytes(fd)) return ec;
+  const off_t length = ::lseek(fd, 0, SEEK_CUR);
+  if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return LastError();
+  return {};
+}
+
+// The steps common to both forms: `write_bytes` fills the temporary file
+// (or the file itself, written in place).
+template <typename WriteBytes>
+std::error_code ReplaceWith(const std::filesystem::path& requested, WriteBytes write_bytes) {
+  const std::filesystem::path target = WriteTarget(requested);
   TempFile temp(target);
-  if (!temp.Created()) return LastError();
+  if (!temp.Created()) return RewriteInPlace(target, write_bytes, LastError());
   if (std::error_code ec = write_bytes(temp.Fd())) return ec;
   TakeTargetMode(temp.Fd(), target);
   if (std::error_code ec = temp.FlushAndClose()) return ec;
@@ -102,7 +132,38 @@ std::error_code ReplaceWith(const std::filesystem::path& target, WriteBytes writ
   return {};
 }
 
+bool IsTempTail(std::string_view tail) {
+  return tail.size() == kTempTail.size() &&
+         std::all_of(tail.begin(), tail.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+         });
+}
+
 }  // namespace
+
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;
+}
+
+int RemoveLeftovers(const std::filesystem::path& target) {
+  const std::filesystem::path file = WriteTarget(target);
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string prefix = TempPrefix(file);
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !IsTempTail(std::string_view(name).substr(prefix.size()))) continue;
+    // Only plain files, as mkostemp makes them; never through a link.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
 
 std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
   return ReplaceWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });

@@ -1,5 +1,6 @@
 #include "ringdex/Unit1.h"
 
+#include "common/atomic_file.h"
 #include "common/settings.h"
 #include "platform/application.h"
 #include "platform/cp932.h"
@@ -39,6 +40,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -257,6 +259,7 @@ void TForm1::FormCreate() {
     FDetectText = read.detect_text;
     sender_filter_ = calllog::SenderFilter(read.allow_from);
   }
+  TellUnreadableAllowFrom();
 
   OpenPort();
 
@@ -264,6 +267,8 @@ void TForm1::FormCreate() {
     FAutoCopy = 0;
     N1->menuAction()->setEnabled(false);
   }
+  // A copy killed before its rename left its temporary file beside the copy.
+  atomic_file::RemoveLeftovers(program_dir_ / calllog::kPhoneBookName);
 
   calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
 
@@ -357,7 +362,10 @@ void TForm1::FormClose() {}
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
-  if (!sender_filter_.Accepts(FromIP)) return;
+  if (!sender_filter_.Accepts(FromIP)) {
+    TellRefusedSender(FromIP, ReceivedText(NumberBytes));
+    return;
+  }
 
   LineList& lines = Memo1->Lines();
   if (lines.Count() >= calllog::kListTrimIndex) {
@@ -365,14 +373,11 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
     Memo1->ScrollToTop();
   }
 
-  char buffer[calllog::kDatagramBytes];
-  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
-  const int count = std::clamp(std::min(read, NumberBytes), 0, static_cast<int>(sizeof buffer));
-  const std::string text = calllog::DatagramText(buffer, static_cast<std::size_t>(count));
+  const std::string text = ReceivedText(NumberBytes);
 
   const std::tm now = LocalNow();
 
-  if (N7->isChecked()) CopyMasterPhoneBook();
+  if (N7->isChecked()) master_copier_.CopyIfChanged(FMasterDir, program_dir_ / calllog::kPhoneBookName);
 
   const calllog::CallerIdentification identification{
       [this](std::string_view number) { return LookUpName(number); },
@@ -390,6 +395,45 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   history_writer_.Submit(lines.Text());
 }
 
+std::string TForm1::ReceivedText(int NumberBytes) {
+  char buffer[calllog::kDatagramBytes];
+  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
+  const int count = std::clamp(std::min(read, NumberBytes), 0, static_cast<int>(sizeof buffer));
+  return calllog::DatagramText(buffer, static_cast<std::size_t>(count));
+}
+
+// A refused call is not recorded, but never lost without a word: standard
+// error names the sender and the key, and the user sees it once per sender.
+void TForm1::TellRefusedSender(const std::string& from_ip, const std::string& text) {
+  const calllog::RefusedSenders::Notice notice =
+      refused_senders_.Refused(from_ip, calllog::HoldsCall(text, FDetectText));
+  if (!notice.error_line.empty()) std::cerr << notice.error_line << std::endl;
+  if (!notice.tell_user) return;
+  std::string balloon(texts::kRefusedCallOpen);
+  balloon += ' ';
+  balloon += from_ip;
+  balloon += ' ';
+  balloon += texts::kRefusedCallClose;
+  const std::string tip = TrayIcon1->Tip();  // the last call's, kept
+  TrayIcon1->Modify(tip, balloon, texts::kRefusedCallTitle);
+}
+
+// Told once at start; the readable entries apply all the same.
+void TForm1::TellUnreadableAllowFrom() {
+  const std::vector<std::string>& entries = sender_filter_.UnreadableEntries();
+  if (entries.empty()) return;
+  std::string balloon(texts::kUnreadableAllowFromOpen);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) balloon += texts::kUnreadableAllowFromSeparator;
+    balloon += entries[i];
+    std::cerr << "ALLOWFROM in ringdex.ini: the entry \"" << cp932::ToUtf8(entries[i])
+              << "\" cannot be read and is ignored" << std::endl;
+  }
+  balloon += texts::kUnreadableAllowFromClose;
+  const std::string tip = TrayIcon1->Tip();
+  TrayIcon1->Modify(tip, balloon, texts::kUnreadableAllowFromTitle);
+}
+
 std::string TForm1::LookUpName(std::string_view number) { return calllog::LookUpName(number); }
 
 std::string TForm1::FormatNumber(std::string_view number) {
@@ -401,7 +445,7 @@ std::string TForm1::FormatByAreaCode(std::string_view number) {
 }
 
 void TForm1::CopyMasterPhoneBook() {
-  calllog::CopyMasterPhoneBook(FMasterDir, program_dir_ / calllog::kPhoneBookName);
+  master_copier_.Copy(FMasterDir, program_dir_ / calllog::kPhoneBookName);
 }
 
 // ---- Menus ----
@@ -531,6 +575,19 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
   ended_ = true;
+  emit EndRequested(0);
+}
+
+void TForm1::EndOnSignal() {
+  ended_ = true;  // saved once here, whatever comes of it
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    // No box: nobody is there to close it, and the calls are on disk already.
+    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << '\n';
+    emit EndRequested(1);
+    return;
+  }
   emit EndRequested(0);
 }
 

@@ -4,8 +4,10 @@
 // intake and the search panel, with the handlers that tie them to the
 // caller identification, the history file and the settings file.
 
+#include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
 #include <QMainWindow>
@@ -105,6 +107,11 @@ class TForm1 : public QMainWindow {
   // How often the tray is looked for while the list is put away in it.
   static constexpr int kTrayWatchMs = 2000;
 
+  // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
+  // it cannot be refused; a save that fails is told on standard error and
+  // the program ends with exit code 1.
+  void EndOnSignal();
+
   const std::string& Version() const { return FVersion; }
   // The outer bounds of the window in screen pixels, as written at the end.
   QRect OuterBounds() const;
@@ -140,6 +147,10 @@ class TForm1 : public QMainWindow {
   void ShowPortSign();
   void TellPortNotOpen();
 
+  std::string ReceivedText(int NumberBytes);
+  void TellRefusedSender(const std::string& from_ip, const std::string& text);
+  void TellUnreadableAllowFrom();
+
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
@@ -153,6 +164,8 @@ class TForm1 : public QMainWindow {
   // (finishing its last write) before history_ goes.
   calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
+  calllog::RefusedSenders refused_senders_;
+  calllog::MasterPhoneBookCopier master_copier_;
   // Keeps the outer bounds read at start, the window manager's frame included.
   FramePlacement* placement_ = nullptr;
   // The orderly end has run: a close request may now close the window.

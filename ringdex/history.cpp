@@ -15,64 +15,18 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "platform/data_file.h"
 #include "ringdex/call_record.h"
 #include "ringdex/texts.h"
 
 namespace calllog {
 namespace {
 
-enum class ReadOutcome { kLoaded, kMissing, kUnloadable };
-
-class FdCloser {
- public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-
- private:
-  int fd_;
-};
-
-// After a failed open: only a name that surely is not there counts as missing.
-// When we cannot even tell, the file is treated as present, so it is kept.
-ReadOutcome MissingOrUnloadable(const std::filesystem::path& path) {
+// A name with nothing under it counts as missing; a dangling link is there
+// (and kept), since the file it names may only be out of reach for now.
+bool NothingUnder(const std::filesystem::path& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return ReadOutcome::kUnloadable;
-  return (errno == ENOENT || errno == ENOTDIR) ? ReadOutcome::kMissing : ReadOutcome::kUnloadable;
-}
-
-ReadOutcome ReadWhole(const std::filesystem::path& path, std::string& bytes) {
-  // Non-blocking, so that a FIFO under the name cannot hang the start.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return MissingOrUnloadable(path);
-  FdCloser closer(fd);
-
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::uintmax_t>(st.st_size) > kMaxHistoryBytes) {
-    return ReadOutcome::kUnloadable;
-  }
-  try {
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    std::array<char, 65536> chunk;
-    for (;;) {
-      ssize_t n = ::read(fd, chunk.data(), chunk.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return ReadOutcome::kUnloadable;
-      }
-      if (n == 0) break;
-      data.append(chunk.data(), static_cast<std::size_t>(n));
-      // The file may have grown since fstat.
-      if (data.size() > kMaxHistoryBytes) return ReadOutcome::kUnloadable;
-    }
-    bytes = std::move(data);
-  } catch (const std::bad_alloc&) {
-    return ReadOutcome::kUnloadable;
-  }
-  return ReadOutcome::kLoaded;
+  return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::string SetAsideBaseName(const std::filesystem::path& path) {
@@ -115,14 +69,6 @@ std::error_code SetAside(const std::filesystem::path& path) {
   return std::make_error_code(std::errc::file_exists);
 }
 
-// A symbolic link is kept and its target replaced; a dangling one is replaced.
-std::filesystem::path WriteTarget(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-  return ec ? path : resolved;
-}
-
 // Fills the temporary file of a replace.
 using WriteBytes = std::function<std::error_code(const std::filesystem::path& target)>;
 
@@ -135,7 +81,7 @@ std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
     }
     set_aside_pending = false;
   }
-  if (std::error_code ec = write_bytes(WriteTarget(path))) {
+  if (std::error_code ec = write_bytes(path)) {
     return "cannot write " + path.string() + ": " + ec.message();
   }
   return {};
@@ -188,18 +134,15 @@ HistoryFile::HistoryFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 void HistoryFile::Load(LineList& lines) {
   const std::lock_guard lock(mutex_);
-  std::string bytes;
-  switch (ReadWhole(path_, bytes)) {
-    case ReadOutcome::kLoaded:
-      lines.SetText(bytes);
-      set_aside_pending_ = false;
-      break;
-    case ReadOutcome::kMissing:
-      set_aside_pending_ = false;
-      break;
-    case ReadOutcome::kUnloadable:
-      set_aside_pending_ = true;
-      break;
+  // A write killed before its rename left its temporary file, as large as
+  // the history; no write of this run has begun yet.
+  atomic_file::RemoveLeftovers(path_);
+  const data_file::Contents file = data_file::Read(path_, kMaxHistoryBytes);
+  if (file.Read()) {
+    lines.SetText(file.View());
+    set_aside_pending_ = false;
+  } else {
+    set_aside_pending_ = !(file.status == data_file::Status::kMissing && NothingUnder(path_));
   }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/udp_receiver.h"
 #include "ringdex/texts.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -198,6 +200,20 @@ TEST_F(LoggerTest, PerCallRefreshChosenTwiceIsAsBeforeAndDecidesTheCopyAtTheNext
   logger_testing::SendDatagram(port_, "not a call");
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return std::filesystem::exists(copy); }));
   EXPECT_EQ(testing_support::ReadBytes(copy), "0312345678,A\r\n");
+
+  // Nothing changed since: the next datagrams leave the copy as it is (a copy
+  // would put a new file in its place); a changed master is copied at once.
+  const auto copy_inode = [&] {
+    struct stat st {};
+    ::stat(copy.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = copy_inode();
+  ReceiveCall("0300000002");
+  EXPECT_EQ(copy_inode(), first);
+  testing_support::WriteBytes(master / "teldic.txt", "0300000003,B\n");
+  ReceiveCall("0300000003");
+  EXPECT_EQ(testing_support::ReadBytes(copy), "0300000003,B\r\n");
 }
 
 }  // namespace

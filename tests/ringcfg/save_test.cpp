@@ -22,6 +22,9 @@ struct SaveCase {
   std::string error;  // the error report's text; empty: the save is confirmed
 };
 
+// Test names and failures name the case instead of dumping its bytes.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kRtx = "Detect call at bri1 from";
 const std::string kRt56v = "InComing Call from";
 constexpr std::nullopt_t kNotWritten = std::nullopt;
@@ -156,11 +159,11 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
   auto form = OpenEditor();
   form->show();
   Apply(*form, {.reset = true});
-  testing_support::MakeFolderReadOnly(dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
 
   form->Button1->click();
 
-  testing_support::MakeFolderWritable(dir_.path());
+  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.caption, std::string(ringcfg_texts::kTitle));
   EXPECT_EQ(boxes_[0].box.text,
@@ -216,6 +219,8 @@ struct RoundTripCase {
   bool typed_port;
   bool folder;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTripCase> {};
 

@@ -16,8 +16,9 @@
 namespace testing_support {
 namespace {
 
+// For a folder or a regular file (never through a link).
 void SetImmutable(const std::filesystem::path& path, bool on) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   int flags = 0;
   if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -43,6 +44,23 @@ void MakeFolderWritable(const std::filesystem::path& dir) {
   SetImmutable(dir, false);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
+}
+
+void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    MakeFileReadOnly(entry.path());
+  }
+  MakeFolderReadOnly(dir);
+}
+
+void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir) {
+  MakeFolderWritable(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    SetImmutable(entry.path(), false);
+    std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+  }
 }
 
 TempDir::TempDir() {

@@ -221,7 +221,7 @@ class SessionSaveThatFails : public OrderlyEnd,
 
 TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderReadOnly(work_dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
 
   testing::internal::CaptureStderr();
   const bool go_on = form.CommitData([&] { return GetParam().interaction_allowed; });

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/program_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -249,7 +250,11 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
   std::optional<std::string> value = Lookup(path_, section, key);
-  if (!value) return std::string(cp932::CutAtCharBoundary(fallback, kMaxTextBytes));
+  if (!value) {
+    // As the profile functions do: a fallback loses its trailing spaces.
+    while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+    return std::string(cp932::CutAtCharBoundary(fallback, kMaxTextBytes));
+  }
   return *value;
 }
 
@@ -305,9 +310,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (atomic_file::Replace(target, text)) throw fail();
 }
 
-std::filesystem::path ExecutableDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+std::filesystem::path ExecutableDir() { return program_folder::ExecutableDir(); }
 
 std::filesystem::path SettingsFilePath() { return ExecutableDir() / "ringdex.ini"; }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "platform/local_time.h"
 #include "ringdex/call_record.h"
 #include "ringdex/texts.h"
 
@@ -76,9 +77,7 @@ ReadOutcome ReadWhole(const std::filesystem::path& path, std::string& bytes) {
 }
 
 std::string SetAsideBaseName(const std::filesystem::path& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
+  const std::tm local = local_time::Now();
   char stamp[96];
   std::snprintf(stamp, sizeof stamp, ".unreadable-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);

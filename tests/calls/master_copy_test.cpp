@@ -1,5 +1,6 @@
 // The copy of the master phone book into the program folder, on real folders.
 
+#include "master_copy_fixture.h"
 #include "ringdex/caller_id.h"
 #include "support/temp_dir.h"
 
@@ -15,29 +16,10 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::Sjis;
 using testing_support::WriteBytes;
+using master_copy_test::FileNames;
+using master_copy_test::kOldPhoneBook;
+using master_copy_test::MasterCopy;
 
-const std::string kOldPhoneBook = Sjis("0399999999,古い電話帳の長い行がまだここにあります\r\n");
-
-std::vector<std::string> FileNames(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-  return names;
-}
-
-class MasterCopy : public testing::Test {
- protected:
-  MasterCopy() {
-    std::filesystem::create_directory(master_);
-    std::filesystem::create_directory(program_);
-    WriteBytes(destination_, kOldPhoneBook);
-  }
-
-  testing_support::TempDir dir_;
-  std::filesystem::path master_ = dir_ / "master";
-  std::filesystem::path program_ = dir_ / "program";
-  std::filesystem::path destination_ = program_ / "teldic.txt";
-  std::string master_text_ = master_.string();  // plain ASCII, so CP932 as it stands
-};
 
 struct LineBreakCase {
   const char* name;
@@ -107,15 +89,6 @@ TEST_F(MasterCopy, CreatesAMissingPhoneBook) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
-}
-
-TEST_F(MasterCopy, ProgramFolderRefusingWritesLeavesThePhoneBookWholeAndNoTemporaryFile) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  testing_support::MakeFolderReadOnly(program_);
-  EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  testing_support::MakeFolderWritable(program_);
-  EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
 }
 
 TEST(MasterPhoneBookPath, JoinsTheFolderAndTheFileNameOnce) {

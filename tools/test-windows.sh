@@ -34,9 +34,11 @@ export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 # The prefix is made once, before the tests start side by side, and one Wine
 # server serves them all; it is stopped however the tests end.
+# A server left running by an interrupted run is stopped first.
+wineserver --kill > /dev/null 2>&1 || true
 LC_ALL=C.UTF-8 wine wineboot --init > /dev/null 2>&1 || true
-wineserver --persistent
-trap 'wineserver --kill || true' EXIT
+wineserver --persistent > /dev/null 2>&1 || true
+trap 'wineserver --kill > /dev/null 2>&1 || true' EXIT
 
 cd "$build"
 ctest --output-on-failure --timeout 300 -j "$(nproc)"

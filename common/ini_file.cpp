@@ -1,13 +1,10 @@
 #include "common/ini_file.h"
 
 #include "common/atomic_file.h"
+#include "common/folder_lock.h"
+#include "common/write_permission.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -174,38 +171,6 @@ void EndLastLine(std::string& text) {
   text += text.back() == '\r' ? "\n" : kLineEnd;
 }
 
-// A file without any write permission stands for the Windows read-only
-// attribute; root could otherwise replace it in a writable folder.
-bool ExistingFileRefusesWrites(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
-// Holds an exclusive lock on the file's folder while one write reads, edits
-// and replaces the file. The file itself cannot carry the lock, since every
-// write puts a new file in its place; without a lock two programs writing at
-// the same moment could each drop the other's key. Readers need no lock: they
-// see the old file or the new one, never a mix.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& folder)
-      : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    // Without the lock the write still goes ahead, as it would on Windows.
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
-};
-
 std::optional<std::string> Lookup(const std::filesystem::path& path, std::string_view section,
                                   std::string_view key) {
   const data_file::Contents file = data_file::Read(path);
@@ -230,7 +195,11 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
   std::optional<std::string> value = Lookup(path_, section, key);
-  if (!value) return std::string(cp932::CutAtCharBoundary(fallback, kMaxTextBytes));
+  if (!value) {
+    // As the profile functions do: a fallback loses its trailing spaces.
+    while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+    return std::string(cp932::CutAtCharBoundary(fallback, kMaxTextBytes));
+  }
   return *value;
 }
 
@@ -254,7 +223,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const data_file::Contents old = data_file::Read(target);
   // Without the old content its unknown lines would be lost: better not write.
   if (old.status == data_file::Status::kUnreadable) throw fail();
-  if (old.Read() && ExistingFileRefusesWrites(target)) throw fail();
+  if (old.Read() && write_permission::ExistingFileRefusesWrites(target)) throw fail();
   std::string text(old.View());
 
   std::string line;

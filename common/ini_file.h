@@ -30,7 +30,8 @@ class IniFile {
   // Decimal signed 32-bit, or hexadecimal after "0x"/"0X".
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
-  // Missing key: `fallback`; present but empty: the empty text. The value
+  // Missing key: `fallback` without trailing spaces; present but empty: the
+  // empty text. The value
   // loses blanks at both ends and one pair of enclosing quotes; at most 2047 bytes.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;

@@ -1,5 +1,7 @@
 #include "common/program_folder.h"
 
+#include "platform/program_folder.h"
+
 #include <system_error>
 
 namespace settings {
@@ -16,7 +18,7 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir) {
   return own;
 }
 
-std::filesystem::path ProgramDir() { return ProgramDir(ExecutableDir()); }
+std::filesystem::path ProgramDir() { return ProgramDir(program_folder::ExecutableDir()); }
 
 std::filesystem::path SettingsFilePath() { return ProgramDir() / kSettingsFileName; }
 

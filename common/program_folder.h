@@ -28,10 +28,8 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
 std::filesystem::path ProgramDir();
 std::filesystem::path SettingsFilePath();
 
-// ---- What the rule asks of the system (program_folder_posix.cpp) ----
+// ---- What the rule asks of the system (program_folder_access_*.cpp) ----
 
-// The folder of the running executable.
-std::filesystem::path ExecutableDir();
 // True when the user running the program may create files in `dir`, or may
 // write the file `file`.
 bool UserCanWriteFolder(const std::filesystem::path& dir);

@@ -1,9 +1,10 @@
 #pragma once
 
 // A per-user named guard that the system releases when the process ends, even
-// after a crash.
+// after a crash: on Linux an exclusive lock on a file in the user's runtime
+// folder, on Windows a named mutex of the user's session.
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 class SingleInstanceGuard {
@@ -17,6 +18,7 @@ class SingleInstanceGuard {
   bool AlreadyExists() const { return already_exists_; }
 
  private:
-  int fd_ = -1;
+  // The lock file's descriptor or the mutex's handle, while held; -1: none.
+  std::intptr_t held_ = -1;
   bool already_exists_ = false;
 };

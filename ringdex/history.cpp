@@ -1,10 +1,5 @@
 #include "ringdex/history.h"
 
-#include <fcntl.h>
-#include <stdio.h>  // renameat2
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -16,54 +11,38 @@
 
 #include "common/atomic_file.h"
 #include "platform/data_file.h"
+#include "platform/file_entry.h"
+#include "platform/local_time.h"
 #include "ringdex/call_record.h"
 #include "ringdex/texts.h"
 
 namespace calllog {
 namespace {
 
-// A name with nothing under it counts as missing; a dangling link is there
-// (and kept), since the file it names may only be out of reach for now.
-bool NothingUnder(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-std::string SetAsideBaseName(const std::filesystem::path& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
+// The name the file that could not be loaded is set aside under: its own
+// with ".unreadable-" and the date and time appended.
+std::filesystem::path SetAsideName(const std::filesystem::path& path) {
+  const std::tm local = local_time::Now();
   char stamp[96];
   std::snprintf(stamp, sizeof stamp, ".unreadable-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return path.string() + stamp;
-}
-
-// Renames without ever replacing an entry of the new name.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system without the flag: check first, good enough for one instance.
-  struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) {
-    errno = EEXIST;
-    return -1;
-  }
-  return ::rename(from.c_str(), to.c_str());
+  std::filesystem::path name = path;
+  name += stamp;
+  return name;
 }
 
 // Moves the file that could not be loaded to a new name beside it, with the
 // date and time appended (and a counter when that name is taken).
 std::error_code SetAside(const std::filesystem::path& path) {
-  const std::string base = SetAsideBaseName(path);
+  const std::filesystem::path base = SetAsideName(path);
   for (int n = 1; n <= 1000; ++n) {
-    const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-    if (RenameNoReplace(path.string(), candidate) == 0) return {};
-    if (errno == EEXIST) continue;
-    std::error_code ec(errno, std::generic_category());
+    std::filesystem::path candidate = base;
+    if (n > 1) candidate += "-" + std::to_string(n);
+    const std::error_code ec = file_entry::RenameNoReplace(path, candidate);
+    if (!ec) return {};
+    if (ec == std::errc::file_exists) continue;
     // Gone meanwhile: then there is nothing left to protect.
-    struct stat st {};
-    if (errno == ENOENT && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return {};
+    if (file_entry::NothingUnder(path)) return {};
     return ec;
   }
   return std::make_error_code(std::errc::file_exists);
@@ -72,17 +51,25 @@ std::error_code SetAside(const std::filesystem::path& path) {
 // Fills the temporary file of a replace.
 using WriteBytes = std::function<std::error_code(const std::filesystem::path& target)>;
 
+// The system's text for an error, on one line: Windows ends its texts with
+// a line break.
+std::string Reason(const std::error_code& ec) {
+  std::string text = ec.message();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 // Returns the reason on failure, empty on success.
 std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
                   const WriteBytes& write_bytes) {
   if (set_aside_pending) {
     if (std::error_code ec = SetAside(path)) {
-      return "cannot set aside the unreadable " + path.string() + ": " + ec.message();
+      return "cannot set aside the unreadable " + path.string() + ": " + Reason(ec);
     }
     set_aside_pending = false;
   }
   if (std::error_code ec = write_bytes(path)) {
-    return "cannot write " + path.string() + ": " + ec.message();
+    return "cannot write " + path.string() + ": " + Reason(ec);
   }
   return {};
 }
@@ -142,7 +129,7 @@ void HistoryFile::Load(LineList& lines) {
     lines.SetText(file.View());
     set_aside_pending_ = false;
   } else {
-    set_aside_pending_ = !(file.status == data_file::Status::kMissing && NothingUnder(path_));
+    set_aside_pending_ = !(file.status == data_file::Status::kMissing && file_entry::NothingUnder(path_));
   }
 }
 

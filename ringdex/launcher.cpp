@@ -6,6 +6,7 @@
 // master copy then lie together, whoever starts it from wherever.
 
 #include "common/program_folder.h"
+#include "platform/program_folder.h"
 
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 
 int main(int /*argc*/, char** argv) {
   namespace fs = std::filesystem;
-  const fs::path programs = (settings::ExecutableDir() / PROGRAMS_FROM_BIN).lexically_normal();
+  const fs::path programs = (program_folder::ExecutableDir() / PROGRAMS_FROM_BIN).lexically_normal();
   const fs::path logger = programs / "ringdex";
 
   const fs::path folder = settings::ProgramDir(programs);

@@ -1,12 +1,10 @@
 // The copy of the master phone book into the program folder, on real folders.
 
+#include "master_copy_fixture.h"
 #include "ringdex/caller_id.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <chrono>
 
 #include <filesystem>
 #include <ostream>
@@ -18,29 +16,10 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::Sjis;
 using testing_support::WriteBytes;
+using master_copy_test::FileNames;
+using master_copy_test::kOldPhoneBook;
+using master_copy_test::MasterCopy;
 
-const std::string kOldPhoneBook = Sjis("0399999999,古い電話帳の長い行がまだここにあります\r\n");
-
-std::vector<std::string> FileNames(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-  return names;
-}
-
-class MasterCopy : public testing::Test {
- protected:
-  MasterCopy() {
-    std::filesystem::create_directory(master_);
-    std::filesystem::create_directory(program_);
-    WriteBytes(destination_, kOldPhoneBook);
-  }
-
-  testing_support::TempDir dir_;
-  std::filesystem::path master_ = dir_ / "master";
-  std::filesystem::path program_ = dir_ / "program";
-  std::filesystem::path destination_ = program_ / "teldic.txt";
-  std::string master_text_ = master_.string();  // plain ASCII, so CP932 as it stands
-};
 
 struct LineBreakCase {
   const char* name;
@@ -79,7 +58,7 @@ TEST_F(MasterCopy, FolderTextEndingInASlashStillWorks) {
 }
 
 TEST_F(MasterCopy, JapaneseFolderNameIsFound) {
-  const std::filesystem::path japanese = dir_.path() / "マスタ電話帳";
+  const std::filesystem::path japanese = dir_.path() / std::filesystem::path(u8"マスタ電話帳");  // UTF-8 on every system
   std::filesystem::create_directory(japanese);
   WriteBytes(japanese / "teldic.txt", "0311,a\n");
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(dir_.path().string() + "/" + Sjis("マスタ電話帳"), destination_));
@@ -110,105 +89,6 @@ TEST_F(MasterCopy, CreatesAMissingPhoneBook) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
-}
-
-TEST_F(MasterCopy, ProgramFolderAndPhoneBookRefusingWritesLeaveThePhoneBookWholeAndNoTemporaryFile) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  testing_support::MakeFolderAndItsFilesReadOnly(program_);
-  EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  testing_support::MakeFolderAndItsFilesWritable(program_);
-  EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
-}
-
-// An administrator made the program folder read-only but left the phone book
-// writable: the copy rewrites it in place, shorter than before.
-TEST_F(MasterCopy, ReadOnlyProgramFolderWithAWritablePhoneBookIsRewrittenInPlace) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  testing_support::MakeFolderReadOnly(program_);
-  EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  testing_support::MakeFolderWritable(program_);
-  EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
-}
-
-TEST_F(MasterCopy, ALinkToThePhoneBookStaysALinkAndTheFileItNamesIsReplaced) {
-  const std::filesystem::path shared = dir_ / "shared.txt";
-  WriteBytes(shared, kOldPhoneBook);
-  std::filesystem::remove(destination_);
-  std::filesystem::create_symlink(shared, destination_);
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  EXPECT_TRUE(std::filesystem::is_symlink(destination_));
-  EXPECT_EQ(ReadBytes(shared), "0311,a\r\n");
-}
-
-// The per-call refresh copies only when the copy would change something; the
-// phone book left beside the program is always what a copy would leave.
-class MasterCopyIfChanged : public MasterCopy {
- protected:
-  using Result = calllog::MasterPhoneBookCopier::Result;
-
-  Result Refresh() { return copier_.CopyIfChanged(master_text_, destination_); }
-  // The copy's identity: a copy made replaces the file, so it changes.
-  std::uintmax_t CopyInode() const {
-    struct stat st {};
-    ::stat(destination_.c_str(), &st);
-    return st.st_ino;
-  }
-  void SetWritten(const std::filesystem::path& file, std::chrono::seconds ago) {
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - ago);
-  }
-
-  calllog::MasterPhoneBookCopier copier_;
-};
-
-TEST_F(MasterCopyIfChanged, CopiesOnceAndAgainOnlyWhenTheMasterOrTheCopyChanged) {
-  const std::filesystem::path master = master_ / "teldic.txt";
-  WriteBytes(master, "0311,a\n");
-  SetWritten(master, std::chrono::seconds(100));
-  ASSERT_EQ(Refresh(), Result::kCopied);
-  const std::uintmax_t first = CopyInode();
-  EXPECT_EQ(Refresh(), Result::kUpToDate);
-  EXPECT_EQ(CopyInode(), first);
-  EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
-
-  // The master edited to the same size: its time tells.
-  WriteBytes(master, "0322,b\n");
-  SetWritten(master, std::chrono::seconds(50));
-  EXPECT_EQ(Refresh(), Result::kCopied);
-  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
-  EXPECT_EQ(Refresh(), Result::kUpToDate);
-
-  // The copy changed by someone else: its size tells.
-  WriteBytes(destination_, "edited by hand\r\n");
-  EXPECT_EQ(Refresh(), Result::kCopied);
-  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
-
-  // The copy removed.
-  std::filesystem::remove(destination_);
-  EXPECT_EQ(Refresh(), Result::kCopied);
-  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
-
-  // The master gone: nothing copied, the copy kept, and tried again next time.
-  std::filesystem::remove(master);
-  EXPECT_EQ(Refresh(), Result::kFailed);
-  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
-  WriteBytes(master, "0333,c\n");
-  EXPECT_EQ(Refresh(), Result::kCopied);
-  EXPECT_EQ(ReadBytes(destination_), "0333,c\r\n");
-}
-
-TEST_F(MasterCopyIfChanged, AnotherMasterFolderOrTheManualUpdateAlwaysCopies) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  ASSERT_EQ(Refresh(), Result::kCopied);
-  const std::filesystem::path other = dir_ / "other";
-  std::filesystem::create_directory(other);
-  WriteBytes(other / "teldic.txt", "0311,a\n");
-  EXPECT_EQ(copier_.CopyIfChanged(other.string(), destination_), Result::kCopied);
-  const std::uintmax_t before = CopyInode();
-  EXPECT_EQ(copier_.Copy(other.string(), destination_), Result::kCopied);
-  EXPECT_NE(CopyInode(), before);
 }
 
 TEST(MasterPhoneBookPath, JoinsTheFolderAndTheFileNameOnce) {

@@ -137,21 +137,4 @@ TEST(HistoryFile, IsOpenedByItsBareNameInTheCurrentFolder) {
   EXPECT_EQ(ReadBytes(dir / "history.txt"), "new\r\nfrom the current folder\r\n");
 }
 
-TEST(HistoryFile, SymbolicLinkIsWrittenThroughAndStaysALink) {
-  testing_support::TempDir dir;
-  std::filesystem::create_directory(dir / "shared");
-  WriteBytes(dir / "shared" / "calls.txt", "old\r\n");
-  std::filesystem::create_symlink("shared/calls.txt", dir / "history.txt");
-
-  calllog::HistoryFile history(dir / "history.txt");
-  LineList lines;
-  history.Load(lines);
-  lines.Insert(0, "new");
-  history.Save(lines);
-
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "history.txt"));
-  EXPECT_EQ(ReadBytes(dir / "shared" / "calls.txt"), "new\r\nold\r\n");
-  EXPECT_EQ(history_test::FolderEntries(dir / "shared"), std::vector<std::string>{"calls.txt"});
-}
-
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,7 +13,9 @@
 #include <vector>
 
 #include "history_test_support.h"
+#include "history_writer_fixture.h"
 #include "ringdex/history_writer.h"
+#include "support/latch.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,19 +25,13 @@ using history_test::FolderEntries;
 using history_test::LocalTime;
 using testing_support::ReadBytes;
 using testing_support::Sjis;
+using history_test::HistoryWriterTest;
 
 // A call line long enough that a list of them takes the writer a while, so
 // that texts come in faster than it writes them.
 std::string CallLine(int number) {
   return "2005/06/10 14:03:27 " + std::to_string(number) + std::string(200, '.');
 }
-
-class HistoryWriterTest : public ::testing::Test {
- protected:
-  testing_support::TempDir dir_;
-  fs::path path_ = dir_ / "history.txt";
-  calllog::HistoryFile file_{path_};
-};
 
 TEST_F(HistoryWriterTest, WritesEachTextItIsGiven) {
   calllog::HistoryWriter writer(file_);
@@ -77,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Then, QuickSubmissions, ::testing::Values(false, true),
                          });
 
 TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
-  std::latch first_started(1);
-  std::latch first_may_finish(1);
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
   std::mutex written_mutex;
   std::vector<std::string> written;
   calllog::HistoryWriter writer([&](const std::string& text) {
@@ -103,8 +98,8 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to land when the end begins.
-  std::latch first_started(1);
-  std::latch first_may_finish(1);
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
   std::optional<calllog::HistoryWriter> writer(std::in_place, [&](const std::string& text) {
     if (text.find(CallLine(0)) == 0) {
       first_started.count_down();
@@ -135,27 +130,6 @@ TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndN
   writer.reset();
   EXPECT_EQ(ReadBytes(path_), final_text) << "an older text landed after the end's write";
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
-}
-
-TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucceeds) {
-  calllog::HistoryWriter writer(file_);
-  testing_support::MakeFolderReadOnly(dir_.path());
-
-  testing::internal::CaptureStderr();
-  writer.Submit("call\r\n");
-  writer.WaitUntilIdle();
-  const std::string report = testing::internal::GetCapturedStderr();
-
-  const std::string expected_start = "History file not written: cannot write " + path_.string() + ": ";
-  EXPECT_EQ(report.rfind(expected_start, 0), 0u) << report;
-  EXPECT_GT(report.size(), expected_start.size() + 1) << "no reason given";
-  EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
-  testing_support::MakeFolderWritable(dir_.path());
-  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{});
-
-  writer.Submit("next call\r\n");
-  writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), "next call\r\n");
 }
 
 // The file that could not be loaded is set aside once, by whichever write

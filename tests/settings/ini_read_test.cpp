@@ -134,6 +134,15 @@ TEST(IniFileReading, MissingIntegerKeyGivesTheFallback) {
   EXPECT_EQ(ini.ReadInteger("POS", "T", -3), -3);
 }
 
+TEST(IniFileReading, AFallbackLosesItsTrailingSpacesOnly) {
+  TempDir dir;
+  settings::IniFile ini(dir / "ringdex.ini");
+  EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", "DEF  "), "DEF");
+  EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", "  DEF\t"), "  DEF\t");
+  EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", "\"DEF\""), "\"DEF\"");
+  EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", "   "), "");
+}
+
 TEST(IniFileReading, JapaneseNamesMatchByteForByte) {
   // ゾ ends in the byte of ']', and ア and ヂ differ only in a byte that
   // looks like the letters 'A' and 'a'.

@@ -35,9 +35,11 @@ class CurrentDirGuard {
   std::filesystem::path previous_;
 };
 
-// Makes a folder refuse new files, renames and removals, also for root (tests
-// run as root in CI): mode 0555 and, where the file system allows, the
-// immutable flag. MakeFolderWritable undoes it; TempDir undoes it on its own.
+// Linux only: makes a folder refuse new files, renames and removals, also for
+// root (tests run as root in CI): mode 0555 and, where the file system allows,
+// the immutable flag. MakeFolderWritable undoes it; TempDir undoes it on its
+// own. (Windows has no such folder for root under Wine; its tests hold files
+// open instead, see support/held_file.h.)
 void MakeFolderReadOnly(const std::filesystem::path& dir);
 void MakeFolderWritable(const std::filesystem::path& dir);
 // The same for a file: mode 0444 and, for root, the immutable flag.

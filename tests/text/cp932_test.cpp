@@ -125,10 +125,4 @@ TEST(Cp932, CutNeverEndsInsideATwoByteCharacter) {
     EXPECT_EQ(cp932::CutAtCharBoundary(c.bytes, c.max), c.expected) << c.bytes << " " << c.max;
   }
 }
-
-TEST(Cp932, PathsAreNamedInUtf8OnThisSystem) {
-  EXPECT_EQ(cp932::ToPath("\\\\nas\\\x93\x64\x98\x62\x92\xA0").string(), "\\\\nas\\電話帳");
-  EXPECT_EQ(cp932::FromPath("/home/事務所/한"), "/home/\x8E\x96\x96\xB1\x8F\x8A/?");
-}
-
 }  // namespace

@@ -46,9 +46,9 @@ SingleInstanceGuard::SingleInstanceGuard(std::string_view name) {
   }
   // The lock lives as long as this descriptor; the system drops it when the
   // process ends in any way.
-  fd_ = fd;
+  held_ = fd;
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (held_ >= 0) ::close(static_cast<int>(held_));
 }

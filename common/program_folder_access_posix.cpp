@@ -1,5 +1,5 @@
-// The program folder's questions to a POSIX system: the executable's path,
-// write access for the real user (access(2)), and the XDG data folder.
+// The program folder's questions to a POSIX system: write access for the real
+// user (access(2)), and the XDG data folder.
 
 #include "common/program_folder.h"
 
@@ -28,10 +28,6 @@ std::filesystem::path HomeDir() {
 }
 
 }  // namespace
-
-std::filesystem::path ExecutableDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
 
 bool UserCanWriteFolder(const std::filesystem::path& dir) {
   return ::access(dir.c_str(), W_OK | X_OK) == 0;

@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/desktop_identity.h"
+#include "platform/desktop_notifier.h"
 #include "platform/error_report.h"
 #include "platform/qt_text.h"
 
@@ -20,7 +21,10 @@ QIcon ApplicationIcon() {
 
 }  // namespace
 
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(std::make_unique<QSystemTrayIcon>(this)) {
+TrayIcon::TrayIcon(QObject* parent, std::unique_ptr<DesktopNotifier> notifier)
+    : QObject(parent),
+      icon_(std::make_unique<QSystemTrayIcon>(this)),
+      notifier_(std::move(notifier)) {
   connect(icon_.get(), &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
 }
@@ -41,9 +45,17 @@ void TrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std::
   balloon_text_ = cp932::CutAtCharBoundary(balloon_text, kBalloonTextBytes);
   balloon_title_ = cp932::CutAtCharBoundary(balloon_title, kBalloonTitleBytes);
   icon_->setToolTip(ToQString(tip_));
-  if (icon_->isVisible()) {
+  if (!icon_->isVisible()) return;  // removed at the end: no more balloons
+  if (Available() && !(notifier_ && notifier_->CarriesTrayBalloons())) {
     icon_->showMessage(ToQString(balloon_title_), ToQString(balloon_text_), QSystemTrayIcon::Information);
+  } else if (notifier_) {
+    notifier_->Notify(balloon_title_, balloon_text_);
   }
+}
+
+void TrayIcon::SetTip(std::string_view tip) {
+  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
+  icon_->setToolTip(ToQString(tip_));
 }
 
 void TrayIcon::Remove() { icon_->hide(); }

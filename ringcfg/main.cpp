@@ -5,10 +5,12 @@
 #include "platform/application.h"
 #include "platform/desktop_identity.h"
 #include "platform/error_report.h"
+#include "platform/toolkit_translations.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 #include <memory>
@@ -16,6 +18,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   desktop_identity::Set("ringcfg", ringcfg_texts::kTitle);
+  InstallToolkitTranslations(QLocale::system());
   application::SetTitle(ringcfg_texts::kTitle);
 
   std::unique_ptr<TForm1> form;

@@ -8,11 +8,13 @@
 #include "platform/error_report.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
+#include "platform/toolkit_translations.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/end_signals.h"
 #include "ringdex/texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 #include <iostream>
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
   QApplication app(argc, argv);
   desktop_identity::Set("ringdex", texts::kProductTitle);
+  InstallToolkitTranslations(QLocale::system());
   if (guard.AlreadyExists()) {
     TellSecondInstance();
     return -1;

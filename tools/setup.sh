@@ -8,13 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What building and running the programs needs on Debian 12.
-program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-noto-cjk)
+program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-noto-cjk
+  qt6-translations-l10n)
 # What the tests need besides: GoogleTest, Google Benchmark (so the benchmarks
 # keep compiling), an X server, and for the installation test the desktop
 # entry checker, setcap, dpkg-shlibdeps for the package, xdotool, and ip
-# for the private network namespace.
+# for the private network namespace; for the desktop tests a window manager,
+# a notification area, the X tools that look at windows, and a D-Bus daemon.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth bsdutils
-  desktop-file-utils libcap2-bin dpkg-dev xdotool iproute2)
+  desktop-file-utils libcap2-bin dpkg-dev xdotool iproute2
+  openbox wmctrl x11-utils trayer dbus-daemon)
 
 build_dir=${BUILD_DIR:-build}
 if (($#)); then

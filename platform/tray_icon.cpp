@@ -1,7 +1,7 @@
 #include "platform/tray_icon.h"
 
 #include "platform/cp932.h"
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // Several editors may run at once, so there is no single-instance guard.
 
 #include "common/ini_file.h"
-#include "platform/application.h"
-#include "platform/error_report.h"
+#include "platform/forms/application.h"
+#include "platform/forms/error_report.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
 

@@ -2,10 +2,10 @@
 // application title, the main window and the message loop.
 
 #include "common/ini_file.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
-#include "platform/error_report.h"
-#include "platform/message_box.h"
+#include "platform/forms/error_report.h"
+#include "platform/forms/message_box.h"
 #include "platform/single_instance.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/end_signals.h"

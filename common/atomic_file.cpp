@@ -1,125 +1,15 @@
 #include "common/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
+// What both platforms share; the replace itself is in atomic_file_posix.cpp
+// and atomic_file_win32.cpp.
 
 namespace atomic_file {
-namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
-// The rename is only durable once the folder's entry is on disk too.
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// A new file gets the usual permissions; a replaced one keeps its own.
-void TakeTargetMode(int fd, const std::filesystem::path& target) {
-  struct stat st {};
-  mode_t mode = 0666;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  ::fchmod(fd, mode);
-}
-
-// The temporary file until it has been renamed over the target: removed if
-// anything, an exception included, stops the replace before that.
-class TempFile {
- public:
-  explicit TempFile(const std::filesystem::path& target)
-      : name_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()),
-        fd_(::mkostemp(name_.data(), O_CLOEXEC)) {}
-  ~TempFile() {
-    if (fd_ < 0) return;  // never created
-    if (open_) ::close(fd_);
-    if (!renamed_) ::unlink(name_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  bool Created() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
-
-  std::error_code FlushAndClose() {
-    std::error_code ec;
-    if (::fsync(fd_) != 0) ec = LastError();
-    open_ = false;
-    if (::close(fd_) != 0 && !ec) ec = LastError();
-    return ec;
-  }
-
-  std::error_code RenameOver(const std::filesystem::path& target) {
-    if (::rename(name_.c_str(), target.c_str()) != 0) return LastError();
-    renamed_ = true;
-    return {};
-  }
-
- private:
-  std::string name_;
-  int fd_;
-  bool open_ = true;
-  bool renamed_ = false;
-};
-
-// The steps common to both forms: `write_bytes` fills the temporary file.
-template <typename WriteBytes>
-std::error_code ReplaceWith(const std::filesystem::path& target, WriteBytes write_bytes) {
-  TempFile temp(target);
-  if (!temp.Created()) return LastError();
-  if (std::error_code ec = write_bytes(temp.Fd())) return ec;
-  TakeTargetMode(temp.Fd(), target);
-  if (std::error_code ec = temp.FlushAndClose()) return ec;
-  if (std::error_code ec = temp.RenameOver(target)) return ec;
-  SyncFolder(target.parent_path());
-  return {};
-}
-
-}  // namespace
-
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
-  return ReplaceWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });
-}
-
-std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
-  return ReplaceWith(target, [&next_chunk](int fd) -> std::error_code {
-    // One buffer for all pieces: its room is taken once.
-    std::string chunk;
-    chunk.reserve(kChunkBytes);
-    for (;;) {
-      chunk.clear();
-      next_chunk(chunk);
-      if (chunk.empty()) return {};
-      if (std::error_code ec = WriteAll(fd, chunk)) return ec;
-    }
-  });
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return ec ? path : resolved;
 }
 
 }  // namespace atomic_file

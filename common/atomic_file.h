@@ -3,6 +3,15 @@
 // Replacing a file whole: the bytes go to a temporary file in the same folder,
 // are flushed to disk, and the temporary file is renamed over the target. A
 // failure at any point leaves the target as it was.
+//
+// Where the folder takes no new file (an administrator made it read-only) but
+// the file itself may be written, the file is rewritten in place instead:
+// written from its start, cut to the new length, flushed. Atomic where the
+// folder allows, working where it does not; a failure part of the way through
+// an in-place rewrite can leave a mix of old and new bytes.
+//
+// A name that is a symbolic link is written through: the file it names is
+// replaced and the link stays. A dangling link is replaced itself.
 
 #include <cstddef>
 #include <filesystem>
@@ -13,7 +22,8 @@
 
 namespace atomic_file {
 
-// Returns an error code on failure; the target is then unchanged.
+// Returns an error code on failure; the target is then unchanged (but see the
+// in-place rewrite above).
 std::error_code Replace(const std::filesystem::path& target, std::string_view bytes);
 
 // The size a piece of a chunked replace should reach before it is written.
@@ -25,8 +35,18 @@ using ChunkSource = std::function<void(std::string& chunk)>;
 
 // The same replace for bytes given piece by piece, so that a large file is
 // never held whole in memory. Returns an error code on failure; an exception
-// from `next_chunk` passes through. Either way the target is unchanged and no
-// temporary file is left.
+// from `next_chunk` passes through. Either way no temporary file is left and
+// the target is unchanged (but see the in-place rewrite above).
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk);
+
+// The file a replace of `path` writes: the file a symbolic link names, or
+// `path` itself.
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
+
+// Removes the temporary files that a replace of `target` left behind when the
+// process was killed before its rename (".<name>.XXXXXX" beside the file it
+// was to replace). Only for a file that no other process replaces: call it
+// before the first write of the run. Returns how many were removed.
+int RemoveLeftovers(const std::filesystem::path& target);
 
 }  // namespace atomic_file

@@ -4,10 +4,8 @@
 #include "common/folder_lock.h"
 #include "common/write_permission.h"
 #include "platform/cp932.h"
+#include "platform/data_file.h"
 #include "platform/program_folder.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -168,27 +166,6 @@ std::optional<std::int32_t> ParseInteger(std::string_view s) {
   return value;
 }
 
-enum class LoadResult { Loaded, Missing, Failed };
-
-LoadResult LoadBytes(const std::filesystem::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
-  out.clear();
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return LoadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return LoadResult::Loaded;
-}
-
 // Ends the last line of `text`, if it has no line end yet, so that a line can follow.
 void EndLastLine(std::string& text) {
   if (text.empty() || text.back() == '\n') return;
@@ -197,8 +174,9 @@ void EndLastLine(std::string& text) {
 
 std::optional<std::string> Lookup(const std::filesystem::path& path, std::string_view section,
                                   std::string_view key) {
-  std::string text;
-  if (LoadBytes(path, text) != LoadResult::Loaded) return std::nullopt;
+  const data_file::Contents file = data_file::Read(path);
+  if (!file.Read()) return std::nullopt;
+  const std::string_view text = file.View();
   Location at = Locate(text, SplitLines(text), section, key);
   if (!at.key) return std::nullopt;
   return CleanValue(at.raw_value);
@@ -235,11 +213,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   std::filesystem::path full = std::filesystem::absolute(path_, ec);
   if (ec) full = path_;
   // A link to the settings file stays a link: the file it names is replaced.
-  std::filesystem::path target = full;
-  if (std::filesystem::is_symlink(full, ec)) {
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(full, ec);
-    if (!ec) target = resolved;
-  }
+  const std::filesystem::path target = atomic_file::WriteTarget(full);
   auto fail = [&full]() {
     // "%s に書き込めません"
     return WriteError(cp932::FromPath(full) +
@@ -247,11 +221,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   };
 
   FolderLock lock(target.parent_path());
-  std::string text;
-  LoadResult loaded = LoadBytes(target, text);
+  const data_file::Contents old = data_file::Read(target);
   // Without the old content its unknown lines would be lost: better not write.
-  if (loaded == LoadResult::Failed) throw fail();
-  if (loaded == LoadResult::Loaded && write_permission::ExistingFileRefusesWrites(target)) throw fail();
+  if (old.status == data_file::Status::kUnreadable) throw fail();
+  if (old.Read() && write_permission::ExistingFileRefusesWrites(target)) throw fail();
+  std::string text(old.View());
 
   std::string line;
   line.reserve(key.size() + 1 + value.size() + kLineEnd.size());

@@ -1,5 +1,6 @@
 #include "ringdex/Unit1.h"
 
+#include "common/atomic_file.h"
 #include "common/settings.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
@@ -242,6 +243,8 @@ void TForm1::FormCreate() {
     FAutoCopy = 0;
     N1->menuAction()->setEnabled(false);
   }
+  // A copy killed before its rename left its temporary file beside the copy.
+  atomic_file::RemoveLeftovers(program_dir_ / calllog::kPhoneBookName);
 
   calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
 
@@ -454,6 +457,18 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   }
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
+  emit EndRequested(0);
+}
+
+void TForm1::EndOnSignal() {
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    // No box: nobody is there to close it, and the calls are on disk already.
+    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << '\n';
+    emit EndRequested(1);
+    return;
+  }
   emit EndRequested(0);
 }
 

@@ -91,6 +91,11 @@ class TForm1 : public QMainWindow {
   // icon's mouse messages reach their handlers here.
   void Dispatch(TMessage& message);
 
+  // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
+  // it cannot be refused; a save that fails is told on standard error and
+  // the program ends with exit code 1.
+  void EndOnSignal();
+
   const std::string& Version() const { return FVersion; }
   // The outer bounds of the window in screen pixels, as written at the end.
   QRect OuterBounds() const;

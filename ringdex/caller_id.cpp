@@ -2,17 +2,12 @@
 
 #include "common/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/data_file.h"
 #include "ringdex/texts.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -23,50 +18,6 @@ namespace calllog {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;
-
-// A file's bytes, in memory that is not cleared first: each lookup reads a
-// whole file, and clearing it would be one more pass over every byte.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-  std::string_view View() const { return {data.get(), size}; }
-};
-
-// The whole file with as few reads as the system allows (one for a regular
-// file that does not grow meanwhile). Empty when it cannot be opened or read.
-std::optional<FileBytes> ReadWholeFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  const bool regular = S_ISREG(st.st_mode);
-  // One byte more than the size, so that a file read whole shows as a short read.
-  std::size_t capacity =
-      std::max<std::size_t>(regular ? static_cast<std::size_t>(st.st_size) + 1 : 0, 4096);
-  FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
-  for (;;) {
-    if (bytes.size == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-      bytes.data = std::move(larger);
-      capacity *= 2;
-    }
-    const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.size += static_cast<std::size_t>(n);
-    if (regular && bytes.size < capacity) break;
-  }
-  ::close(fd);
-  return bytes;
-}
 
 // Whether reading as text would change the words of these bytes: a byte 26
 // (Ctrl-Z) ends the file, and a carriage return that no line feed follows is
@@ -101,16 +52,16 @@ bool TextModeChangesWords(std::string_view text) {
 class FileText {
  public:
   static std::optional<FileText> Read(const std::filesystem::path& file) {
-    std::optional<FileBytes> bytes = ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
+    data_file::Contents bytes = data_file::Read(file);
+    if (!bytes.Read()) return std::nullopt;
     FileText text;
-    if (TextModeChangesWords(bytes->View())) {
-      text.copy_.assign(bytes->View());
+    if (TextModeChangesWords(bytes.View())) {
+      text.copy_.assign(bytes.View());
       if (const std::size_t end = text.copy_.find('\x1A'); end != std::string::npos) text.copy_.resize(end);
       std::erase(text.copy_, '\r');
       text.copied_ = true;
     } else {
-      text.bytes_ = std::move(*bytes);
+      text.bytes_ = std::move(bytes);
     }
     return text;
   }
@@ -118,7 +69,7 @@ class FileText {
   std::string_view View() const { return copied_ ? std::string_view(copy_) : bytes_.View(); }
 
  private:
-  FileBytes bytes_;
+  data_file::Contents bytes_;
   std::string copy_;
   bool copied_ = false;
 };
@@ -329,11 +280,11 @@ bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::pat
   // would name the current folder's phone book instead.
   if (master_dir.empty()) return false;
   try {
-    const std::optional<FileBytes> master = ReadWholeFile(MasterPhoneBookPath(master_dir));
-    if (!master) return false;
+    const data_file::Contents master = data_file::Read(MasterPhoneBookPath(master_dir));
+    if (!master.Read()) return false;
     // Replaced whole, so a failed copy leaves the old phone book and a lookup
     // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(master->View()));
+    return !atomic_file::Replace(destination, WithCrLfBreaks(master.View()));
   } catch (...) {
     // The copy is silent by design: any failure just means nothing was copied.
     return false;

@@ -3,6 +3,7 @@
 // The history file: the call list's text, newest line first, loaded at start
 // with a start marker and written at the orderly end with a stop marker.
 
+#include "platform/data_file.h"
 #include "platform/line_list.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr std::string_view kHistoryFileName = "history.txt";
 
 // A larger file is treated like an unreadable one: the call list could not
 // show it, and it is kept rather than replaced.
-inline constexpr std::uintmax_t kMaxHistoryBytes = std::uintmax_t{256} << 20;
+inline constexpr std::size_t kMaxHistoryBytes = data_file::kMaxBytes;
 
 // "ファイル history.txt を作成できません" (CP932).
 class HistoryWriteError : public std::runtime_error {
@@ -36,7 +37,9 @@ class HistoryFile {
  public:
   explicit HistoryFile(std::filesystem::path path = std::filesystem::path(kHistoryFileName));
 
-  // Replaces the lines with the file's; silent on any failure (lines unchanged).
+  // At start, before any write: removes the temporary files that a write
+  // killed before its rename left, then replaces the lines with the file's;
+  // silent on any failure (lines unchanged).
   // Remembers a file that exists but could not be loaded (not a regular file,
   // no access, a read error, larger than kMaxHistoryBytes), so that the first
   // write renames it aside to "<name>.unreadable-yyyymmdd-hhnnss" instead of

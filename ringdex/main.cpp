@@ -44,14 +44,11 @@ int main(int argc, char** argv) {
     TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
     QObject::connect(&form, &TForm1::EndRequested, &app,
                      [](int exit_code) { QCoreApplication::exit(exit_code); });
-    // The ways Linux asks a program to end run what the end of the desktop
-    // session runs: save everything, then end.
-    EndSignals end_signals([&form] {
-      TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
-      form.Dispatch(message);
-    });
+    // The ways Linux asks a program to end: save everything, then end, even
+    // when the save fails.
+    EndSignals end_signals([&form] { form.EndOnSignal(); });
     form.show();
-    app.exec();
+    return app.exec();
   } catch (...) {
     error_report::Report(std::current_exception());
   }

@@ -93,6 +93,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                            EndSignal{"Sigint", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A signal is not a request that can be refused: with neither the working
+// folder nor history.txt writable the save fails, which is told on standard
+// error, and the program ends all the same with a nonzero exit code.
+TEST_P(EndedBySignal, WhoseSaveFailsReportsItAndEndsWithANonzeroCode) {
+  const RingdexFolders folders;
+  auto process = folders.StartListening();
+  folders.SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return folders.CallsInHistory("0311111111") == 1; }));
+  const std::string history_before = testing_support::ReadBytes(folders.History());
+  testing_support::MakeFolderAndItsFilesReadOnly(folders.Work());
+
+  ::kill(static_cast<pid_t>(process->processId()), GetParam().number);
+  const bool finished = process->waitForFinished(10000);
+  testing_support::MakeFolderAndItsFilesWritable(folders.Work());
+  ASSERT_TRUE(finished) << "the logger refused to end";
+
+  EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process->exitCode(), 1);
+  EXPECT_NE(process->readAllStandardError().toStdString().find(
+                "ファイル history.txt を作成できません."),
+            std::string::npos);
+  EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);
+}
+
 TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
   const RingdexFolders folders;
   auto first = folders.StartListening();

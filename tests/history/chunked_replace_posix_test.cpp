@@ -38,13 +38,13 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-TEST_F(FailedChunkedReplace, InAFolderThatRefusesNewFilesTellsWhy) {
-  testing_support::MakeFolderReadOnly(dir_.path());
+TEST_F(FailedChunkedReplace, InAFolderThatRefusesNewFilesAndAFileThatRefusesWritesTellsWhy) {
+  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
   const std::error_code ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
   // Refused by the mode for a user, by the immutable flag for root.
   EXPECT_TRUE(ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
       << ec.message();
-  testing_support::MakeFolderWritable(dir_.path());
+  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
   ExpectNothingChanged();
 }
 

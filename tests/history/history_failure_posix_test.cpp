@@ -28,7 +28,7 @@ class ReadOnlyWorkingFolder : public ::testing::Test {
 
 TEST_F(ReadOnlyWorkingFolder, EndingFailsWithTheErrorTextAndEachAttemptAddsAStopMarker) {
   WriteBytes(dir_ / "history.txt", "older\r\n");
-  testing_support::MakeFolderReadOnly(dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
   const std::tm start = LocalTime(2005, 6, 10, 9, 0, 0);
   const std::tm stop1 = LocalTime(2005, 6, 10, 18, 0, 1);
   const std::tm stop2 = LocalTime(2005, 6, 10, 18, 0, 2);
@@ -46,7 +46,7 @@ TEST_F(ReadOnlyWorkingFolder, EndingFailsWithTheErrorTextAndEachAttemptAddsAStop
                                                      StartLine(start), "older"}));
   EXPECT_EQ(ReadBytes(dir_ / "history.txt"), "older\r\n");
 
-  testing_support::MakeFolderWritable(dir_.path());
+  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
   calllog::SaveHistory(history, lines, 0, stop3);
   EXPECT_EQ(ReadBytes(dir_ / "history.txt"), StopLine(stop3) + "\r\n" + StopLine(stop2) + "\r\n" +
                                                  StopLine(stop1) + "\r\n" + StartLine(start) +

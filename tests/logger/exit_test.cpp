@@ -72,7 +72,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   TForm1& form = StartWithOneCall();
   const std::string settings_before = SettingsText();
   application::SetTitle("after a call");
-  testing_support::MakeFolderReadOnly(work_dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
 
   form.N13->trigger();
 
@@ -88,7 +88,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   // Still receiving calls.
   ReceiveCall("0300000002");
 
-  testing_support::MakeFolderWritable(work_dir_.path());
+  testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
   form.N7->trigger();  // off, so the settings written show the second try
   form.N13->trigger();
 
@@ -103,9 +103,27 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 0);
 }
 
+// As on an office PC where the administrator made the program folder and the
+// working folder read-only but left the files in them writable.
+TEST_F(OrderlyEnd, ReadOnlyFoldersWithWritableFilesStillSaveEverythingAndEnd) {
+  TForm1& form = StartWithOneCall();
+  testing_support::MakeFolderReadOnly(work_dir_.path());
+  testing_support::MakeFolderReadOnly(program_dir_.path());
+  form.N7->trigger();  // off
+
+  form.N13->trigger();
+
+  testing_support::MakeFolderWritable(work_dir_.path());
+  testing_support::MakeFolderWritable(program_dir_.path());
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 0);
+}
+
 TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderReadOnly(program_dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(program_dir_.path());
 
   form.N13->trigger();
 
@@ -131,7 +149,7 @@ TEST_F(OrderlyEnd, EndOfSessionSavesEverythingAndAgreesToEnd) {
 
 TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderReadOnly(work_dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
   TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
 
   testing::internal::CaptureStderr();

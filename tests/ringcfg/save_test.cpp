@@ -155,11 +155,11 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
   auto form = OpenEditor();
   form->show();
   Apply(*form, {.reset = true});
-  testing_support::MakeFolderReadOnly(dir_.path());
+  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
 
   form->Button1->click();
 
-  testing_support::MakeFolderWritable(dir_.path());
+  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.caption, std::string(ringcfg_texts::kTitle));
   EXPECT_EQ(boxes_[0].box.text,

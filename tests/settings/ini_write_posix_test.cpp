@@ -1,5 +1,6 @@
-// Writing ringdex.ini, the Linux side: permissions and links of the file, and
-// writes that a folder or file without write permission refuses.
+// Writing ringdex.ini, the Linux side: permissions and links of the file, the
+// in-place rewrite in a read-only folder, and writes that a folder or file
+// without write permission refuses.
 
 #include "common/ini_file.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,20 @@ TEST(IniFileWriting, ALinkToTheFileStaysALink) {
   settings::IniFile(dir / "ringdex.ini").WriteString("S", "K", "v");
   EXPECT_TRUE(fs::is_symlink(dir / "ringdex.ini"));
   EXPECT_EQ(ReadBytes(dir / "shared" / "ringdex.ini"), "[S]\r\nK=v\r\n");
+}
+
+// The program folder made read-only by an administrator, ringdex.ini left
+// writable: each write rewrites the file in place, unknown lines kept.
+TEST(IniFileWriting, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
+  TempDir dir;
+  WriteBytes(dir / "ringdex.ini", "; kept\r\n[POS]\r\nT=100000\r\nL=2\r\n");
+  testing_support::MakeFolderReadOnly(dir.path());
+  settings::IniFile ini(dir / "ringdex.ini");
+  EXPECT_NO_THROW(ini.WriteInteger("POS", "T", 1));
+  EXPECT_NO_THROW(ini.WriteInteger("DIC", "AUTOCPY", 0));
+  testing_support::MakeFolderWritable(dir.path());
+  EXPECT_EQ(ReadBytes(dir / "ringdex.ini"), "; kept\r\n[POS]\r\nT=1\r\nL=2\r\n[DIC]\r\nAUTOCPY=0\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 // A write that cannot be carried out: the exact message, the keys written
@@ -71,8 +86,9 @@ TEST_P(FailingWrite, ThrowsWithTheFullPathAndKeepsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     IniFile, FailingWrite,
     testing::Values(
-        FailureCase{"InAReadOnlyFolder", testing_support::MakeFolderReadOnly,
-                    testing_support::MakeFolderWritable},
+        FailureCase{"InAReadOnlyFolderHoldingAReadOnlyFile",
+                    testing_support::MakeFolderAndItsFilesReadOnly,
+                    testing_support::MakeFolderAndItsFilesWritable},
         FailureCase{"ToAReadOnlyFile",
                     [](const fs::path& d) { fs::permissions(d / "ringdex.ini", fs::perms(0444)); },
                     [](const fs::path& d) { fs::permissions(d / "ringdex.ini", fs::perms(0644)); }}),

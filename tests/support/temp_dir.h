@@ -42,6 +42,10 @@ class CurrentDirGuard {
 // open instead, see support/held_file.h.)
 void MakeFolderReadOnly(const std::filesystem::path& dir);
 void MakeFolderWritable(const std::filesystem::path& dir);
+// The same for the folder and every file in it, so that no write can go
+// through, not even one that rewrites a file in place.
+void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir);
+void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir);
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);

@@ -12,8 +12,9 @@
 namespace testing_support {
 namespace {
 
+// For a folder or a regular file (never through a link).
 void SetImmutable(const std::filesystem::path& dir, bool on) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   int flags = 0;
   if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -36,6 +37,24 @@ void MakeFolderWritable(const std::filesystem::path& dir) {
                                std::filesystem::perm_options::add);
 }
 
+void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
+    if (::geteuid() == 0) SetImmutable(entry.path(), true);
+  }
+  MakeFolderReadOnly(dir);
+}
+
+void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir) {
+  MakeFolderWritable(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    SetImmutable(entry.path(), false);
+    std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+  }
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ringdex-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -50,7 +69,7 @@ TempDir::~TempDir() {
                                std::filesystem::perm_options::add, ec);
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) SetImmutable(it->path(), false);
+    if (!it->is_symlink(ec)) SetImmutable(it->path(), false);
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
   }

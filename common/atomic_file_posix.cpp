@@ -1,0 +1,181 @@
+#include "common/atomic_file.h"
+
+// The replace on POSIX systems: mkostemp, fsync, rename, and the folder synced.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace atomic_file {
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+// The rename is only durable once the folder's entry is on disk too.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A new file gets the usual permissions; a replaced one keeps its own.
+void TakeTargetMode(int fd, const std::filesystem::path& target) {
+  struct stat st {};
+  mode_t mode = 0666;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  ::fchmod(fd, mode);
+}
+
+// ".<name>.XXXXXX", the X made unique by mkostemp.
+constexpr std::string_view kTempTail = "XXXXXX";
+
+std::string TempPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
+// The temporary file until it has been renamed over the target: removed if
+// anything, an exception included, stops the replace before that.
+class TempFile {
+ public:
+  explicit TempFile(const std::filesystem::path& target)
+      : name_((target.parent_path() / (TempPrefix(target) + std::string(kTempTail))).string()),
+        fd_(::mkostemp(name_.data(), O_CLOEXEC)) {}
+  ~TempFile() {
+    if (fd_ < 0) return;  // never created
+    if (open_) ::close(fd_);
+    if (!renamed_) ::unlink(name_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  bool Created() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+
+  std::error_code FlushAndClose() {
+    std::error_code ec;
+    if (::fsync(fd_) != 0) ec = LastError();
+    open_ = false;
+    if (::close(fd_) != 0 && !ec) ec = LastError();
+    return ec;
+  }
+
+  std::error_code RenameOver(const std::filesystem::path& target) {
+    if (::rename(name_.c_str(), target.c_str()) != 0) return LastError();
+    renamed_ = true;
+    return {};
+  }
+
+ private:
+  std::string name_;
+  int fd_;
+  bool open_ = true;
+  bool renamed_ = false;
+};
+
+// The folder takes no new file: the file itself is written from its start,
+// cut to the new length and flushed, if it is a regular file that may be
+// written. Otherwise `refused`, the folder's answer, is the error.
+template <typename WriteBytes>
+std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes write_bytes,
+                               std::error_code refused) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return refused;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused;
+  if (std::error_code ec = write_bytes(fd)) return ec;
+  const off_t length = ::lseek(fd, 0, SEEK_CUR);
+  if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return LastError();
+  return {};
+}
+
+// The steps common to both forms: `write_bytes` fills the temporary file
+// (or the file itself, written in place).
+template <typename WriteBytes>
+std::error_code ReplaceWith(const std::filesystem::path& requested, WriteBytes write_bytes) {
+  const std::filesystem::path target = WriteTarget(requested);
+  TempFile temp(target);
+  if (!temp.Created()) return RewriteInPlace(target, write_bytes, LastError());
+  if (std::error_code ec = write_bytes(temp.Fd())) return ec;
+  TakeTargetMode(temp.Fd(), target);
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  if (std::error_code ec = temp.RenameOver(target)) return ec;
+  SyncFolder(target.parent_path());
+  return {};
+}
+
+bool IsTempTail(std::string_view tail) {
+  return tail.size() == kTempTail.size() &&
+         std::all_of(tail.begin(), tail.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+         });
+}
+
+}  // namespace
+
+int RemoveLeftovers(const std::filesystem::path& target) {
+  const std::filesystem::path file = WriteTarget(target);
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string prefix = TempPrefix(file);
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !IsTempTail(std::string_view(name).substr(prefix.size()))) continue;
+    // Only plain files, as mkostemp makes them; never through a link.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
+  return ReplaceWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
+  return ReplaceWith(target, [&next_chunk](int fd) -> std::error_code {
+    // One buffer for all pieces: its room is taken once.
+    std::string chunk;
+    chunk.reserve(kChunkBytes);
+    for (;;) {
+      chunk.clear();
+      next_chunk(chunk);
+      if (chunk.empty()) return {};
+      if (std::error_code ec = WriteAll(fd, chunk)) return ec;
+    }
+  });
+}
+
+}  // namespace atomic_file

@@ -1,0 +1,189 @@
+#include "common/atomic_file.h"
+
+// The replace on Windows: a temporary file in the target's folder, flushed
+// with FlushFileBuffers, then moved over the target with MoveFileExW
+// (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, which also puts the
+// folder's entry on disk). Where the folder takes no new file, the file is
+// rewritten in place, as on Linux. Paths go to the system in UTF-16 only.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace atomic_file {
+namespace {
+
+std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+std::error_code WriteAll(HANDLE file, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD piece = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!::WriteFile(file, p, piece, &written, nullptr)) return LastError();
+    p += written;
+    left -= written;
+  }
+  return {};
+}
+
+// A new file gets the folder's usual attributes; a replaced one keeps its own
+// (hidden, archive and the like), as a replaced file keeps its mode on Linux.
+void TakeTargetAttributes(const std::filesystem::path& temp, const std::filesystem::path& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  ::SetFileAttributesW(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+// ".<name>.XXXXXX", as on Linux: six letters or digits.
+constexpr std::size_t kTailLength = 6;
+
+std::wstring TempPrefix(const std::filesystem::path& target) {
+  return L"." + target.filename().native() + L".";
+}
+
+std::wstring RandomTail(std::random_device& random) {
+  static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::wstring tail;
+  for (std::size_t i = 0; i < kTailLength; ++i) tail += kLetters[random() % 62];
+  return tail;
+}
+
+bool IsTempTail(std::wstring_view tail) {
+  return tail.size() == kTailLength && std::all_of(tail.begin(), tail.end(), [](wchar_t c) {
+           return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+         });
+}
+
+// The temporary file until it has been moved over the target: removed if
+// anything, an exception included, stops the replace before that.
+class TempFile {
+ public:
+  explicit TempFile(const std::filesystem::path& target) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path name = target.parent_path();
+      name /= TempPrefix(target) + RandomTail(random);
+      handle_ = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) {
+        name_ = std::move(name);
+        return;
+      }
+      if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) return;
+    }
+  }
+  ~TempFile() {
+    if (name_.empty()) return;  // never created
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    if (!moved_) ::DeleteFileW(name_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  bool Created() const { return !name_.empty(); }
+  HANDLE Handle() const { return handle_; }
+  const std::filesystem::path& Name() const { return name_; }
+
+  std::error_code FlushAndClose() {
+    std::error_code ec;
+    if (!::FlushFileBuffers(handle_)) ec = LastError();
+    if (!::CloseHandle(handle_) && !ec) ec = LastError();
+    handle_ = INVALID_HANDLE_VALUE;
+    return ec;
+  }
+
+  std::error_code MoveOver(const std::filesystem::path& target) {
+    if (!::MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastError();
+    }
+    moved_ = true;
+    return {};
+  }
+
+ private:
+  std::filesystem::path name_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool moved_ = false;
+};
+
+// The folder takes no new file: the file itself is written from its start,
+// cut to the new length and flushed, if it is a file on disk that may be
+// written. Otherwise `refused`, the folder's answer, is the error.
+template <typename WriteBytes>
+std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes write_bytes,
+                               std::error_code refused) {
+  HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return refused;
+  struct Closer {
+    HANDLE file;
+    ~Closer() { ::CloseHandle(file); }
+  } closer{file};
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return refused;
+  }
+  if (std::error_code ec = write_bytes(file)) return ec;
+  if (!::SetEndOfFile(file) || !::FlushFileBuffers(file)) return LastError();
+  return {};
+}
+
+// The steps common to both forms: `write_bytes` fills the temporary file
+// (or the file itself, written in place).
+template <typename WriteBytes>
+std::error_code ReplaceWith(const std::filesystem::path& requested, WriteBytes write_bytes) {
+  const std::filesystem::path target = WriteTarget(requested);
+  TempFile temp(target);
+  if (!temp.Created()) return RewriteInPlace(target, write_bytes, LastError());
+  if (std::error_code ec = write_bytes(temp.Handle())) return ec;
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  TakeTargetAttributes(temp.Name(), target);
+  return temp.MoveOver(target);
+}
+
+}  // namespace
+
+int RemoveLeftovers(const std::filesystem::path& target) {
+  const std::filesystem::path file = WriteTarget(target);
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::wstring prefix = TempPrefix(file);
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::wstring name = it->path().filename().native();
+    if (!name.starts_with(prefix) || !IsTempTail(std::wstring_view(name).substr(prefix.size()))) continue;
+    // Only plain files, as the replace makes them; never a link or a folder.
+    const DWORD attributes = ::GetFileAttributesW(it->path().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+      continue;
+    }
+    if (::DeleteFileW(it->path().c_str())) ++removed;
+  }
+  return removed;
+}
+
+std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
+  return ReplaceWith(target, [bytes](HANDLE file) { return WriteAll(file, bytes); });
+}
+
+std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
+  return ReplaceWith(target, [&next_chunk](HANDLE file) -> std::error_code {
+    // One buffer for all pieces: its room is taken once.
+    std::string chunk;
+    chunk.reserve(kChunkBytes);
+    for (;;) {
+      chunk.clear();
+      next_chunk(chunk);
+      if (chunk.empty()) return {};
+      if (std::error_code ec = WriteAll(file, chunk)) return ec;
+    }
+  });
+}
+
+}  // namespace atomic_file

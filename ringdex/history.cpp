@@ -51,17 +51,25 @@ std::error_code SetAside(const std::filesystem::path& path) {
 // Fills the temporary file of a replace.
 using WriteBytes = std::function<std::error_code(const std::filesystem::path& target)>;
 
+// The system's text for an error, on one line: Windows ends its texts with
+// a line break.
+std::string Reason(const std::error_code& ec) {
+  std::string text = ec.message();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 // Returns the reason on failure, empty on success.
 std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
                   const WriteBytes& write_bytes) {
   if (set_aside_pending) {
     if (std::error_code ec = SetAside(path)) {
-      return "cannot set aside the unreadable " + path.string() + ": " + ec.message();
+      return "cannot set aside the unreadable " + path.string() + ": " + Reason(ec);
     }
     set_aside_pending = false;
   }
   if (std::error_code ec = write_bytes(path)) {
-    return "cannot write " + path.string() + ": " + ec.message();
+    return "cannot write " + path.string() + ": " + Reason(ec);
   }
   return {};
 }

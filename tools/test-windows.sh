@@ -61,7 +61,7 @@ wm_pid=$!
 # they start side by side.
 mkdir -p "$WINEPREFIX"
 wineserver --kill > /dev/null 2>&1 || true  # one left by an interrupted run
-wineserver --persistent
+wineserver --persistent > /dev/null 2>&1 || true
 # shellcheck source=tools/wine-prefix.sh
 . "$root/tools/wine-prefix.sh"
 wine_prefix_setup

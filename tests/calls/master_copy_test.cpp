@@ -58,7 +58,7 @@ TEST_F(MasterCopy, FolderTextEndingInASlashStillWorks) {
 }
 
 TEST_F(MasterCopy, JapaneseFolderNameIsFound) {
-  const std::filesystem::path japanese = dir_.path() / "マスタ電話帳";
+  const std::filesystem::path japanese = dir_.path() / std::filesystem::path(u8"マスタ電話帳");  // UTF-8 on every system
   std::filesystem::create_directory(japanese);
   WriteBytes(japanese / "teldic.txt", "0311,a\n");
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(dir_.path().string() + "/" + Sjis("マスタ電話帳"), destination_));

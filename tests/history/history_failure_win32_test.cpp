@@ -5,6 +5,9 @@
 // No Windows form of the named pipe or the symbolic link: a pipe has no name
 // in a folder, and a symbolic link needs a privilege that office users lack;
 // the folder in the file's place (shared test) covers "not a file" here.
+// No Windows form of the in-place rewrite in a folder that takes no new file:
+// such a folder needs a permission that Wine, run as root in CI, does not
+// enforce; the rewrite's code is the Linux one's, step for step.
 
 #include "history_failure_support.h"
 #include "history_test_support.h"
@@ -14,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,35 @@ TEST(HistoryFile, InAWorkingFolderWithAJapaneseName) {
   history.Save(lines);
   EXPECT_EQ(ReadBytes(folder / "history.txt"), "new\r\nolder\r\n");
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"history.txt"});
+}
+
+// What a write killed between its temporary file and the move leaves behind
+// is removed at the next start; nothing else is touched.
+TEST(HistoryLeftovers, AreRemovedWhenTheHistoryIsLoadedAndOnlyThey) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> kept = {
+      "history.txt",          ".history.txt.12345",    ".history.txt.1234567",
+      ".history.txt.ab-def",  ".teldic.txt.Ab12Cd",    "history.txt.Ab12Cd",
+      ".history.txt.Folder",
+  };
+  for (const std::string& name : kept) {
+    if (name == ".history.txt.Folder") {
+      fs::create_directory(dir / name);
+    } else {
+      WriteBytes(dir / name, "line\r\n");
+    }
+  }
+  WriteBytes(dir / ".history.txt.Ab12Cd", std::string(100000, 'x'));
+  WriteBytes(dir / ".history.txt.zzzzzz", "");
+
+  calllog::HistoryFile history(dir / "history.txt");
+  LineList lines;
+  history.Load(lines);
+
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(dir.path()), expected);
+  EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
 }
 
 }  // namespace

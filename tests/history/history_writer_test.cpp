@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "history_test_support.h"
 #include "history_writer_fixture.h"
 #include "ringdex/history_writer.h"
+#include "support/latch.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Then, QuickSubmissions, ::testing::Values(false, true),
                          });
 
 TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
-  std::latch first_started(1);
-  std::latch first_may_finish(1);
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
   std::mutex written_mutex;
   std::vector<std::string> written;
   calllog::HistoryWriter writer([&](const std::string& text) {
@@ -98,8 +98,8 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to land when the end begins.
-  std::latch first_started(1);
-  std::latch first_may_finish(1);
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
   std::optional<calllog::HistoryWriter> writer(std::in_place, [&](const std::string& text) {
     if (text.find(CallLine(0)) == 0) {
       first_started.count_down();

@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Windows form of a replaced file keeping its permissions: it keeps its
+// attributes (here hidden, as a tidy administrator may leave it).
+TEST(IniFileWriting, ReplacingTheFileKeepsItsAttributes) {
+  TempDir dir;
+  const fs::path file = dir / "ringdex.ini";
+  testing_support::WriteBytes(file, "[S]\r\n");
+  ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  settings::IniFile(file).WriteString("S", "K", "v");
+  EXPECT_EQ(ReadBytes(file), "[S]\r\nK=v\r\n");
+  EXPECT_TRUE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
 TEST(IniFileWriting, TheMessageNamesARelativeFileByItsFullPathInCp932) {
   TempDir dir;
   const std::string folder = Sjis("設定");

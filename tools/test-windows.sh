@@ -50,11 +50,11 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-# Only the tests of windows take it (see tests/win32); the others run as
-# before, without a display.
+# Wine's desktop process, started with the prefix, must see it too, or no
+# window of a later process can be made. tests/win32 passes it on by name.
 export RINGDEX_TEST_DISPLAY=":$(cat "$work/display")"
-unset DISPLAY
-DISPLAY=$RINGDEX_TEST_DISPLAY openbox > /dev/null 2>&1 &
+export DISPLAY=$RINGDEX_TEST_DISPLAY
+openbox > /dev/null 2>&1 &
 wm_pid=$!
 
 # One Wine server serves all the tests, and the prefix is made once, before

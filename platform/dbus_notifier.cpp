@@ -1,7 +1,7 @@
 // Desktop notifications through org.freedesktop.Notifications on the
 // session bus (the freedesktop Desktop Notifications protocol).
 
-#include "platform/desktop_notifier.h"
+#include "platform/forms/desktop_notifier.h"
 
 #include "platform/qt_text.h"
 

@@ -1,6 +1,6 @@
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
@@ -59,10 +59,11 @@ void Fill(QMessageBox& box, std::string_view caption, std::string_view text, Ico
 void ShowMessage(std::string_view text) {
   // Like the simple message of the old class library, the box belongs to the
   // window the user is working in, if any.
-  Show(application::Title(), text, Icon::None, QApplication::activeWindow());
+  Show(application::Title(), text, Icon::None);
 }
 
-void Show(std::string_view caption, std::string_view text, Icon icon, QWidget* parent) {
+void Show(std::string_view caption, std::string_view text, Icon icon) {
+  QWidget* parent = QApplication::activeWindow();
   if (const Responder& responder = CurrentResponder()) {
     responder(Shown{std::string(caption), std::string(text), icon});
     return;

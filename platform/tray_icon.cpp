@@ -2,8 +2,8 @@
 
 #include "platform/cp932.h"
 #include "platform/desktop_identity.h"
-#include "platform/desktop_notifier.h"
-#include "platform/error_report.h"
+#include "platform/forms/desktop_notifier.h"
+#include "platform/forms/error_report.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 // or where the tray's balloons are themselves notifications (sent then by the
 // notifier, which asks for normal urgency and names the program).
 
-#include "platform/desktop_notifier.h"
+#include "platform/forms/desktop_notifier.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "platform/udp_receiver.h"
 
 #include "platform/cp932.h"
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>

@@ -2,9 +2,9 @@
 
 #include "common/settings.h"
 #include "platform/cp932.h"
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 #include "platform/label_fit.h"
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/window_frame.h"
 #include "ringcfg/port_text.h"

@@ -2,9 +2,9 @@
 // Several editors may run at once, so there is no single-instance guard.
 
 #include "common/program_folder.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/desktop_identity.h"
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 #include "platform/toolkit_translations.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"

@@ -2,11 +2,11 @@
 // application title, the main window and the message loop.
 
 #include "common/program_folder.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
 #include "platform/desktop_identity.h"
-#include "platform/error_report.h"
-#include "platform/message_box.h"
+#include "platform/forms/error_report.h"
+#include "platform/forms/message_box.h"
 #include "platform/single_instance.h"
 #include "platform/toolkit_translations.h"
 #include "ringdex/Unit1.h"

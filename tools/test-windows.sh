@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The Windows half of the test command: cross-builds everything below the
-# windows with MinGW-w64 into build-win and runs its test programs under Wine,
-# headless, in a Wine prefix of their own inside that folder. Installs what is
+# The Windows half of the test command: cross-builds everything with
+# MinGW-w64 into build-win and runs its test programs under Wine, in a Wine
+# prefix of their own inside that folder, on a private X server (Xvfb) with
+# a window manager (openbox) for the programs with windows. Installs what is
 # missing first. Fails when a Windows test fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
-"$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales
+"$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales \
+  xvfb xauth openbox fonts-noto-cjk icoutils zip
 
 # Wine takes the code page from the locale and names files through it: the
 # tests run in ja_JP.UTF-8 (code page 932, as on the Japanese PCs) and in
@@ -27,18 +29,42 @@ fi
 cmake --build "$build" --parallel "$(nproc)"
 
 # A private prefix; no Mono or Gecko download prompt for a fresh one; no
-# debug output; no display needed.
+# debug output.
 export WINEPREFIX="$build/wine-prefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
-unset DISPLAY WAYLAND_DISPLAY
-# The prefix is made once, before the tests start side by side, and one Wine
-# server serves them all; it is stopped however the tests end.
-# A server left running by an interrupted run is stopped first.
-wineserver --kill > /dev/null 2>&1 || true
-LC_ALL=C.UTF-8 wine wineboot --init > /dev/null 2>&1 || true
+unset WAYLAND_DISPLAY
+
+# A display of our own (the first free number, told by Xvfb itself) with a
+# window manager, for the tests of windows; stopped however the tests end.
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  wineserver --kill > /dev/null 2>&1 || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Wine's desktop process, started with the prefix, must see it too, or no
+# window of a later process can be made. tests/win32 passes it on by name.
+export RINGDEX_TEST_DISPLAY=":$(cat "$work/display")"
+export DISPLAY=$RINGDEX_TEST_DISPLAY
+openbox > /dev/null 2>&1 &
+wm_pid=$!
+
+# One Wine server serves all the tests, and the prefix is made once, before
+# they start side by side.
+mkdir -p "$WINEPREFIX"
+wineserver --kill > /dev/null 2>&1 || true  # one left by an interrupted run
 wineserver --persistent > /dev/null 2>&1 || true
-trap 'wineserver --kill > /dev/null 2>&1 || true' EXIT
+# shellcheck source=tools/wine-prefix.sh
+. "$root/tools/wine-prefix.sh"
+wine_prefix_setup
 
 cd "$build"
 ctest --output-on-failure --timeout 300 -j "$(nproc)"

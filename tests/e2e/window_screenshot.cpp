@@ -5,7 +5,7 @@
 //
 // Usage: window_screenshot OUTPUT.png
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
 #include "platform/memo.h"
 #include "ringdex/Unit1.h"

@@ -4,7 +4,7 @@
 #include "logger_fixture.h"
 
 #include "common/ini_file.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
 #include "platform/memo.h"
 #include "platform/tray_icon.h"

@@ -1,6 +1,6 @@
 #include "logger_fixture.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/memo.h"
 #include "ringdex/texts.h"
 

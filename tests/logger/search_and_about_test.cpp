@@ -2,7 +2,7 @@
 
 #include "logger_fixture.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/memo.h"
 #include "platform/tray_icon.h"
 #include "ringdex/Unit2.h"

@@ -3,7 +3,7 @@
 // Answers every message box for the life of the object and records what each
 // box would have shown, so tests run without a person.
 
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 
 #include "box_recorder.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
 #include "support/temp_dir.h"
 

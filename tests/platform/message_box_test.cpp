@@ -1,7 +1,7 @@
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 #include "box_recorder.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/qt_text.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"

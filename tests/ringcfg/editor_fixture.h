@@ -4,8 +4,8 @@
 // boxes and the folder chooser answered by the test.
 
 #include "common/ini_file.h"
-#include "platform/application.h"
-#include "platform/message_box.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
 #include "support/temp_dir.h"

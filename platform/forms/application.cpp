@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace application {
 namespace {

@@ -4,7 +4,8 @@
 // service on the session bus): how a call reaches the user where there is no
 // notification area, and where the notification area's balloons are
 // themselves such notifications. One implementation per platform, each in a
-// file of its own.
+// file of its own; on Windows the tray's balloon is the notification, and
+// MakeDesktopNotifier gives none.
 
 #include <memory>
 #include <string>
@@ -32,4 +33,5 @@ class DesktopNotifier {
   virtual bool CarriesTrayBalloons() const = 0;
 };
 
+// The platform's notifier, or none where the platform has no such service.
 std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(DesktopNotifier::Sender sender);

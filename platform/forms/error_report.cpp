@@ -1,8 +1,8 @@
-#include "platform/error_report.h"
+#include "platform/forms/error_report.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/cp932.h"
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 #include <iostream>
 

@@ -1,13 +1,13 @@
 #pragma once
 
 // Modal message boxes, with a seam that lets tests answer them without a person.
-// Texts and captions are CP932 bytes.
+// Texts and captions are CP932 bytes. A box belongs to the program's active
+// window, if any, and runs a nested message loop: datagrams and tray messages
+// are handled while it is open.
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-class QWidget;
 
 namespace message_box {
 
@@ -24,7 +24,7 @@ struct Shown {
 void ShowMessage(std::string_view text);
 
 // A box with an explicit caption and icon (the second-instance notice).
-void Show(std::string_view caption, std::string_view text, Icon icon, QWidget* parent = nullptr);
+void Show(std::string_view caption, std::string_view text, Icon icon);
 
 // The same box without waiting: it stays open beside the program's windows
 // until the user closes it, and the caller goes on at once.

@@ -1,0 +1,57 @@
+#pragma once
+
+// The application: its title, its message loop and the program's end.
+//
+// The title (CP932 bytes) is "Yobelo" at start, a call's notice line later,
+// the search mode while a search message is open. It is the caption of every
+// message box.
+//
+// One TApplication per program, made first in main: it starts the toolkit
+// (QApplication on Linux; window classes, common controls, COM and Winsock on
+// Windows). Run shows the main form and runs the message loop until
+// Terminate, or until the main form closes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TForm;
+
+namespace application {
+
+const std::string& Title();
+void SetTitle(std::string_view cp932_title);
+
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Shows `main_form` and runs the message loop; gives the exit code that
+// Terminate was given (0 when the main form closed).
+int Run(TForm& main_form);
+
+// Handles every message that is waiting, then returns.
+void ProcessMessages();
+
+// Runs `call` on the user-interface thread from the message loop, after what
+// is being handled now (a notice told once the start has completed).
+void Post(std::function<void()> call);
+
+// Ends the message loop of Run with `exit_code`, once the current handler returns.
+void Terminate(int exit_code);
+
+// Whether someone can see a window: false on headless platforms (Qt's
+// offscreen and minimal), where a modal box would wait for nobody.
+bool HasDisplay();
+
+}  // namespace application

@@ -1,0 +1,38 @@
+// The toolkit-free part of the menus: the items' state and their clicks. The
+// toolkit shows the state (TMenuItem::Changed) and calls Click on a choice.
+
+#include "platform/forms/menu.h"
+
+#include "platform/forms/error_report.h"
+
+TMenuItem* TMenuItem::Add(std::string_view caption) {
+  // Owned like the item itself: by the form that owns the menu.
+  auto* item = new TMenuItem(this, Owner(), caption);
+  items_.push_back(item);
+  Changed();
+  return item;
+}
+
+void TMenuItem::SetCaption(std::string_view caption) {
+  caption_.assign(caption);
+  Changed();
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+void TMenuItem::Click() {
+  for (const TMenuItem* item = this; item; item = item->parent_) {
+    if (!item->enabled_) return;
+  }
+  if (OnClick) error_report::Guard(OnClick);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The UDP receiving component: binds an IPv4 socket on all local addresses and
+// raises OnDataReceived once per datagram on the user-interface thread, from
+// the message loop (on Windows each datagram arrives as a window message).
+//
+// A datagram longer than kBufferSize bytes is cut to its first kBufferSize
+// bytes (the rest is discarded by the system), and still raises its event:
+// the router's call message sits at the start of its text, so the cut keeps
+// what matters, where dropping the datagram would lose the call.
+//
+// A handler that opens a modal box runs a nested message loop, and later
+// datagrams are then handled inside it, one event each, in the order they
+// came. ReadBuffer always gives the datagram of the event being handled, also
+// after a nested event has run.
+//
+// Errors that escape the handler are shown by the standard error report; the
+// component keeps receiving.
+
+#include "platform/forms/component.h"
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class TNMUDP : public TComponent {
+ public:
+  static constexpr int kBufferSize = 2048;
+
+  explicit TNMUDP(TComponent* owner);
+  ~TNMUDP() override;
+
+  // Closes the socket held and opens a new one bound to 0.0.0.0:port.
+  // Throws std::runtime_error with a CP932 Japanese message naming the port and
+  // the reason when the port cannot be opened (PortError); no socket is held then.
+  // The port is taken exclusively: a port that another program holds counts as
+  // in use even if that program allows sharing it.
+  void SetLocalPort(int port);
+  int LocalPort() const { return local_port_; }  // the port last asked for, opened or not
+  bool IsBound() const;
+
+  // Event: NumberBytes, FromIP (dotted decimal), Port.
+  std::function<void(int, const std::string&, int)> OnDataReceived;
+
+  // Copies the datagram just received (at most `size` bytes) and gives its count.
+  int ReadBuffer(char* buffer, int size);
+
+  // Why a port could not be opened, and the message the user reads.
+  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
+  // "UDPポート <port> を開けません: <reason>" or "UDPポート <port> は範囲外です
+  // (1～65535)"; `detail` is the system's own text for Other.
+  static std::runtime_error PortError(int port, PortProblem problem, std::string_view detail = {});
+
+  struct Impl;
+
+ protected:
+  // What the toolkit part hands over: one datagram, then the delivery of
+  // everything queued (the toolkit calls DeliverPending from the message loop).
+  void Queue(std::string bytes, std::string from_ip, int from_port);
+  void DeliverPending();
+  friend struct Impl;
+
+ private:
+  struct Datagram {
+    std::string bytes;
+    std::string from_ip;
+    int from_port = 0;
+  };
+
+  int local_port_ = 0;
+  std::string current_;
+  std::deque<Datagram> pending_;
+  std::unique_ptr<Impl> impl_;
+};

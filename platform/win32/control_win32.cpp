@@ -1,0 +1,188 @@
+// Controls on Windows: every control is a window of ours or of the system's
+// classes, linked to its TControl by a window property; forms and containers
+// route the controls' notifications (WM_COMMAND) back to them.
+
+#include "platform/forms/control.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/menu.h"
+#include "platform/win32/win32_impl.h"
+
+namespace {
+
+constexpr wchar_t kControlProperty[] = L"ringdex.control";
+
+void FollowParentSize(HWND parent) {
+  RECT client{};
+  GetClientRect(parent, &client);
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    TControl::Impl* impl = TControl::Impl::Of(child);
+    if (impl && impl->align == TAlign::Client) {
+      MoveWindow(child, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+    }
+  }
+}
+
+}  // namespace
+
+TControl::Impl* TControl::Impl::Of(HWND hwnd) {
+  return hwnd ? static_cast<Impl*>(GetPropW(hwnd, kControlProperty)) : nullptr;
+}
+
+void TControl::Impl::Attach(HWND window) {
+  hwnd = window;
+  SetPropW(window, kControlProperty, this);
+}
+
+void TControl::Impl::ApplyFont(HFONT new_font) {
+  font = new_font;
+  if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
+}
+
+namespace win32 {
+
+HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_class,
+               std::wstring_view text, DWORD style, DWORD ex_style) {
+  TControl::Impl* parent_impl = parent->GetImpl();
+  const std::wstring caption(text);
+  HWND hwnd = CreateWindowExW(ex_style, window_class, caption.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                              parent_impl->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              GetModuleHandleW(nullptr), nullptr);
+  impl.Attach(hwnd);
+  impl.ApplyFont(parent_impl->font ? parent_impl->font : FontFor(DefaultFont()));
+  return hwnd;
+}
+
+bool HandleContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  switch (msg) {
+    case WM_COMMAND: {
+      const auto child = reinterpret_cast<HWND>(lparam);
+      if (child) {
+        TControl::Impl* impl = TControl::Impl::Of(child);
+        if (impl && impl->on_command) impl->on_command(HIWORD(wparam));
+      } else if (TMenuItem* item = MenuItemOfCommand(LOWORD(wparam))) {
+        item->Click();
+      }
+      result = 0;
+      return true;
+    }
+    case WM_CTLCOLORSTATIC: {
+      // A read-only edit box asks as a static; the call list is white like
+      // every list, not the grey of the form.
+      TControl::Impl* impl = TControl::Impl::Of(reinterpret_cast<HWND>(lparam));
+      if (impl && impl->kind == TControl::Impl::Kind::Memo) {
+        const auto dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+      }
+      return false;
+    }
+    case WM_SIZE:
+      FollowParentSize(hwnd);
+      SizeGroupFrame(hwnd);
+      return false;
+    case WM_PAINT:
+      if (!PaintPanel(hwnd)) return false;
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  TControl::Impl* impl = TControl::Impl::Of(hwnd);
+  if (impl && impl->kind == TControl::Impl::Kind::Form &&
+      HandleFormMessage(static_cast<TForm&>(*impl->control), hwnd, msg, wparam, lparam, result)) {
+    return result;
+  }
+  if (impl && HandleContainerMessage(hwnd, msg, wparam, lparam, result)) return result;
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+}  // namespace win32
+
+TControl::TControl(TWinControl* parent, TComponent* owner) : TComponent(owner), parent_(parent) {}
+
+TControl::~TControl() {
+  // The controls on this one go first, while its window still stands.
+  DestroyComponents();
+  if (impl_ && impl_->hwnd) {
+    RemovePropW(impl_->hwnd, kControlProperty);
+    DestroyWindow(impl_->hwnd);
+  }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  SetWindowPos(impl_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TControl::Bounds() const {
+  RECT rect{};
+  GetWindowRect(impl_->hwnd, &rect);
+  if (HWND parent = GetParent(impl_->hwnd); parent && (GetWindowLongW(impl_->hwnd, GWL_STYLE) & WS_CHILD)) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  }
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TControl::SetAlign(TAlign align) {
+  impl_->align = align;
+  if (align == TAlign::Client && parent_) {
+    RECT client{};
+    GetClientRect(parent_->GetImpl()->hwnd, &client);
+    MoveWindow(impl_->hwnd, 0, 0, client.right, client.bottom, TRUE);
+  }
+}
+
+void TControl::Show() { SetVisible(true); }
+void TControl::Hide() { SetVisible(false); }
+
+void TControl::SetVisible(bool visible) {
+  if (impl_->kind == Impl::Kind::Form) {
+    win32::ShowForm(static_cast<TForm&>(*this), visible);
+    return;
+  }
+  if (visible) {
+    // A control shown over others (the search panel over the call list) comes to the top.
+    SetWindowPos(impl_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  ShowWindow(impl_->hwnd, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool TControl::Visible() const { return (GetWindowLongW(impl_->hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void TControl::SetEnabled(bool enabled) { EnableWindow(impl_->hwnd, enabled ? TRUE : FALSE); }
+
+bool TControl::Enabled() const { return IsWindowEnabled(impl_->hwnd) != FALSE; }
+
+void TControl::SetTabStop(bool tab_stop) {
+  LONG style = GetWindowLongW(impl_->hwnd, GWL_STYLE);
+  style = tab_stop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+  SetWindowLongW(impl_->hwnd, GWL_STYLE, style);
+}
+
+void TControl::SetFocus() { ::SetFocus(impl_->hwnd); }
+
+void TControl::SetFont(const TFont& font) {
+  impl_->own_font = true;
+  HFONT made = win32::FontFor(font);
+  impl_->ApplyFont(made);
+  // The controls inside take it unless they have a font of their own.
+  EnumChildWindows(
+      impl_->hwnd,
+      [](HWND child, LPARAM font) -> BOOL {
+        if (Impl* impl = Impl::Of(child); impl && !impl->own_font) {
+          impl->ApplyFont(reinterpret_cast<HFONT>(font));
+        } else if (!impl) {
+          SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(made));
+}

@@ -1,0 +1,47 @@
+// The folder chooser on Windows: the shell's folder browser, starting at the
+// desktop, offering file-system folders only.
+
+#include "platform/forms/folder_chooser.h"
+
+#include "platform/forms/form.h"
+#include "platform/win32/win32_impl.h"
+
+#include <shlobj.h>
+
+#include <utility>
+
+namespace folder_chooser {
+namespace {
+
+Chooser& Installed() {
+  static Chooser chooser;
+  return chooser;
+}
+
+std::optional<std::string> AskTheShell(const Request& request) {
+  const std::wstring prompt = win32::Wide(request.prompt);
+  BROWSEINFOW info{};
+  info.hwndOwner = request.owner ? request.owner->GetImpl()->hwnd : GetActiveWindow();
+  info.pidlRoot = nullptr;  // the desktop
+  info.lpszTitle = prompt.c_str();
+  // Only file-system folders: OK stays disabled for other items.
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return std::nullopt;
+  wchar_t path[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListW(chosen, path) != FALSE;
+  CoTaskMemFree(chosen);
+  if (!ok) return std::nullopt;
+  return win32::Cp932Lossy(path);
+}
+
+}  // namespace
+
+std::optional<std::string> Choose(const Request& request) {
+  if (const Chooser& chooser = Installed()) return chooser(request);
+  return AskTheShell(request);
+}
+
+void SetChooser(Chooser chooser) { Installed() = std::move(chooser); }
+
+}  // namespace folder_chooser

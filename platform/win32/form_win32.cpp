@@ -1,0 +1,268 @@
+// Forms on Windows: top-level windows of our class, owned by the
+// application's hidden window (so that they have a taskbar button only when
+// they ask for one), with the keyboard navigation of dialogs, modal showing,
+// and the message map for the end of the session and the tray icon.
+
+#include "platform/forms/form.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/error_report.h"
+#include "platform/win32/win32_impl.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct FormImpl : TControl::Impl {
+  using Impl::Impl;
+  bool centred = false;
+  bool modal = false;
+  int modal_result = 0;
+  TButton* default_button = nullptr;
+};
+
+FormImpl& Of(const TForm& form) { return static_cast<FormImpl&>(*form.GetImpl()); }
+
+DWORD StyleOf(TBorderStyle style) {
+  switch (style) {
+    case TBorderStyle::SizeableNoIcons:
+      // No system menu, and so no close, minimise or maximise box.
+      return WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+    case TBorderStyle::Dialog:
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  }
+  return WS_OVERLAPPEDWINDOW;
+}
+
+void CentreOnScreen(HWND hwnd) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HandleCloseRequest(TForm& form) {
+  TCloseAction action = TCloseAction::Free;
+  if (form.OnClose) error_report::Guard([&] { form.OnClose(action); });
+  switch (action) {
+    case TCloseAction::None:
+      return;
+    case TCloseAction::Hide:
+      form.Hide();
+      return;
+    case TCloseAction::Minimize:
+      form.Minimize();
+      return;
+    case TCloseAction::Free:
+      if (Of(form).modal) {
+        if (Of(form).modal_result == 0) Of(form).modal_result = mrCancel;
+      } else if (&form == win32::MainForm()) {
+        form.Hide();
+        application::Terminate(0);
+      } else {
+        form.Hide();
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+namespace win32 {
+
+void ShowForm(TForm& form, bool visible) {
+  HWND hwnd = form.GetImpl()->hwnd;
+  if (!visible) {
+    ShowWindow(hwnd, SW_HIDE);
+    return;
+  }
+  if (Of(form).centred && !IsWindowVisible(hwnd)) CentreOnScreen(hwnd);
+  ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+}
+
+bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
+                       LRESULT& result) {
+  switch (msg) {
+    case WM_CLOSE:
+      HandleCloseRequest(form);
+      result = 0;
+      return true;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION: {
+      TMessage message{msg, static_cast<std::intptr_t>(wparam), static_cast<std::intptr_t>(lparam), {}, 0};
+      error_report::Guard([&] { form.Dispatch(message); });
+      result = message.Result;
+      return true;
+    }
+    case wm::kTrayIcon: {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      TMessage message{msg, static_cast<std::intptr_t>(wparam), static_cast<std::intptr_t>(lparam),
+                       {cursor.x, cursor.y}, 0};
+      error_report::Guard([&] { form.Dispatch(message); });
+      result = message.Result;
+      return true;
+    }
+    case WM_SHOWWINDOW:
+      if (wparam && form.OnShow) error_report::Guard(form.OnShow);
+      return false;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && form.OnActivate) error_report::Guard(form.OnActivate);
+      return false;
+    case WM_COMMAND:
+      // Enter, as the dialog navigation reports it: the default button, if any.
+      if (lparam == 0 && LOWORD(wparam) == IDOK) {
+        if (TButton* button = Of(form).default_button) button->Click();
+        result = 0;
+        return true;
+      }
+      if (lparam == 0 && LOWORD(wparam) == IDCANCEL) {
+        result = 0;  // Escape: no form here has a cancel button
+        return true;
+      }
+      return false;
+    default:
+      (void)hwnd;
+      return false;
+  }
+}
+
+}  // namespace win32
+
+TForm::TForm(TBorderStyle style, TForm* owner) : TWinControl(nullptr, owner) {
+  auto impl = std::make_unique<FormImpl>(this, Impl::Kind::Form);
+  DWORD ex_style = WS_EX_CONTROLPARENT;
+  if (style == TBorderStyle::Dialog) ex_style |= WS_EX_DLGMODALFRAME;
+  if (!owner) ex_style |= WS_EX_APPWINDOW;  // a program's main form has a taskbar button
+  HWND owner_window = owner ? owner->GetImpl()->hwnd : win32::ApplicationWindow();
+  HWND hwnd = CreateWindowExW(ex_style, win32::kFormClass, L"", StyleOf(style), CW_USEDEFAULT,
+                              CW_USEDEFAULT, 400, 300, owner_window, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  impl->Attach(hwnd);
+  impl->ApplyFont(win32::FontFor(win32::DefaultFont()));
+  impl_ = std::move(impl);
+}
+
+TForm::~TForm() {
+  // From here on no message reaches the derived form's handlers: they are gone.
+  RemovePropW(impl_->hwnd, L"ringdex.control");
+  if (win32::MainForm() == this) ShowWindow(impl_->hwnd, SW_HIDE);
+}
+
+void TForm::SetCaption(std::string_view caption) {
+  SetWindowTextW(impl_->hwnd, win32::Wide(caption).c_str());
+}
+
+std::string TForm::Caption() const { return win32::Cp932Lossy(win32::WindowTextOf(impl_->hwnd)); }
+
+void TForm::SetClientSize(int width, int height) {
+  RECT rect{0, 0, width, height};
+  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(impl_->hwnd, GWL_STYLE)),
+                     GetMenu(impl_->hwnd) != nullptr,
+                     static_cast<DWORD>(GetWindowLongW(impl_->hwnd, GWL_EXSTYLE)));
+  SetWindowPos(impl_->hwnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetCentredOnScreen(bool centred) { Of(*this).centred = centred; }
+
+void TForm::SetShowInTaskbar(bool show) {
+  LONG ex_style = GetWindowLongW(impl_->hwnd, GWL_EXSTYLE);
+  ex_style = show ? (ex_style | WS_EX_APPWINDOW) : (ex_style & ~WS_EX_APPWINDOW);
+  SetWindowLongW(impl_->hwnd, GWL_EXSTYLE, ex_style);
+}
+
+void TForm::ShowNormal() { win32::ShowForm(*this, true); }
+
+void TForm::Minimize() { ShowWindow(impl_->hwnd, SW_MINIMIZE); }
+
+bool TForm::IsMinimized() const { return IsIconic(impl_->hwnd) != FALSE; }
+
+void TForm::Refresh() {
+  RedrawWindow(impl_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+int TForm::ShowModal() {
+  FormImpl& impl = Of(*this);
+  impl.modal = true;
+  impl.modal_result = 0;
+
+  // The other forms of the program take no input meanwhile.
+  std::vector<HWND> disabled;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM list) -> BOOL {
+        if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&disabled));
+  for (HWND window : disabled) {
+    if (window != impl.hwnd) EnableWindow(window, FALSE);
+  }
+
+  Show();
+  SetForegroundWindow(impl.hwnd);
+  MSG msg;
+  while (impl.modal_result == 0) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+      if (impl.modal_result == 0) impl.modal_result = mrCancel;
+      break;
+    }
+    if (got == -1) break;
+    win32::Pump(msg);
+  }
+
+  // Enabled again before the box goes, so that activation returns to them.
+  for (HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  Hide();
+  impl.modal = false;
+  return impl.modal_result;
+}
+
+void TForm::SetModalResult(int result) { Of(*this).modal_result = result; }
+
+int TForm::ModalResult() const { return Of(*this).modal_result; }
+
+void TForm::Close() { HandleCloseRequest(*this); }
+
+void TForm::SetDefaultButton(TButton* button) {
+  if (TButton* old = Of(*this).default_button) {
+    SendMessageW(old->GetImpl()->hwnd, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  }
+  Of(*this).default_button = button;
+  if (button) SendMessageW(button->GetImpl()->hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
+  // Tab follows the windows' order among their siblings; a container takes
+  // its place where its first control stands.
+  std::map<HWND, HWND> last_placed;  // parent -> the sibling placed last
+  std::set<HWND> placed;
+  for (TControl* control : order) {
+    for (TControl* node = control; node && node != this; node = node->Parent()) {
+      HWND window = node->GetImpl()->hwnd;
+      if (!placed.insert(window).second) break;  // so are the containers above it
+      HWND parent = GetParent(window);
+      auto found = last_placed.find(parent);
+      HWND after = found == last_placed.end() ? HWND_TOP : found->second;
+      SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      last_placed[parent] = window;
+    }
+  }
+}
+
+void TForm::Dispatch(TMessage&) {}

@@ -1,0 +1,45 @@
+// Message boxes on Windows: MessageBoxW, owned by the program's active
+// window (disabled while the box is open), else modal to the whole task.
+// The box runs its own message loop: datagrams and tray messages go on.
+
+#include "platform/forms/message_box.h"
+
+#include "platform/forms/application.h"
+#include "platform/win32/win32_impl.h"
+
+#include <utility>
+
+namespace message_box {
+namespace {
+
+Responder& CurrentResponder() {
+  static Responder responder;
+  return responder;
+}
+
+UINT IconStyle(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return MB_ICONINFORMATION;
+    case Icon::Error: return MB_ICONERROR;
+    case Icon::None: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ShowMessage(std::string_view text) { Show(application::Title(), text, Icon::None); }
+
+void Show(std::string_view caption, std::string_view text, Icon icon) {
+  if (const Responder& responder = CurrentResponder()) {
+    responder(Shown{std::string(caption), std::string(text), icon});
+    return;
+  }
+  HWND owner = GetActiveWindow();
+  const UINT style = MB_OK | IconStyle(icon) | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL);
+  MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
+}
+
+void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }
+
+}  // namespace message_box

@@ -1,0 +1,145 @@
+// The UDP component on Windows: a Winsock socket whose readiness
+// (WSAAsyncSelect, FD_READ) arrives as a window message on a hidden window
+// of the user-interface thread; every datagram read is queued, and the queue
+// is delivered from one more posted message, as on Linux.
+
+#include "platform/forms/udp_receiver.h"
+
+#include "platform/win32/win32_impl.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <string>
+
+struct TNMUDP::Impl {
+  TNMUDP* udp = nullptr;
+  HWND window = nullptr;
+  SOCKET socket = INVALID_SOCKET;
+  bool delivery_posted = false;
+
+  void Close() {
+    if (socket != INVALID_SOCKET) closesocket(socket);  // also ends its notifications
+    socket = INVALID_SOCKET;
+  }
+
+  // Everything waiting on the socket, each datagram cut to kBufferSize bytes.
+  void ReadAll() {
+    char buffer[kBufferSize];
+    for (;;) {
+      sockaddr_in from{};
+      int from_size = sizeof from;
+      int count = recvfrom(socket, buffer, kBufferSize, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+      if (count == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error == WSAEMSGSIZE) {
+          count = kBufferSize;  // the first kBufferSize bytes are in the buffer
+        } else if (error == WSAECONNRESET) {
+          continue;  // an ICMP "port unreachable" for something sent earlier: no datagram
+        } else {
+          break;  // WSAEWOULDBLOCK: nothing more waits
+        }
+      }
+      const unsigned char* a = reinterpret_cast<const unsigned char*>(&from.sin_addr);
+      std::string ip = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." +
+                       std::to_string(a[2]) + "." + std::to_string(a[3]);
+      udp->Queue(std::string(buffer, static_cast<std::size_t>(count)), std::move(ip), ntohs(from.sin_port));
+    }
+    if (!udp->pending_.empty() && !delivery_posted) {
+      delivery_posted = PostMessageW(window, win32::kDeliverDatagrams, 0, 0) != FALSE;
+    }
+  }
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (impl && msg == win32::kSocketReady) {
+      if (static_cast<SOCKET>(wparam) == impl->socket && WSAGETSELECTEVENT(lparam) == FD_READ) impl->ReadAll();
+      return 0;
+    }
+    if (impl && msg == win32::kDeliverDatagrams) {
+      impl->delivery_posted = false;
+      impl->udp->DeliverPending();
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+  }
+};
+
+namespace {
+
+constexpr wchar_t kSocketWindowClass[] = L"RingdexSocket";
+
+// Room for the datagrams that arrive while the thread is held up (a large
+// history written, a modal box opening): a flood of syslog lines must not be
+// dropped by a small default buffer.
+constexpr int kReceiveBufferBytes = 4 << 20;
+
+std::string SystemMessage(int error) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message = text ? text : L"";
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = L"Winsock " + std::to_wstring(error);
+  return win32::Cp932Lossy(message);
+}
+
+}  // namespace
+
+TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = Impl::Proc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kSocketWindowClass;
+    return RegisterClassExW(&window_class) != 0;
+  }();
+  (void)registered;
+  impl_->udp = this;
+  impl_->window = CreateWindowExW(0, kSocketWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
+}
+
+TNMUDP::~TNMUDP() {
+  impl_->Close();
+  DestroyWindow(impl_->window);
+}
+
+void TNMUDP::SetLocalPort(int port) {
+  impl_->Close();
+  local_port_ = port;
+  if (port < 1 || port > 65535) throw PortError(port, PortProblem::OutOfRange);
+
+  SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) throw PortError(port, PortProblem::Other, SystemMessage(WSAGetLastError()));
+  // Exclusively, so that a syslog service already on the port is reported
+  // instead of silently sharing it (and taking the datagrams).
+  BOOL exclusive = TRUE;
+  setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(static_cast<u_short>(port));
+  if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
+    const int error = WSAGetLastError();
+    closesocket(s);
+    // WSAEACCES: another program holds the port for itself.
+    if (error == WSAEADDRINUSE || error == WSAEACCES) throw PortError(port, PortProblem::InUse);
+    throw PortError(port, PortProblem::Other, SystemMessage(error));
+  }
+  int buffer = kReceiveBufferBytes;
+  setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);
+  if (WSAAsyncSelect(s, impl_->window, win32::kSocketReady, FD_READ) == SOCKET_ERROR) {
+    const int error = WSAGetLastError();
+    closesocket(s);
+    throw PortError(port, PortProblem::Other, SystemMessage(error));
+  }
+  impl_->socket = s;
+}
+
+bool TNMUDP::IsBound() const { return impl_->socket != INVALID_SOCKET; }

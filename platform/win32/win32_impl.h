@@ -1,0 +1,104 @@
+#pragma once
+
+// What the Win32 files of the form layer share: the toolkit part of a
+// control (its window and font), the window classes, and the conversions of
+// CP932 texts to the system's UTF-16 at this edge. Wide-character functions
+// throughout: a narrow one would read CP932 bytes in whatever code page the
+// PC happens to use.
+
+#include "platform/forms/control.h"
+#include "platform/forms/types.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TForm;
+class TMenuItem;
+
+namespace win32 {
+
+// Our own window messages (WM_APP and up, never seen by other programs).
+inline constexpr UINT kSocketReady = WM_APP + 1;    // WSAAsyncSelect: a socket can be read
+inline constexpr UINT kDeliverDatagrams = WM_APP + 2;
+inline constexpr UINT kPostedCall = WM_APP + 3;     // application::Post; LPARAM: the call
+
+// Window classes registered by the application object.
+inline constexpr wchar_t kFormClass[] = L"RingdexForm";
+inline constexpr wchar_t kContainerClass[] = L"RingdexContainer";
+inline constexpr wchar_t kHiddenClass[] = L"RingdexHidden";
+
+std::wstring Wide(std::string_view cp932);
+std::string Cp932Lossy(std::wstring_view wide);
+std::wstring WindowTextOf(HWND hwnd);
+
+// The window that owns every form: forms owned by it have no taskbar button
+// unless they ask for one, as under the class library of the original.
+HWND ApplicationWindow();
+// The form whose message loop runs the program, if Run was called.
+TForm* MainForm();
+
+// A font for `font` (cached for the life of the program): the named face
+// where the system has it, else a Japanese face of the same pitch.
+HFONT FontFor(const TFont& font);
+// The form layer's default: "ＭＳ Ｐゴシック", 12 pixels.
+const TFont& DefaultFont();
+
+// Menu commands arrive as WM_COMMAND with these identifiers.
+TMenuItem* MenuItemOfCommand(UINT id);
+
+// The window procedure of forms and containers: routes the controls'
+// notifications and draws what a container draws.
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+// The part every container shares; gives false for what it left alone.
+bool HandleContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+// Hands one message of a message loop to the keyboard navigation of its form
+// (Tab, Enter on the default button) or to its window.
+void Pump(MSG& msg);
+
+// Creates the window of a child control on `parent` (visible, at 0,0, size
+// 0), with the parent's font, and links it to `impl`.
+HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_class,
+               std::wstring_view text, DWORD style, DWORD ex_style = 0);
+
+// The form's own messages (close, activation, the message map); false for
+// what a form leaves to the containers' handling.
+bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
+                       LRESULT& result);
+
+// Shows or hides a form the way forms show (centred where asked).
+void ShowForm(TForm& form, bool visible);
+
+// Panels draw their bevels; a group box's frame follows its size. Both
+// give false for a window that is neither.
+bool PaintPanel(HWND hwnd);
+void SizeGroupFrame(HWND hwnd);
+
+// A new control identifier for WM_COMMAND (never IDOK or IDCANCEL).
+int NextControlId();
+
+}  // namespace win32
+
+// The toolkit part of every control and form.
+struct TControl::Impl {
+  enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo };
+
+  Impl(TControl* control, Kind kind) : control(control), kind(kind) {}
+  virtual ~Impl() = default;
+
+  TControl* control;
+  Kind kind;
+  HWND hwnd = nullptr;
+  HFONT font = nullptr;          // in use; fonts are cached, never deleted here
+  bool own_font = false;         // set by SetFont, not taken from the parent
+  TAlign align = TAlign::None;
+  // A notification code of WM_COMMAND (BN_CLICKED, EN_CHANGE) from this control.
+  std::function<void(int code)> on_command;
+
+  static Impl* Of(HWND hwnd);    // the control a window of ours belongs to
+  void Attach(HWND window);      // links the window and this part
+  void ApplyFont(HFONT new_font);
+};

@@ -1,0 +1,32 @@
+// The program entry of the call logger on Windows: one instance per user
+// session (the named mutex), the application title, the main window and the
+// message loop. The end of the Windows session reaches the main window's
+// message map by itself (WM_QUERYENDSESSION).
+
+#include "common/ini_file.h"
+#include "platform/forms/application.h"
+#include "platform/forms/error_report.h"
+#include "platform/forms/message_box.h"
+#include "platform/single_instance.h"
+#include "ringdex/Unit1.h"
+#include "ringdex/texts.h"
+
+#include <exception>
+
+int main(int argc, char** argv) {
+  SingleInstanceGuard guard("yobelo_mivorak");
+  application::TApplication app(argc, argv);
+  if (guard.AlreadyExists()) {
+    message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance, message_box::Icon::Error);
+    return -1;  // 0xFFFFFFFF for Windows; 255 for a shell under Wine
+  }
+
+  try {
+    application::SetTitle(texts::kProductTitle);
+    TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
+    return application::Run(form);
+  } catch (...) {
+    error_report::Report(std::current_exception());
+  }
+  return 0;
+}

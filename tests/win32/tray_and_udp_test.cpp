@@ -1,0 +1,117 @@
+// The tray icon as the shell sees it, and datagrams that arrive as window
+// messages: over loopback, cut at 2048 bytes, with the sender, and a port
+// that another program holds.
+
+#include "platform/forms/form.h"
+#include "platform/forms/tray_icon.h"
+#include "platform/forms/udp_receiver.h"
+#include "win32_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int FreeUdpPort() {
+  SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int size = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  closesocket(s);
+  return ntohs(address.sin_port);
+}
+
+void Send(int port, const std::string& bytes) {
+  SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<u_short>(port));
+  sendto(s, bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  closesocket(s);
+}
+
+struct Received {
+  int count;
+  std::string bytes;
+  std::string from;
+};
+
+}  // namespace
+
+TEST(Win32Tray, TextsAreCutAtACharacterBoundaryToTheShellsFields) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  auto* tray = new TTrayIcon(&form);
+  tray->Add("Yobelo");
+  // 100 two-byte characters (あ): 200 bytes, more than the tip's 127.
+  std::string long_line;
+  for (int i = 0; i < 100; ++i) long_line += "\x82\xA0";
+  tray->Modify(long_line, long_line + long_line, long_line);
+  EXPECT_EQ(tray->Tip().size(), 126u);
+  EXPECT_EQ(tray->BalloonText().size(), 254u);
+  EXPECT_EQ(tray->BalloonTitle().size(), 62u);
+  EXPECT_EQ(tray->Tip(), long_line.substr(0, 126));
+  tray->Remove();
+  EXPECT_FALSE(tray->IsAdded());
+}
+
+TEST(Win32Udp, EachDatagramArrivesOnTheWindowThreadInOrderWithItsSender) {
+  TNMUDP udp(nullptr);
+  const int port = FreeUdpPort();
+  udp.SetLocalPort(port);
+  ASSERT_TRUE(udp.IsBound());
+  std::vector<Received> received;
+  const DWORD thread = GetCurrentThreadId();
+  DWORD handler_thread = 0;
+  udp.OnDataReceived = [&](int count, const std::string& from, int) {
+    handler_thread = GetCurrentThreadId();
+    char buffer[TNMUDP::kBufferSize];
+    const int read = udp.ReadBuffer(buffer, sizeof buffer);
+    received.push_back({count, std::string(buffer, static_cast<std::size_t>(read)), from});
+  };
+  const std::string long_datagram(3000, 'x');
+  Send(port, "first");
+  Send(port, std::string("with\0zero", 9));
+  Send(port, long_datagram);
+  ASSERT_TRUE(win32_testing::PumpUntil([&] { return received.size() == 3; }));
+  EXPECT_EQ(handler_thread, thread);
+  EXPECT_EQ(received[0].bytes, "first");
+  EXPECT_EQ(received[0].from, "127.0.0.1");
+  EXPECT_EQ(received[1].bytes, std::string("with\0zero", 9));
+  EXPECT_EQ(received[2].count, 2048);
+  EXPECT_EQ(received[2].bytes, long_datagram.substr(0, 2048));
+}
+
+TEST(Win32Udp, PortHeldByAnotherSocketIsToldInJapaneseAndNothingIsHeld) {
+  SOCKET holder = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int size = sizeof address;
+  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size);
+  const int port = ntohs(address.sin_port);
+
+  TNMUDP udp(nullptr);
+  try {
+    udp.SetLocalPort(port);
+    FAIL() << "the held port was opened";
+  } catch (const std::runtime_error& error) {
+    // "UDPポート <port> を開けません: 他のプログラムが使用中です"
+    EXPECT_EQ(std::string(error.what()),
+              "UDP\x83\x7C\x81[\x83g " + std::to_string(port) +
+                  " \x82\xF0\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1: "
+                  "\x91\xBC\x82\xCC\x83v\x83\x8D\x83O\x83\x89\x83\x80\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x82\xB7");
+  }
+  EXPECT_FALSE(udp.IsBound());
+  EXPECT_EQ(udp.LocalPort(), port);
+  closesocket(holder);
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sourced by the Windows test and screenshot commands: makes the Wine prefix
+# $WINEPREFIX once and sets it up as a Japanese office PC would look, with
+# the fonts this machine has. Needs DISPLAY for nothing; idempotent.
+#
+# The windows ask for "ＭＳ Ｐゴシック" and "ＭＳ ゴシック", and Wine's own
+# captions, menus and message boxes use Tahoma and "MS Shell Dlg", none of
+# which is here: all of them are mapped to Noto Sans CJK JP (replacements for
+# the Japanese faces, system links for the UI faces' missing glyphs), so that
+# no Japanese text shows as empty boxes. Wine draws the windows' frames
+# itself, as Windows does, instead of the X window manager.
+
+wine_prefix_setup() {
+  LC_ALL=C.UTF-8 wine wineboot --init > /dev/null 2>&1 || true
+  local marker="$WINEPREFIX/.ringdex-japanese-fonts"
+  [ -f "$marker" ] && return 0
+  local replacements='HKCU\Software\Wine\Fonts\Replacements'
+  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  local face
+  for face in "ＭＳ Ｐゴシック" "MS PGothic" "MS UI Gothic" "ＭＳ Ｐ明朝" "Meiryo UI"; do
+    LC_ALL=ja_JP.UTF-8 wine reg add "$replacements" /v "$face" /t REG_SZ /d "Noto Sans CJK JP" /f > /dev/null 2>&1
+  done
+  for face in "ＭＳ ゴシック" "MS Gothic" "ＭＳ 明朝"; do
+    LC_ALL=ja_JP.UTF-8 wine reg add "$replacements" /v "$face" /t REG_SZ /d "Noto Sans Mono CJK JP" /f > /dev/null 2>&1
+  done
+  for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI" "Arial" "Lucida Sans Unicode"; do
+    wine reg add "$links" /v "$face" /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK JP" /f > /dev/null 2>&1
+  done
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f > /dev/null 2>&1
+  touch "$marker"
+}

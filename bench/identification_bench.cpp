@@ -16,8 +16,8 @@
 #include "report_table.h"
 
 #include "platform/line_list.h"
-#include "platform/memo.h"
-#include "platform/udp_receiver.h"
+#include "platform/forms/udp_receiver.h"
+#include "platform/qt/call_list_view.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/byte_search.h"
 #include "ringdex/caller_id.h"
@@ -186,7 +186,7 @@ class RunningLogger {
     previous_dir_ = fs::current_path();
     fs::current_path(folder_.path());
     form_ = std::make_unique<TForm1>(folder_ / "ringdex.ini", folder_.path());
-    form_->show();
+    form_->Show();
     // The seam: the form's own event, wrapped to count and time each run.
     inner_ = form_->NMUDP1->OnDataReceived;
     form_->NMUDP1->OnDataReceived = [this](int bytes, const std::string& from, int port) {
@@ -341,7 +341,8 @@ void HistoryLoad(benchmark::State& state, bool into_control) {
   for (auto _ : state) {
     calllog::HistoryFile file(TheData().history_100000);
     if (into_control) {
-      TMemo memo;
+      LineList lines;
+      CallListView memo(lines);
       file.Load(memo.Lines());
       benchmark::DoNotOptimize(memo.Lines().Count());
     } else {

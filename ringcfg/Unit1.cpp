@@ -1,24 +1,12 @@
 #include "ringcfg/Unit1.h"
 
 #include "common/settings.h"
-#include "platform/cp932.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/error_report.h"
-#include "platform/label_fit.h"
+#include "platform/forms/folder_chooser.h"
 #include "platform/forms/message_box.h"
-#include "platform/qt_text.h"
-#include "platform/window_frame.h"
 #include "ringcfg/port_text.h"
 #include "ringcfg/texts.h"
-
-#include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QShowEvent>
 
 #include <stdexcept>
 #include <string>
@@ -31,56 +19,24 @@ constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 463;
 constexpr std::int32_t kDefaultPort = 514;
 
-TForm1::FolderChooser& InstalledFolderChooser() {
-  static TForm1::FolderChooser chooser;
-  return chooser;
-}
-
-std::optional<QString> AskToolkitForFolder(const TForm1::FolderRequest& request) {
-  QString chosen = QFileDialog::getExistingDirectory(request.owner, request.prompt,
-                                                     request.start_dir,
-                                                     QFileDialog::ShowDirsOnly);
-  if (chosen.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(chosen);
-}
-
-// Creates a control on `parent` at its designed place. The object name is the
-// component's name, so the dialog can be examined by name.
-template <class Control>
-Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height,
-               const QString& caption = {}) {
-  auto* control = new Control(caption, parent);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(left, top, width, height);
+// Creates a control on `parent` at its designed place.
+template <class Control, class... Caption>
+Control* Place(TWinControl* parent, int left, int top, int width, int height, Caption... caption) {
+  auto* control = new Control(parent, caption...);
+  control->SetBounds(left, top, width, height);
   return control;
 }
 
-template <>
-QLineEdit* Place<QLineEdit>(QWidget* parent, const char* name, int left, int top, int width,
-                            int height, const QString&) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(left, top, width, height);
-  return edit;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width,
-                         int height, const QString& caption) {
-  auto* button = Place<QPushButton>(parent, name, left, top, width, height, caption);
-  // Neither Enter nor Escape may press a button of this dialog.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
-
-// The CP932 form of a typed text. A text with characters that CP932 lacks
-// cannot be stored faithfully, so it is refused with a message naming it.
-std::string TypedCp932(const QLineEdit* edit, std::string_view what) {
-  const QString text = edit->text();
-  if (auto bytes = ToCp932(text)) return *std::move(bytes);
+// The CP932 text of an edit box: exactly the bytes that were read when the
+// user did not edit it (CP932 gives some characters two codes, and a
+// hand-written phrase must keep matching). A typed text with characters
+// that CP932 lacks cannot be stored faithfully, so it is refused with a
+// message naming it.
+std::string TextToWrite(const TEdit& edit, std::string_view what) {
+  if (std::optional<std::string> bytes = edit.Text()) return *std::move(bytes);
   std::string message{what};
   message += ' ';
-  message += cp932::FromUtf8Lossy(text.toStdString());
+  message += edit.TextLossy();
   message += ' ';
   message += ringcfg_texts::kNotShiftJisTail;
   throw std::runtime_error(message);
@@ -88,95 +44,63 @@ std::string TypedCp932(const QLineEdit* edit, std::string_view what) {
 
 }  // namespace
 
-TForm1::TForm1(std::filesystem::path settings_file, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      settings_file_(std::move(settings_file)) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(ToQString(ringcfg_texts::kTitle));
-  setFixedSize(kClientWidth, kClientHeight);
-
-  QFont dialog_font = font();
-  dialog_font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP")});
-  dialog_font.setPixelSize(12);
-  setFont(dialog_font);
+TForm1::TForm1(std::filesystem::path settings_file)
+    : TForm(TBorderStyle::Dialog), settings_file_(std::move(settings_file)) {
+  SetCaption(ringcfg_texts::kTitle);
+  SetClientSize(kClientWidth, kClientHeight);
+  SetFont({std::string(ringcfg_texts::kFontName), 12, false});
+  // Opened centred every time, by its frame; no stored position is used.
+  SetCentredOnScreen(true);
 
   PlaceControls();
-  SetTabOrder();
-  // Opened centred every time, by its frame; no stored position is used.
-  FramePlacement::CentreOnScreen(this);
+  // Neither Enter nor Escape presses a button of this dialog.
+  SetDefaultButton(nullptr);
+  SetTabOrder({RadioButton1, RadioButton2, RadioButton3, Edit1, Button1, Button2, RadioButton4,
+               RadioButton5, Edit2, Button3, CheckBox1, RadioButton6, RadioButton7, Edit4});
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  Button1->OnClick = [this] { Button1Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+  Button3->OnClick = [this] { Button3Click(); };
 
   error_report::Guard([this] { FormCreate(); });
 }
 
-void TForm1::SetFolderChooser(FolderChooser chooser) {
-  InstalledFolderChooser() = std::move(chooser);
-}
-
 void TForm1::PlaceControls() {
-  // Radio buttons that share a group box form one choice (Qt's auto-exclusive
-  // radio buttons are exclusive among the children of one parent).
-  GroupBox1 = Place<QGroupBox>(this, "GroupBox1", 8, 8, 385, 121,
-                               QStringLiteral("取得するSYSLOGのタイプは？"));
-  RadioButton1 = Place<QRadioButton>(GroupBox1, "RadioButton1", 24, 16, 313, 17,
-                                     QStringLiteral("YAMAHA RTX1000シリーズ"));
-  RadioButton2 = Place<QRadioButton>(GroupBox1, "RadioButton2", 24, 40, 241, 17,
-                                     QStringLiteral("YAMAHA RT56vシリーズ"));
-  RadioButton3 = Place<QRadioButton>(GroupBox1, "RadioButton3", 24, 64, 329, 17,
-                                     QStringLiteral("その他(下記入力)"));
-  Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 48, 88, 329, 20);
+  namespace t = ringcfg_texts;
+  // Radio buttons that share a group box form one choice.
+  GroupBox1 = Place<TGroupBox>(this, 8, 8, 385, 121, t::kRouterGroup);
+  RadioButton1 = Place<TRadioButton>(GroupBox1, 24, 16, 313, 17, t::kRtx1000);
+  RadioButton2 = Place<TRadioButton>(GroupBox1, 24, 40, 241, 17, t::kRt56v);
+  RadioButton3 = Place<TRadioButton>(GroupBox1, 24, 64, 329, 17, t::kOtherPhrase);
+  Edit1 = Place<TEdit>(GroupBox1, 48, 88, 329, 20);
 
-  GroupBox5 = Place<QGroupBox>(this, "GroupBox5", 400, 8, 153, 121,
-                               QStringLiteral("モニタするUDPポート番号"));
-  RadioButton6 = Place<QRadioButton>(GroupBox5, "RadioButton6", 16, 32, 113, 17,
-                                     QStringLiteral("デフォルト(514)"));
-  RadioButton7 = Place<QRadioButton>(GroupBox5, "RadioButton7", 16, 64, 113, 17,
-                                     QStringLiteral("指定"));
-  Edit4 = Place<QLineEdit>(GroupBox5, "Edit4", 40, 88, 65, 20);
+  GroupBox5 = Place<TGroupBox>(this, 400, 8, 153, 121, t::kPortGroup);
+  RadioButton6 = Place<TRadioButton>(GroupBox5, 16, 32, 113, 17, t::kDefaultPort);
+  RadioButton7 = Place<TRadioButton>(GroupBox5, 16, 64, 113, 17, t::kTypedPort);
+  Edit4 = Place<TEdit>(GroupBox5, 40, 88, 65, 20);
 
-  GroupBox2 = Place<QGroupBox>(this, "GroupBox2", 8, 136, 545, 105,
-                               QStringLiteral("マスター電話帳データのフォルダ"));
-  RadioButton4 = Place<QRadioButton>(GroupBox2, "RadioButton4", 24, 24, 337, 17,
-                                     QStringLiteral("マスター電話帳データは使用しない"));
-  RadioButton5 = Place<QRadioButton>(GroupBox2, "RadioButton5", 24, 48, 105, 17,
-                                     QStringLiteral("フォルダ指定"));
-  Edit2 = Place<QLineEdit>(GroupBox2, "Edit2", 48, 72, 441, 20);
-  Button3 = PlaceButton(GroupBox2, "Button3", 496, 72, 41, 20, QStringLiteral("選択"));
+  GroupBox2 = Place<TGroupBox>(this, 8, 136, 545, 105, t::kFolderGroup);
+  RadioButton4 = Place<TRadioButton>(GroupBox2, 24, 24, 337, 17, t::kNoMasterFolder);
+  RadioButton5 = Place<TRadioButton>(GroupBox2, 24, 48, 105, 17, t::kMasterFolder);
+  Edit2 = Place<TEdit>(GroupBox2, 48, 72, 441, 20);
+  Button3 = Place<TButton>(GroupBox2, 496, 72, 41, 20, t::kChooseButton);
 
-  GroupBox3 = Place<QGroupBox>(this, "GroupBox3", 8, 248, 385, 73,
-                               QStringLiteral("表示位置初期化"));
-  CheckBox1 = Place<QCheckBox>(GroupBox3, "CheckBox1", 24, 24, 177, 17,
-                               QStringLiteral("表示位置の初期化をします"));
-  Label1 = Place<QLabel>(GroupBox3, "Label1", 40, 48, 326, 12,
-                         QStringLiteral("デスクトップ画面の外へ一覧表を移動してしまった時にチェック！"));
+  GroupBox3 = Place<TGroupBox>(this, 8, 248, 385, 73, t::kResetGroup);
+  CheckBox1 = Place<TCheckBox>(GroupBox3, 24, 24, 177, 17, t::kResetBox);
+  Label1 = Place<TLabel>(GroupBox3, 40, 48, 326, 12, t::kResetNote);
 
-  Label3 = Place<QLabel>(this, "Label3", 8, 408, 244, 12,
-                         QStringLiteral("Yobelo設定プログラム Ver 1.00 (2005/06/10)"));
-  Button1 = PlaceButton(this, "Button1", 104, 432, 75, 25, QStringLiteral("設定保存"));
-  Button2 = PlaceButton(this, "Button2", 384, 432, 75, 25, QStringLiteral("終了"));
+  Label3 = Place<TLabel>(this, 8, 408, 244, 12, t::kVersionLine);
+  Button1 = Place<TButton>(this, 104, 432, 75, 25, t::kSaveButton);
+  Button2 = Place<TButton>(this, 384, 432, 75, 25, t::kEndButton);
 
-  FitTextToWidth(Label1);
-  FitTextToWidth(Label3);
+  Label1->SetFitToWidth(true);
+  Label3->SetFitToWidth(true);
 
   // The designed state; Load then changes what the file asks for.
-  RadioButton1->setChecked(true);
-  RadioButton6->setChecked(true);
-  RadioButton4->setChecked(true);
-  CheckBox1->setChecked(false);
-}
-
-void TForm1::SetTabOrder() {
-  const QWidget* order[] = {RadioButton1, RadioButton2, RadioButton3, Edit1,
-                            Button1,      Button2,      RadioButton4, RadioButton5,
-                            Edit2,        Button3,      CheckBox1,    RadioButton6,
-                            RadioButton7, Edit4};
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-  }
+  RadioButton1->SetChecked(true);
+  RadioButton6->SetChecked(true);
+  RadioButton4->SetChecked(true);
+  CheckBox1->SetChecked(false);
 }
 
 void TForm1::FormCreate() {
@@ -184,31 +108,29 @@ void TForm1::FormCreate() {
       settings::ReadEditorSettings(settings::IniFile(settings_file_));
 
   if (stored.server_port != kDefaultPort) {
-    RadioButton7->setChecked(true);
-    Edit4->setText(QString::number(stored.server_port));
+    RadioButton7->SetChecked(true);
+    Edit4->SetText(std::to_string(stored.server_port));
   }
 
   // Compared byte for byte: a phrase that differs only in case is "other".
   if (stored.detect_text == settings::kRtx1000Phrase) {
-    RadioButton1->setChecked(true);
+    RadioButton1->SetChecked(true);
   } else if (stored.detect_text == settings::kRt56vPhrase) {
-    RadioButton2->setChecked(true);
+    RadioButton2->SetChecked(true);
   } else {
-    RadioButton3->setChecked(true);
-    loaded_phrase_ = {ToQString(stored.detect_text), stored.detect_text};
-    Edit1->setText(loaded_phrase_.shown);
+    RadioButton3->SetChecked(true);
+    Edit1->SetText(stored.detect_text);
   }
 
   if (stored.master_dir.empty()) {
-    RadioButton4->setChecked(true);
+    RadioButton4->SetChecked(true);
   } else {
-    RadioButton5->setChecked(true);
-    loaded_folder_ = {ToQString(stored.master_dir), stored.master_dir};
-    Edit2->setText(loaded_folder_.shown);
+    RadioButton5->SetChecked(true);
+    Edit2->SetText(stored.master_dir);
   }
 
   // The window reset is a one-time request, never taken from the file.
-  CheckBox1->setChecked(false);
+  CheckBox1->SetChecked(false);
 }
 
 void TForm1::Button1Click() {
@@ -220,50 +142,38 @@ void TForm1::Button1Click() {
 void TForm1::Save() {
   settings::IniFile file(settings_file_);
 
-  if (CheckBox1->isChecked()) settings::WriteWindowReset(file);
+  if (CheckBox1->Checked()) settings::WriteWindowReset(file);
 
-  if (RadioButton1->isChecked()) {
+  if (RadioButton1->Checked()) {
     settings::WriteDetect(file, settings::kRtx1000Phrase);
-  } else if (RadioButton2->isChecked()) {
+  } else if (RadioButton2->Checked()) {
     settings::WriteDetect(file, settings::kRt56vPhrase);
   } else {
-    settings::WriteDetect(file, TextToWrite(Edit1, loaded_phrase_, ringcfg_texts::kDetectPhrase));
+    settings::WriteDetect(file, TextToWrite(*Edit1, ringcfg_texts::kDetectPhrase));
   }
 
-  if (RadioButton6->isChecked()) {
+  if (RadioButton6->Checked()) {
     settings::WriteServerPort(file, kDefaultPort);
   } else {
     // A text with no CP932 form is no integer either; the message shows it
     // with '?' for the characters CP932 lacks.
-    const QString typed = Edit4->text();
-    const std::string port_text =
-        ToCp932(typed).value_or(cp932::FromUtf8Lossy(typed.toStdString()));
-    settings::WriteServerPort(file, port_text::ToInteger(port_text));
+    settings::WriteServerPort(file, port_text::ToInteger(Edit4->TextLossy()));
   }
 
   settings::WriteMasterDirAndAutoCopyOff(
-      file, RadioButton4->isChecked()
-                ? std::string{}
-                : TextToWrite(Edit2, loaded_folder_, ringcfg_texts::kFolderName));
+      file, RadioButton4->Checked() ? std::string{} : TextToWrite(*Edit2, ringcfg_texts::kFolderName));
 
   message_box::ShowMessage(ringcfg_texts::kSaved);
 }
 
-std::string TForm1::TextToWrite(const QLineEdit* edit, const LoadedText& loaded,
-                                std::string_view what) {
-  if (!loaded.bytes.empty() && edit->text() == loaded.shown) return loaded.bytes;
-  return TypedCp932(edit, what);
-}
-
-void TForm1::Button2Click() { close(); }
+void TForm1::Button2Click() { Close(); }
 
 void TForm1::Button3Click() {
-  const FolderRequest request{this, QStringLiteral("フォルダを選択してください"),
-                              QDir::homePath()};
-  const FolderChooser& installed = InstalledFolderChooser();
-  const std::optional<QString> chosen =
-      installed ? installed(request) : AskToolkitForFolder(request);
+  const std::optional<std::string> chosen =
+      folder_chooser::Choose({.owner = this, .prompt = std::string(ringcfg_texts::kFolderPrompt)});
   // A cancel still selects the folder choice, with an empty folder.
-  RadioButton5->setChecked(true);
-  Edit2->setText(chosen.value_or(QString()));
+  RadioButton5->SetChecked(true);
+  // As the system names it: a folder whose name CP932 cannot write is
+  // refused on save, with its name.
+  Edit2->SetSystemText(chosen.value_or(std::string()));
 }

@@ -2,37 +2,24 @@
 
 #include "common/atomic_file.h"
 #include "common/settings.h"
-#include "platform/forms/application.h"
 #include "platform/cp932.h"
+#include "platform/forms/application.h"
+#include "platform/forms/date_time_text.h"
 #include "platform/forms/desktop_notifier.h"
 #include "platform/forms/error_report.h"
-#include "platform/locale_time.h"
-#include "platform/memo.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/message_box.h"
-#include "platform/qt_text.h"
-#include "platform/tray_icon.h"
-#include "platform/udp_receiver.h"
-#include "platform/window_frame.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/tray_icon.h"
+#include "platform/forms/udp_receiver.h"
+#include "platform/local_time.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/search_panel.h"
 #include "ringdex/texts.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDateTime>
-#include <QFont>
-#include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSessionManager>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -44,36 +31,14 @@
 
 namespace {
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
-QFont JapaneseFont(const QStringList& families, QFont::StyleHint hint) {
-  QFont font;
-  font.setFamilies(families);
-  font.setStyleHint(hint);
-  font.setPixelSize(12);
-  return font;
-}
-
-// The master file's last write time as the update line shows it: the user's
-// short date, and the time in digits and colons unless it is exactly midnight.
+// The master file's last write time as the update line shows it: the
+// class library's general date-time text in the user's settings.
 std::string MasterFileDateText(const std::filesystem::path& master) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(master, error);
   if (error) throw std::runtime_error(std::string(texts::kDateConvertError));
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(
-      std::chrono::file_clock::to_sys(written));
-  const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds.time_since_epoch().count());
-  const QLocale locale = QLocale::system();
-  QString text = locale.toString(when.date(), QLocale::ShortFormat);
-  if (when.time() != QTime(0, 0)) {
-    text += u' ' + DigitTimeText(locale, when.time());
-  }
-  return ToCp932(text).value_or(cp932::FromUtf8Lossy(text.toStdString()));
+  return GeneralDateTimeText(
+      std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written)));
 }
 
 // Puts the application title back when a search message closes, whatever
@@ -91,154 +56,130 @@ class TitleKeeper {
 
 }  // namespace
 
-bool HasDisplay() {
-  const QString platform = QGuiApplication::platformName();
-  return platform != u"offscreen" && platform != u"minimal";
-}
-
-TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir,
-               QWidget* parent)
-    : QMainWindow(parent),
+TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir)
+    : TForm(TBorderStyle::SizeableNoIcons),
       settings_file_(std::move(settings_file)),
       program_dir_(std::move(program_dir)) {
-  // The window lives in the tray: closing a message box while it is hidden
-  // must not end the program.
-  QApplication::setQuitOnLastWindowClosed(false);
   BuildComponents();
   BuildMenus();
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { application::SetSessionHooks({}); }
 
 void TForm1::BuildComponents() {
-  setWindowTitle(ToQString(texts::kProductTitle));
-  // Sizeable, without system menu or close, minimise and maximise buttons.
-  // A tool window has no taskbar button; without a notification area the
-  // taskbar button is the only way back to a minimised window, so it stays.
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (TrayIcon::Available()) flags |= Qt::Tool;
-  setWindowFlags(flags);
-  setFont(JapaneseFont({QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP")},
-                       QFont::SansSerif));
+  SetCaption(texts::kProductTitle);
+  // Without a taskbar button: the program lives in the tray. Without a
+  // notification area the taskbar button is the only way back to a
+  // minimised window, so it stays.
+  SetShowInTaskbar(!TTrayIcon::Available());
+  SetFont({std::string(texts::kFontName), 12, false});
+  OnShow = [this] { FormShow(); };
+  OnActivate = [this] { FormActivate(); };
+  OnClose = [this](TCloseAction& action) {
+    FormClose();
+    if (ended_) return;
+    // The window manager's close button, Alt+F4 or another program's close
+    // request: put the list away as "<一覧を非表示にする>" does. Only the
+    // exit command, the end of the session and the end signals end the
+    // program, and each of them saves first.
+    action = TCloseAction::None;
+    N15Click();
+  };
 
   NMUDP1 = new TNMUDP(this);
   NMUDP1->OnDataReceived = [this](int number_bytes, const std::string& from_ip, int port) {
-    error_report::Guard([&] { NMUDP1DataReceived(number_bytes, from_ip, port); });
+    NMUDP1DataReceived(number_bytes, from_ip, port);
   };
 
-  auto* client = new QWidget(this);
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(0, 0, 0, 0);
-  Memo1 = new TMemo(client);
-  Memo1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setFont(JapaneseFont(
-      {QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP")},
-      QFont::TypeWriter));
-  layout->addWidget(Memo1);
-  setCentralWidget(client);
+  Memo1 = new TMemo(this);
+  Memo1->SetAlign(TAlign::Client);
+  Memo1->SetReadOnly(true);
+  Memo1->SetTabStop(false);
+  Memo1->SetFont({std::string(texts::kFixedFontName), 12, true});
 
-  // Over the call list at its fixed place, outside the layout.
-  Panel1 = new TSearchPanel(client);
-  Panel1->raise();
-  connect(Panel1->Button1, &QPushButton::clicked, this,
-          [this] { error_report::Guard([this] { Button1Click(); }); });
-  connect(Panel1->Button2, &QPushButton::clicked, this,
-          [this] { error_report::Guard([this] { Button2Click(); }); });
+  // Over the call list at its fixed place.
+  Panel1 = new TSearchPanel(this);
+  Panel1->Button1->OnClick = [this] { Button1Click(); };
+  Panel1->Button2->OnClick = [this] { Button2Click(); };
 
-  TrayIcon1 = new TrayIcon(
+  TrayIcon1 = new TTrayIcon(
       this, MakeDesktopNotifier({.application_name = std::string(texts::kProductTitle),
                                  .desktop_entry = "ringdex",
                                  .sound_name = "phone-incoming-call"}));
-  TrayIcon1->OnMessage = [this](int mouse_message, QPoint cursor) {
-    error_report::Guard([&] {
-      TMessage message{WM_TRAYICON, mouse_message, cursor, 0};
-      Dispatch(message);
-    });
-  };
 
-  connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::OnCommitDataRequest);
-  connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::EndWithTheSession);
-  qApp->installEventFilter(this);
+  application::SetSessionHooks({
+      .CommitData = [this](const std::function<bool()>& allows_interaction) {
+        return CommitData(allows_interaction);
+      },
+      .Quit = [this] { EndWithTheSession(); },
+  });
 
   // While the list is put away in the tray, the tray is looked for now and then.
-  tray_watch_ = new QTimer(this);
-  tray_watch_->setInterval(kTrayWatchMs);
-  connect(tray_watch_, &QTimer::timeout, this, [this] {
-    if (isVisible()) {
-      tray_watch_->stop();
+  tray_watch_ = new TTimer(this);
+  tray_watch_->SetInterval(kTrayWatchMs);
+  tray_watch_->OnTimer = [this] {
+    if (Visible()) {
+      tray_watch_->SetEnabled(false);
     } else {
       KeepReachableWithoutTray();
     }
-  });
+  };
 
   // A port that could not be opened is tried again now and then.
-  port_retry_ = new QTimer(this);
-  port_retry_->setInterval(kPortRetryMs);
-  connect(port_retry_, &QTimer::timeout, this, [this] { RetryPort(); });
+  port_retry_ = new TTimer(this);
+  port_retry_->SetInterval(kPortRetryMs);
+  port_retry_->OnTimer = [this] { RetryPort(); };
 }
 
 void TForm1::BuildMenus() {
-  const auto on = [this](QAction* action, void (TForm1::*handler)()) {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { error_report::Guard([this, handler] { (this->*handler)(); }); });
-  };
+  MainMenu1 = new TMainMenu(this);
+  N8 = MainMenu1->Add(texts::kMenuHideList);
+  N8->OnClick = [this] { N15Click(); };
 
-  MainMenu1 = menuBar();
-  N8 = MainMenu1->addAction(QString::fromUtf8("<一覧を非表示にする>"));
-  on(N8, &TForm1::N15Click);
+  N1 = MainMenu1->Add(texts::kMenuPhoneBook);
+  N2 = N1->Add(texts::kMenuUpdateNow);
+  N2->OnClick = [this] { N2Click(); };
+  N7 = N1->Add(texts::kMenuUpdateEachCall);
+  N7->OnClick = [this] { N7Click(); };
+  N3 = N1->AddSeparator();
+  N4 = N1->Add(texts::kMenuSearch);
+  N4->OnClick = [this] { N4Click(); };
 
-  N1 = MainMenu1->addMenu(QString::fromUtf8("電話帳設定"));
-  N2 = N1->addAction(QString::fromUtf8("電話帳データ手動更新"));
-  on(N2, &TForm1::N2Click);
-  N7 = N1->addAction(QString::fromUtf8("着信があるたび電話帳データ更新"));
-  N7->setCheckable(true);
-  // The check mark is turned by N7Click alone, as on the desktops this
-  // program comes from; Qt's own toggling is undone first.
-  connect(N7, &QAction::triggered, this, [this](bool) {
-    N7->setChecked(!N7->isChecked());
-    error_report::Guard([this] { N7Click(); });
-  });
-  N3 = N1->addSeparator();
-  N4 = N1->addAction(QString::fromUtf8("電話帳検索"));
-  on(N4, &TForm1::N4Click);
+  N10 = MainMenu1->Add(texts::kMenuInformation);
+  N5 = N10->Add(texts::kMenuVersion);
+  N5->OnClick = [this] { N10Click(); };
 
-  N10 = MainMenu1->addMenu(QString::fromUtf8("情報"));
-  N5 = N10->addAction(QString::fromUtf8("バージョン情報"));
-  on(N5, &TForm1::N10Click);
+  PopupMenu1 = new TPopupMenu(this);
+  N11 = PopupMenu1->Add(texts::kMenuShowList);
+  N11->OnClick = [this] { N11Click(); };
+  N12 = PopupMenu1->Items().AddSeparator();
+  N13 = PopupMenu1->Add(texts::kMenuEndProgram);
+  N13->OnClick = [this] { N6Click(); };
 
-  PopupMenu1 = new QMenu(this);
-  N11 = PopupMenu1->addAction(QString::fromUtf8("一覧の表示"));
-  on(N11, &TForm1::N11Click);
-  N12 = PopupMenu1->addSeparator();
-  N13 = PopupMenu1->addAction(QString::fromUtf8("プログラム終了"));
-  on(N13, &TForm1::N6Click);
-
-  if (!TrayIcon::Available()) PutTrayItemsOnTheMenuBar();
+  if (!TTrayIcon::Available()) PutTrayItemsOnTheMenuBar();
 }
 
 // Without a notification area there is no tray menu: its two items go on
 // the menu bar too, so the list can still be shown and the program ended
 // in order.
 void TForm1::PutTrayItemsOnTheMenuBar() {
-  if (MainMenu1->actions().contains(N13)) return;
-  MainMenu1->addAction(N11);
-  MainMenu1->addAction(N13);
+  if (bar_end_item_) return;
+  bar_show_item_ = MainMenu1->Add(texts::kMenuShowList);
+  bar_show_item_->OnClick = [this] { N11Click(); };
+  bar_end_item_ = MainMenu1->Add(texts::kMenuEndProgram);
+  bar_end_item_->OnClick = [this] { N6Click(); };
 }
 
 // The notification area went away (the panel ended or crashed): the window
 // takes a taskbar button and the tray menu's items, so that the program
 // never stands with neither a window nor a tray icon to reach it by.
 void TForm1::KeepReachableWithoutTray() {
-  if (TrayIcon::Available()) return;
-  tray_watch_->stop();
+  if (TTrayIcon::Available()) return;
+  tray_watch_->SetEnabled(false);
   PutTrayItemsOnTheMenuBar();
-  if (windowFlags().testFlag(Qt::Tool)) {
-    setWindowFlags(windowFlags() & ~Qt::Tool);  // hides the window
-  }
-  if (!isVisible() || isMinimized()) showMinimized();
+  SetShowInTaskbar(true);  // may hide the window
+  if (!Visible() || IsMinimized()) Minimize();
 }
 
 // ---- Start-up ----
@@ -250,8 +191,7 @@ void TForm1::FormCreate() {
   {
     const settings::IniFile file(settings_file_);
     const settings::LoggerSettings read = settings::ReadLoggerSettings(file);
-    placement_ = FramePlacement::KeepOuterBounds(
-        this, QRect(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height));
+    SetBounds(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height);
     FMasterDir = read.master_dir;
     FAutoCopy = read.auto_copy;
     FDebugFlag = read.debug_flag;
@@ -265,14 +205,14 @@ void TForm1::FormCreate() {
 
   if (FMasterDir.empty()) {
     FAutoCopy = 0;
-    N1->menuAction()->setEnabled(false);
+    N1->SetEnabled(false);
   }
   // A copy killed before its rename left its temporary file beside the copy.
   atomic_file::RemoveLeftovers(program_dir_ / calllog::kPhoneBookName);
 
-  calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
+  calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, local_time::Now());
 
-  N7->setChecked(FAutoCopy == 1);
+  N7->SetChecked(FAutoCopy == 1);
 
   if (!port_problem_.empty()) {
     // The start completes first (the list, the start marker, the end signals
@@ -280,8 +220,8 @@ void TForm1::FormCreate() {
     // waiting for anyone. The sign stays and the port is tried again until
     // it opens.
     ShowPortSign();
-    QTimer::singleShot(0, this, [this] { TellPortNotOpen(); });
-    port_retry_->start();
+    application::Post([this] { TellPortNotOpen(); });
+    port_retry_->SetEnabled(true);
   }
 }
 
@@ -297,7 +237,7 @@ void TForm1::OpenPort() {
 void TForm1::RetryPort() {
   OpenPort();
   ShowPortSign();
-  if (port_problem_.empty()) port_retry_->stop();
+  if (port_problem_.empty()) port_retry_->SetEnabled(false);
 }
 
 // While nothing is received, the tray tip (or the window title where there
@@ -305,10 +245,10 @@ void TForm1::RetryPort() {
 void TForm1::ShowPortSign() {
   std::string sign(texts::kProductTitle);
   if (!port_problem_.empty()) sign += " - " + port_problem_;
-  if (TrayIcon::Available()) {
+  if (TTrayIcon::Available()) {
     TrayIcon1->SetTip(sign);
   } else {
-    setWindowTitle(ToQString(sign));
+    SetCaption(sign);
   }
 }
 
@@ -317,45 +257,16 @@ void TForm1::TellPortNotOpen() {
   const std::string text = port_problem_ + ".";
   std::cerr << cp932::ToUtf8(text) << std::endl;
   // Where nobody can see a box, standard error is the report.
-  if (HasDisplay()) message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
-}
-
-QRect TForm1::OuterBounds() const {
-  return placement_ ? placement_->OuterBounds() : frameGeometry();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  error_report::Guard([this] { FormShow(); });
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    error_report::Guard([this] { FormActivate(); });
+  if (application::HasDisplay()) {
+    message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
   }
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  error_report::Guard([this] { FormClose(); });
-  if (!ended_) {
-    // The window manager's close button, Alt+F4 or another program's close
-    // request: put the list away as "<一覧を非表示にする>" does. Only the
-    // exit command, the end of the session and the end signals end the
-    // program, and each of them saves first.
-    event->ignore();
-    error_report::Guard([this] { N15Click(); });
-    return;
-  }
-  event->accept();
-  emit EndRequested(0);
 }
 
 void TForm1::FormShow() {
-  // The tool window flag already keeps the program off the taskbar.
+  // Showing without a taskbar button is the form's own (SetShowInTaskbar).
 }
 
-void TForm1::FormActivate() { update(); }
+void TForm1::FormActivate() { Refresh(); }
 
 void TForm1::FormClose() {}
 
@@ -375,9 +286,9 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   const std::string text = ReceivedText(NumberBytes);
 
-  const std::tm now = LocalNow();
+  const std::tm now = local_time::Now();
 
-  if (N7->isChecked()) master_copier_.CopyIfChanged(FMasterDir, program_dir_ / calllog::kPhoneBookName);
+  if (N7->Checked()) master_copier_.CopyIfChanged(FMasterDir, program_dir_ / calllog::kPhoneBookName);
 
   const calllog::CallerIdentification identification{
       [this](std::string_view number) { return LookUpName(number); },
@@ -452,24 +363,24 @@ void TForm1::CopyMasterPhoneBook() {
 
 void TForm1::N15Click() {
   // Hidden without a notification area, the window could not be brought back.
-  if (TrayIcon::Available()) {
-    hide();
-    tray_watch_->start();
+  if (TTrayIcon::Available()) {
+    Hide();
+    tray_watch_->SetEnabled(true);
   } else {
     KeepReachableWithoutTray();
-    showMinimized();
+    Minimize();
   }
 }
 
 void TForm1::N11Click() {
-  if (isMinimized()) {
-    showNormal();
-  } else if (!isVisible()) {
-    show();
+  if (IsMinimized()) {
+    ShowNormal();
+  } else if (!Visible()) {
+    Show();
   }
 }
 
-void TForm1::N7Click() { N7->setChecked(!N7->isChecked()); }
+void TForm1::N7Click() { N7->SetChecked(!N7->Checked()); }
 
 void TForm1::N2Click() {
   CopyMasterPhoneBook();
@@ -477,17 +388,17 @@ void TForm1::N2Click() {
   std::string text(texts::kUpdateLineOpen);
   text += date;
   text += texts::kUpdateLineClose;
-  Memo1->Lines().Insert(0, calllog::StampedLine(LocalNow(), text));
+  Memo1->Lines().Insert(0, calllog::StampedLine(local_time::Now(), text));
   history_writer_.Submit(Memo1->Lines().Text());
 }
 
 void TForm1::N6Click() {
   SaveStateAndRemoveTrayIcon();
   ended_ = true;
-  close();
+  Close();
 }
 
-void TForm1::N4Click() { Panel1->show(); }
+void TForm1::N4Click() { Panel1->Show(); }
 
 void TForm1::Button1Click() {
   const std::string typed = Panel1->TypedText();
@@ -497,31 +408,28 @@ void TForm1::Button1Click() {
   message_box::ShowMessage(calllog::SearchMessage(typed, name));
 }
 
-void TForm1::Button2Click() { Panel1->hide(); }
+void TForm1::Button2Click() { Panel1->Hide(); }
 
 void TForm1::N10Click() {
   TAboutBox box(this, FVersion);
-  box.exec();
+  box.ShowModal();
 }
 
 // ---- The end ----
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
-  calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, LocalNow());
+  calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, local_time::Now());
   WriteBoundsAndOption();
   TrayIcon1->Remove();
 }
 
 void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
-  const QRect bounds = OuterBounds();
-  FAutoCopy = N7->isChecked() ? 1 : 0;
-  settings::WriteLoggerExit(file,
-                            {.top = bounds.top(),
-                             .left = bounds.left(),
-                             .height = bounds.height(),
-                             .width = bounds.width()},
-                            FAutoCopy);
+  const TRect bounds = Bounds();
+  FAutoCopy = N7->Checked() ? 1 : 0;
+  settings::WriteLoggerExit(
+      file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
+      FAutoCopy);
 }
 
 // A session save that the program outlives: the list as it stands, without
@@ -534,25 +442,26 @@ void TForm1::SaveListAndSettings() {
 
 void TForm1::Dispatch(TMessage& message) {
   switch (message.Msg) {
-    case WM_QUERYENDSESSION:
+    case wm::kQueryEndSession:
       OnQueryEndSession(message);
       break;
-    case WM_TRAYICON:
+    case wm::kTrayIcon:
       OnTrayIconMessage(message);
       break;
     default:
+      TForm::Dispatch(message);
       break;
   }
 }
 
 void TForm1::OnTrayIconMessage(TMessage& message) {
   switch (message.LParam) {
-    case TrayIcon::kLeftButtonDown:
+    case wm::kLeftButtonDown:
       N11Click();
       break;
-    case TrayIcon::kRightButtonDown:
-      QCoreApplication::processEvents();
-      PopupMenu1->popup(message.Cursor);
+    case wm::kRightButtonDown:
+      application::ProcessMessages();
+      PopupMenu1->Popup(message.Cursor);
       break;
     default:
       break;
@@ -561,7 +470,7 @@ void TForm1::OnTrayIconMessage(TMessage& message) {
 
 void TForm1::OnQueryEndSession(TMessage& message) {
   bool saved = false;
-  if (HasDisplay()) {
+  if (application::HasDisplay()) {
     saved = error_report::Guard([this] { SaveStateAndRemoveTrayIcon(); });
   } else {
     // Nobody could close a message box here: standard error alone.
@@ -575,7 +484,7 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
   ended_ = true;
-  emit EndRequested(0);
+  application::Terminate(0);
 }
 
 void TForm1::EndOnSignal() {
@@ -585,10 +494,10 @@ void TForm1::EndOnSignal() {
   } catch (...) {
     // No box: nobody is there to close it, and the calls are on disk already.
     std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << '\n';
-    emit EndRequested(1);
+    application::Terminate(1);
     return;
   }
-  emit EndRequested(0);
+  application::Terminate(0);
 }
 
 bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
@@ -607,16 +516,7 @@ bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
   }
 }
 
-void TForm1::OnCommitDataRequest(QSessionManager& manager) {
-  // Qt asks this before the end of the session and for a plain session
-  // save alike: save, and end nothing here.
-  bool interacting = false;
-  const bool go_on = CommitData([&] { return interacting = manager.allowsInteraction(); });
-  if (interacting) manager.release();
-  if (!go_on) manager.cancel();
-}
-
-// The session manager ends the program (Qt's quit request, or the loop
+// The session manager ends the program (its quit request, or the loop
 // ending any other way): the orderly end, unless it has run already. Nobody
 // can answer a question now, so a failure goes to standard error.
 void TForm1::EndWithTheSession() {
@@ -627,12 +527,4 @@ void TForm1::EndWithTheSession() {
   } catch (...) {
     std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << std::endl;
   }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The quit request closes every window first; the orderly end must come
-  // before that, or the close would only put the list away.
-  // (A filter on the application sees every event: it only looks.)
-  if (watched == qApp && event->type() == QEvent::Quit) EndWithTheSession();
-  return false;
 }

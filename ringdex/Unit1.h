@@ -4,15 +4,13 @@
 // intake and the search panel, with the handlers that tie them to the
 // caller identification, the history file and the settings file.
 
+#include "platform/forms/form.h"
+#include "platform/forms/types.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
 #include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
-
-#include <QMainWindow>
-#include <QPoint>
-#include <QRect>
 
 #include <cstdint>
 #include <ctime>
@@ -21,60 +19,41 @@
 #include <string>
 #include <string_view>
 
-class FramePlacement;
-class QAction;
-class QCloseEvent;
-class QEvent;
-class QMenu;
-class QMenuBar;
-class QShowEvent;
-class QTimer;
-class QSessionManager;
-class TAboutBox;
+class TMainMenu;
 class TMemo;
+class TMenuItem;
 class TNMUDP;
+class TPopupMenu;
 class TSearchPanel;
-class TrayIcon;
+class TTimer;
+class TTrayIcon;
 
-class TForm1 : public QMainWindow {
-  Q_OBJECT
+class TForm1 : public TForm {
  public:
-  // The messages that the form's message map routes to its own handlers.
-  static constexpr int WM_QUERYENDSESSION = 17;
-  static constexpr int WM_TRAYICON = 1025;
-
-  struct TMessage {
-    int Msg = 0;
-    int LParam = 0;        // WM_TRAYICON: the mouse message (513, 516, ...)
-    QPoint Cursor;         // WM_TRAYICON: where the button went down
-    int Result = 0;        // WM_QUERYENDSESSION: 1 when the logger agrees to end
-  };
-
   // `settings_file`: ringdex.ini; `program_dir`: where the master phone book is
   // copied to. Production passes settings::SettingsFilePath() and
   // settings::ProgramDir(); tests pass temporary folders. Runs FormCreate.
-  TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir,
-         QWidget* parent = nullptr);
+  TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir);
   ~TForm1() override;
 
   // ---- Components (owned by the form) ----
   TNMUDP* NMUDP1;
   TMemo* Memo1;
-  QMenuBar* MainMenu1;
-  QAction* N8;   // <一覧を非表示にする>
-  QMenu* N1;     // 電話帳設定
-  QAction* N2;   // 電話帳データ手動更新
-  QAction* N7;   // 着信があるたび電話帳データ更新 (checkable)
-  QAction* N3;   // separator
-  QAction* N4;   // 電話帳検索
-  QMenu* N10;    // 情報
-  QAction* N5;   // バージョン情報
-  QMenu* PopupMenu1;
-  QAction* N11;  // 一覧の表示
-  QAction* N12;  // separator
-  QAction* N13;  // プログラム終了
+  TMainMenu* MainMenu1;
+  TMenuItem* N8;   // <一覧を非表示にする>
+  TMenuItem* N1;   // 電話帳設定
+  TMenuItem* N2;   // 電話帳データ手動更新
+  TMenuItem* N7;   // 着信があるたび電話帳データ更新 (check mark)
+  TMenuItem* N3;   // separator
+  TMenuItem* N4;   // 電話帳検索
+  TMenuItem* N10;  // 情報
+  TMenuItem* N5;   // バージョン情報
+  TPopupMenu* PopupMenu1;
+  TMenuItem* N11;  // 一覧の表示
+  TMenuItem* N12;  // separator
+  TMenuItem* N13;  // プログラム終了
   TSearchPanel* Panel1;
-  TrayIcon* TrayIcon1;
+  TTrayIcon* TrayIcon1;
 
   // ---- Event handlers ----
   void FormCreate();
@@ -92,9 +71,9 @@ class TForm1 : public QMainWindow {
   void Button2Click();
   void N10Click();  // N5: About box
 
-  // The form's message map: the end of the desktop session and the tray
+  // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
-  void Dispatch(TMessage& message);
+  void Dispatch(TMessage& message) override;
 
   // The session manager asks the program to save, before the end of the
   // session or for a plain session save; the program goes on running.
@@ -113,27 +92,17 @@ class TForm1 : public QMainWindow {
   void EndOnSignal();
 
   const std::string& Version() const { return FVersion; }
-  // The outer bounds of the window in screen pixels, as written at the end.
-  QRect OuterBounds() const;
 
- signals:
-  // The program is to end with this exit code: the main window was closed,
-  // or the end of the session was agreed to. The program entry ends the
-  // message loop on it.
-  void EndRequested(int exit_code);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Where the tray menu's two items stand on the menu bar when the desktop
+  // has no notification area (none while it has one).
+  TMenuItem* BarShowItem() const { return bar_show_item_; }
+  TMenuItem* BarEndItem() const { return bar_end_item_; }
 
  private:
   void BuildComponents();
   void BuildMenus();
   void OnTrayIconMessage(TMessage& message);
   void OnQueryEndSession(TMessage& message);
-  void OnCommitDataRequest(QSessionManager& manager);
   void SaveStateAndRemoveTrayIcon();
   void WriteBoundsAndOption();
   void SaveListAndSettings();
@@ -156,7 +125,6 @@ class TForm1 : public QMainWindow {
   std::string FormatByAreaCode(std::string_view number);
   void CopyMasterPhoneBook();
 
-
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
   calllog::HistoryFile history_;
@@ -166,14 +134,14 @@ class TForm1 : public QMainWindow {
   calllog::SenderFilter sender_filter_;
   calllog::RefusedSenders refused_senders_;
   calllog::MasterPhoneBookCopier master_copier_;
-  // Keeps the outer bounds read at start, the window manager's frame included.
-  FramePlacement* placement_ = nullptr;
   // The orderly end has run: a close request may now close the window.
   bool ended_ = false;
   // Why the UDP port is not open (CP932); empty once it is.
   std::string port_problem_;
-  QTimer* port_retry_ = nullptr;
-  QTimer* tray_watch_ = nullptr;
+  TTimer* port_retry_ = nullptr;
+  TTimer* tray_watch_ = nullptr;
+  TMenuItem* bar_show_item_ = nullptr;
+  TMenuItem* bar_end_item_ = nullptr;
 
   // ---- Private fields ----
   std::string FMasterDir;
@@ -184,7 +152,3 @@ class TForm1 : public QMainWindow {
   std::string FDetectText;
   std::string FVersion;
 };
-
-// Whether message boxes can be seen: false on the offscreen and minimal
-// platforms, where a modal box would wait for a person who cannot see it.
-bool HasDisplay();

@@ -3,32 +3,27 @@
 // The About box: the product title and the program's version. The main window
 // builds a new one for every showing.
 
-#include <QDialog>
+#include "platform/forms/form.h"
 
 #include <string>
 #include <string_view>
 
-class QFrame;
-class QKeyEvent;
-class QLabel;
-class QPushButton;
+class TButton;
+class TLabel;
+class TPanel;
 
-class TAboutBox : public QDialog {
-  Q_OBJECT
+class TAboutBox : public TForm {
  public:
   // `version`: the main window's version text (CP932).
-  explicit TAboutBox(QWidget* owner, std::string_view version);
+  TAboutBox(TForm* owner, std::string_view version);
 
-  QFrame* Panel1;
-  QLabel* ProductName;
-  QPushButton* OKButton;
-  QLabel* Label1;
+  TPanel* Panel1;
+  TLabel* ProductName;
+  TButton* OKButton;
+  TLabel* Label1;
 
   // Fills in the version line; the constructor runs it once the components exist.
   void FormCreate();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::string version_;

@@ -1,19 +1,19 @@
-// The program entry of the call logger: one instance per user, the
-// application title, the main window and the message loop.
+// The program entry of the call logger on Linux: one instance per user, the
+// desktop's identity and Qt's own texts in the user's language, the
+// application title, the main window, the end signals and the message loop.
 
 #include "common/program_folder.h"
-#include "platform/forms/application.h"
 #include "platform/cp932.h"
-#include "platform/desktop_identity.h"
+#include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
+#include "platform/qt/desktop_identity.h"
+#include "platform/qt/end_signals.h"
+#include "platform/qt/toolkit_translations.h"
 #include "platform/single_instance.h"
-#include "platform/toolkit_translations.h"
 #include "ringdex/Unit1.h"
-#include "ringdex/end_signals.h"
 #include "ringdex/texts.h"
 
-#include <QApplication>
 #include <QLocale>
 
 #include <exception>
@@ -26,7 +26,7 @@ namespace {
 void TellSecondInstance() {
   std::cerr << cp932::ToUtf8(texts::kSecondInstanceCaption) << ": "
             << cp932::ToUtf8(texts::kSecondInstance) << '\n';
-  if (HasDisplay()) {
+  if (application::HasDisplay()) {
     message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance,
                       message_box::Icon::Error);
   }
@@ -36,7 +36,7 @@ void TellSecondInstance() {
 
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
-  QApplication app(argc, argv);
+  application::TApplication app(argc, argv);
   desktop_identity::Set("ringdex", texts::kProductTitle);
   InstallToolkitTranslations(QLocale::system());
   if (guard.AlreadyExists()) {
@@ -47,13 +47,10 @@ int main(int argc, char** argv) {
   try {
     application::SetTitle(texts::kProductTitle);
     TForm1 form(settings::SettingsFilePath(), settings::ProgramDir());
-    QObject::connect(&form, &TForm1::EndRequested, &app,
-                     [](int exit_code) { QCoreApplication::exit(exit_code); });
     // The ways Linux asks a program to end: save everything, then end, even
     // when the save fails.
     EndSignals end_signals([&form] { form.EndOnSignal(); });
-    form.show();
-    return app.exec();
+    return application::Run(form);
   } catch (...) {
     error_report::Report(std::current_exception());
   }

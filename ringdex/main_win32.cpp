@@ -3,7 +3,7 @@
 // message loop. The end of the Windows session reaches the main window's
 // message map by itself (WM_QUERYENDSESSION).
 
-#include "common/ini_file.h"
+#include "common/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 
   try {
     application::SetTitle(texts::kProductTitle);
-    TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
+    TForm1 form(settings::SettingsFilePath(), settings::ProgramDir());
     return application::Run(form);
   } catch (...) {
     error_report::Report(std::current_exception());

@@ -35,4 +35,23 @@ inline constexpr std::string_view kUnreadableAllowFromSeparator = "\x81v\x81u"; 
 inline constexpr std::string_view kUnreadableAllowFromClose = "\x81v\x82\xCD\x93\xC7\x82\xDF\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x8Eg\x82\xED\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // 」は読めないため使われません。
 inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
 
+
+// Captions of the windows, menus and controls.
+inline constexpr std::string_view kFontName = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
+inline constexpr std::string_view kFixedFontName = "\x82l\x82r \x83S\x83V\x83" "b\x83N";  // ＭＳ ゴシック
+inline constexpr std::string_view kMenuHideList = "<\x88\xEA\x97\x97\x82\xF0\x94\xF1\x95\x5C\x8E\xA6\x82\xC9\x82\xB7\x82\xE9>";  // <一覧を非表示にする>
+inline constexpr std::string_view kMenuPhoneBook = "\x93" "d\x98" "b\x92\xA0\x90\xDD\x92\xE8";  // 電話帳設定
+inline constexpr std::string_view kMenuUpdateNow = "\x93" "d\x98" "b\x92\xA0\x83" "f\x81[\x83^\x8E\xE8\x93\xAE\x8DX\x90V";  // 電話帳データ手動更新
+inline constexpr std::string_view kMenuUpdateEachCall = "\x92\x85\x90M\x82\xAA\x82\xA0\x82\xE9\x82\xBD\x82\xD1\x93" "d\x98" "b\x92\xA0\x83" "f\x81[\x83^\x8DX\x90V";  // 着信があるたび電話帳データ更新
+inline constexpr std::string_view kMenuSearch = "\x93" "d\x98" "b\x92\xA0\x8C\x9F\x8D\xF5";  // 電話帳検索
+inline constexpr std::string_view kMenuInformation = "\x8F\xEE\x95\xF1";  // 情報
+inline constexpr std::string_view kMenuVersion = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1";  // バージョン情報
+inline constexpr std::string_view kMenuShowList = "\x88\xEA\x97\x97\x82\xCC\x95\x5C\x8E\xA6";  // 一覧の表示
+inline constexpr std::string_view kMenuEndProgram = "\x83v\x83\x8D\x83O\x83\x89\x83\x80\x8FI\x97\xB9";  // プログラム終了
+inline constexpr std::string_view kSearchPanelLabel = "\x93o\x98^\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x93" "d\x98" "b\x94\xD4\x8D\x86\x82\xF0\x8C\x9F\x8D\xF5\x82\xB5\x82\xDC\x82\xB7";  // 登録されている電話番号を検索します
+inline constexpr std::string_view kSearchButton = "\x8C\x9F\x8D\xF5";  // 検索
+inline constexpr std::string_view kCloseButton = "\x8FI\x97\xB9";  // 終了
+inline constexpr std::string_view kAboutCaption = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1";  // バージョン情報
+inline constexpr std::string_view kIdeographicSpace = "\x81@";  // 　
+
 }  // namespace texts

@@ -40,6 +40,11 @@ class TApplication {
 // Terminate was given (0 when the main form closed).
 int Run(TForm& main_form);
 
+// The form whose closing ends the program. Run makes its form the main form;
+// a test that drives a form without Run names it here (none: no main form).
+void SetMainForm(TForm* form);
+TForm* MainForm();
+
 // Handles every message that is waiting, then returns.
 void ProcessMessages();
 
@@ -50,8 +55,30 @@ void Post(std::function<void()> call);
 // Ends the message loop of Run with `exit_code`, once the current handler returns.
 void Terminate(int exit_code);
 
+// When set, Terminate calls it instead of ending the message loop, so that a
+// test sees the program asked to end; an empty function restores the loop's end.
+using Terminator = std::function<void(int exit_code)>;
+void SetTerminator(Terminator terminator);
+
 // Whether someone can see a window: false on headless platforms (Qt's
 // offscreen and minimal), where a modal box would wait for nobody.
 bool HasDisplay();
+
+// The desktop session's requests where a session manager speaks to the
+// toolkit (a Linux desktop, through Qt). On Windows the end of the session
+// reaches the main form's message map instead (wm::kQueryEndSession), and
+// these hooks are never called.
+struct SessionHooks {
+  // Save what must outlive the session; the program goes on running.
+  // `allows_interaction` tells whether the user may be told now. False asks
+  // the session manager to cancel the end of the session.
+  std::function<bool(const std::function<bool()>& allows_interaction)> CommitData;
+  // The session ends the program (its quit request, or the message loop
+  // ending some other way): the last moment to save. Runs before the
+  // windows are closed.
+  std::function<void()> Quit;
+};
+// Replaces the hooks; empty hooks: nothing is done for the session.
+void SetSessionHooks(SessionHooks hooks);
 
 }  // namespace application

@@ -58,6 +58,9 @@ class TEdit : public TControl {
   // characters with two codes; a stored value must not change its code).
   // Nothing when a typed character has no CP932 form.
   std::optional<std::string> Text() const;
+  // Shows a text as the system names it (UTF-8; a chosen folder's path):
+  // Text() gives nothing for it when CP932 lacks some of its characters.
+  void SetSystemText(std::string_view utf8);
   // The text with '?' for characters that CP932 lacks, for messages only.
   std::string TextLossy() const;
   // At most this many CP932 bytes can be typed; characters without a CP932

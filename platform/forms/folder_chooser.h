@@ -17,8 +17,10 @@ struct Request {
 };
 
 // Asks for a file-system folder, starting at the desktop (or the user's home
-// folder). Gives its full path as CP932 (characters that CP932 lacks become
-// '?'), or nothing when the user cancelled.
+// folder). Gives its full path as the system names it, in UTF-8 (it goes into
+// an edit box by TEdit::SetSystemText, so that a name CP932 cannot write is
+// refused when stored rather than stored damaged), or nothing when the user
+// cancelled.
 std::optional<std::string> Choose(const Request& request);
 
 // When set, Choose calls it instead of opening the chooser; an empty

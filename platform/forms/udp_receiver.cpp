@@ -54,8 +54,10 @@ void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
 }
 
-void TNMUDP::DeliverPending() {
+bool TNMUDP::DeliverPending() {
+  const auto until = std::chrono::steady_clock::now() + kDeliverySlice;
   while (!pending_.empty()) {
+    if (std::chrono::steady_clock::now() >= until) return true;
     Datagram datagram = std::move(pending_.front());
     pending_.pop_front();
     // A nested event may replace the current datagram; the outer handler gets
@@ -68,4 +70,5 @@ void TNMUDP::DeliverPending() {
     }
     current_ = std::move(outer);
   }
+  return false;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/forms/component.h"
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -59,9 +60,14 @@ class TNMUDP : public TComponent {
 
  protected:
   // What the toolkit part hands over: one datagram, then the delivery of
-  // everything queued (the toolkit calls DeliverPending from the message loop).
+  // what is queued (the toolkit calls DeliverPending from the message loop).
   void Queue(std::string bytes, std::string from_ip, int from_port);
-  void DeliverPending();
+  // Hands queued datagrams to OnDataReceived for one turn of the message
+  // loop; true when some are left for the next turn. Under a flood the
+  // queue never empties, and the loop must see to its other events too (an
+  // end request, a menu, a repaint).
+  bool DeliverPending();
+  static constexpr std::chrono::milliseconds kDeliverySlice{50};
   friend struct Impl;
 
  private:

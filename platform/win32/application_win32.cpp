@@ -4,6 +4,8 @@
 
 #include "platform/forms/application.h"
 
+#include "platform/forms/application_toolkit.h"
+
 #include "platform/cp932_wide.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/form.h"
@@ -21,7 +23,6 @@ namespace win32 {
 namespace {
 
 HWND g_application_window = nullptr;
-TForm* g_main_form = nullptr;
 
 LRESULT CALLBACK HiddenProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == kPostedCall) {
@@ -74,7 +75,7 @@ HWND DialogOf(HWND hwnd) {
 }  // namespace
 
 HWND ApplicationWindow() { return g_application_window; }
-TForm* MainForm() { return g_main_form; }
+TForm* MainForm() { return application::MainForm(); }
 
 std::wstring Wide(std::string_view cp932) { return cp932::ToWide(cp932); }
 std::string Cp932Lossy(std::wstring_view wide) { return cp932::FromWideLossy(wide); }
@@ -132,7 +133,7 @@ TApplication::~TApplication() {
 }
 
 int Run(TForm& main_form) {
-  win32::g_main_form = &main_form;
+  SetMainForm(&main_form);
   main_form.Show();
   MSG msg;
   int exit_code = 0;
@@ -145,7 +146,7 @@ int Run(TForm& main_form) {
     if (got == -1) break;
     win32::Pump(msg);
   }
-  win32::g_main_form = nullptr;
+  SetMainForm(nullptr);
   return exit_code;
 }
 
@@ -168,8 +169,13 @@ void Post(std::function<void()> call) {
   }
 }
 
-void Terminate(int exit_code) { PostQuitMessage(exit_code); }
+namespace toolkit {
+void EndMessageLoop(int exit_code) { PostQuitMessage(exit_code); }
+}  // namespace toolkit
 
 bool HasDisplay() { return true; }
+
+// The end of the Windows session reaches the main form's message map.
+void SetSessionHooks(SessionHooks) {}
 
 }  // namespace application

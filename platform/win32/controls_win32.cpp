@@ -244,6 +244,21 @@ void TEdit::SetText(std::string_view cp932) {
   impl.accepted = impl.set_wide;
 }
 
+void TEdit::SetSystemText(std::string_view utf8) {
+  auto& impl = static_cast<EditImpl&>(*impl_);
+  std::wstring wide(utf8.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  // Not set from CP932: Text() converts what is shown, and refuses what CP932 lacks.
+  impl.set_bytes.clear();
+  impl.set_wide.clear();
+  impl.restoring = true;
+  SetWindowTextW(impl.hwnd, wide.c_str());
+  impl.restoring = false;
+  impl.accepted = wide;
+}
+
 std::optional<std::string> TEdit::Text() const {
   const auto& impl = static_cast<const EditImpl&>(*impl_);
   const std::wstring text = win32::WindowTextOf(impl.hwnd);

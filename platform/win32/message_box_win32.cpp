@@ -7,6 +7,7 @@
 #include "platform/forms/application.h"
 #include "platform/win32/win32_impl.h"
 
+#include <thread>
 #include <utility>
 
 namespace message_box {
@@ -38,6 +39,19 @@ void Show(std::string_view caption, std::string_view text, Icon icon) {
   HWND owner = GetActiveWindow();
   const UINT style = MB_OK | IconStyle(icon) | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL);
   MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
+}
+
+void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
+  if (const Responder& responder = CurrentResponder()) {
+    responder(Shown{std::string(caption), std::string(text), icon});
+    return;
+  }
+  // A box on a thread of its own: the caller goes on at once, and the box
+  // stays beside the program's windows until the user closes it.
+  std::thread([caption = win32::Wide(caption), text = win32::Wide(text),
+               style = MB_OK | IconStyle(icon) | MB_SETFOREGROUND | MB_TOPMOST] {
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+  }).detach();
 }
 
 void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }

@@ -58,7 +58,10 @@ struct TNMUDP::Impl {
     }
     if (impl && msg == win32::kDeliverDatagrams) {
       impl->delivery_posted = false;
-      impl->udp->DeliverPending();
+      // What is left after a turn waits for the loop's other messages.
+      if (impl->udp->DeliverPending()) {
+        impl->delivery_posted = PostMessageW(hwnd, win32::kDeliverDatagrams, 0, 0) != FALSE;
+      }
       return 0;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);

@@ -7,7 +7,8 @@
 
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
-#include "platform/memo.h"
+#include "platform/forms/memo.h"
+#include "platform/qt/qt_impl.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/texts.h"
 #include "support/event_wait.h"
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
 
   application::SetTitle(texts::kProductTitle);
   TForm1 form(program.filePath("ringdex.ini").toStdString(), program.path().toStdString());
-  form.show();
+  form.Show();
+  QWidget& window = *qt_forms::WidgetOf(form);
 
   const char* calls[] = {"0312345678/1", "09011112222", "???", "0612345678"};
   QUdpSocket sender;
@@ -76,17 +78,17 @@ int main(int argc, char** argv) {
   // The window manager's frame stands at the stored bounds once it is known.
   const QRect outer(0, 0, 560, 220);
   const bool ready = WaitUntil([&] {
-    return form.Memo1->Lines().Count() == 5 && form.windowHandle() &&
-           form.windowHandle()->isExposed() && form.frameGeometry() == outer;
+    return form.Memo1->Lines().Count() == 5 && window.windowHandle() &&
+           window.windowHandle()->isExposed() && window.frameGeometry() == outer;
   });
   if (!ready) {
     std::cerr << "the window did not show the calls\n";
     return 1;
   }
-  form.repaint();
+  window.repaint();
   QCoreApplication::processEvents();
 
-  const QPixmap shot = form.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
+  const QPixmap shot = window.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
   if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::cerr << "cannot save the screenshot\n";
     return 1;

@@ -5,10 +5,13 @@
 #include "logger_fixture.h"
 
 #include "platform/forms/application.h"
-#include "platform/memo.h"
-#include "platform/tray_icon.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
 
+#include "support/qt_widget.h"
+
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <regex>
@@ -93,8 +96,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   WriteOldHistory(work_dir_ / "history.txt", c.lines_before);
   WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
   TForm1& form = StartLogger();
-  form.show();
-  QScrollBar* scroll = form.Memo1->verticalScrollBar();
+  form.Show();
+  QScrollBar* scroll = testing_support::QtWidget<QPlainTextEdit>(form.Memo1)->verticalScrollBar();
   scroll->setValue(scroll->maximum());
   const int bottom = scroll->value();
 

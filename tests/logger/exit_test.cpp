@@ -6,8 +6,8 @@
 #include "common/ini_file.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
-#include "platform/memo.h"
-#include "platform/tray_icon.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
 
 #include <QAction>
@@ -36,9 +36,9 @@ class OrderlyEnd : public LoggerTest {
 
 TEST_F(OrderlyEnd, ExitCommandSavesHistoryThenBoundsAndOptionThenRemovesTheIconAndEnds) {
   TForm1& form = StartWithOneCall();
-  form.N7->trigger();  // off: the option written is the check mark at the end
+  form.N7->Click();  // off: the option written is the check mark at the end
 
-  form.N13->trigger();
+  form.N13->Click();
 
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(end_requests_, 1);
@@ -56,13 +56,13 @@ TEST_F(OrderlyEnd, ExitCommandSavesHistoryThenBoundsAndOptionThenRemovesTheIconA
 
 TEST_F(OrderlyEnd, WindowPutAwayByTheHideItemKeepsItsBoundsForTheEnd) {
   TForm1& form = StartWithOneCall();
-  form.show();
+  form.Show();
   // Once shown, the window system's frame is inside the stored outer bounds.
-  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.OuterBounds() == QRect(10, 20, 480, 300); }))
-      << form.OuterBounds().x() << "," << form.OuterBounds().y() << " "
-      << form.OuterBounds().width() << "x" << form.OuterBounds().height();
-  form.N8->trigger();
-  form.N13->trigger();
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.Bounds() == TRect{10, 20, 480, 300}; }))
+      << form.Bounds().Left << "," << form.Bounds().Top << " "
+      << form.Bounds().Width << "x" << form.Bounds().Height;
+  form.N8->Click();
+  form.N13->Click();
   const settings::IniFile file(SettingsPath());
   EXPECT_EQ(file.ReadInteger("POS", "T", -1), 20);
   EXPECT_EQ(file.ReadInteger("POS", "L", -1), 10);
@@ -76,7 +76,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   application::SetTitle("after a call");
   testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
 
-  form.N13->trigger();
+  form.N13->Click();
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
@@ -91,8 +91,8 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   ReceiveCall("0300000002");
 
   testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
-  form.N7->trigger();  // off, so the settings written show the second try
-  form.N13->trigger();
+  form.N7->Click();  // off, so the settings written show the second try
+  form.N13->Click();
 
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(end_requests_, 1);
@@ -111,9 +111,9 @@ TEST_F(OrderlyEnd, ReadOnlyFoldersWithWritableFilesStillSaveEverythingAndEnd) {
   TForm1& form = StartWithOneCall();
   testing_support::MakeFolderReadOnly(work_dir_.path());
   testing_support::MakeFolderReadOnly(program_dir_.path());
-  form.N7->trigger();  // off
+  form.N7->Click();  // off
 
-  form.N13->trigger();
+  form.N13->Click();
 
   testing_support::MakeFolderWritable(work_dir_.path());
   testing_support::MakeFolderWritable(program_dir_.path());
@@ -127,7 +127,7 @@ TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
   TForm1& form = StartWithOneCall();
   testing_support::MakeFolderAndItsFilesReadOnly(program_dir_.path());
 
-  form.N13->trigger();
+  form.N13->Click();
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, cp932::FromPath(SettingsPath()) + Sjis(" に書き込めません."));
@@ -138,7 +138,7 @@ TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
 
 TEST_F(OrderlyEnd, EndOfSessionSavesEverythingAndAgreesToEnd) {
   TForm1& form = StartWithOneCall();
-  TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
+  TMessage message{wm::kQueryEndSession, 0, 0, {}, 0};
 
   form.Dispatch(message);
 
@@ -152,7 +152,7 @@ TEST_F(OrderlyEnd, EndOfSessionSavesEverythingAndAgreesToEnd) {
 TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   TForm1& form = StartWithOneCall();
   testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
-  TForm1::TMessage message{TForm1::WM_QUERYENDSESSION, 0, {}, 0};
+  TMessage message{wm::kQueryEndSession, 0, 0, {}, 0};
 
   testing::internal::CaptureStderr();
   form.Dispatch(message);
@@ -168,21 +168,21 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
 
 TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {
   TForm1& form = StartWithOneCall();
-  form.show();
+  form.Show();
   const std::string settings_before = SettingsText();
 
-  form.close();  // what the window manager's close button and Alt+F4 send
+  form.Close();  // what the window manager's close button and Alt+F4 send
 
   EXPECT_EQ(end_requests_, 0);
   // This desktop has no notification area: minimised, reachable by its
   // taskbar button; with one, hidden in the tray.
-  EXPECT_TRUE(TrayIcon::Available() ? !form.isVisible() : form.isMinimized());
+  EXPECT_TRUE(TTrayIcon::Available() ? !form.Visible() : form.IsMinimized());
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
   EXPECT_EQ(SettingsText(), settings_before);
   ReceiveCall("0300000002");  // still receiving
 
   // The exit command still saves and ends.
-  form.N13->trigger();
+  form.N13->Click();
   EXPECT_EQ(end_requests_, 1);
   EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
 }
@@ -191,7 +191,7 @@ TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {
 // session save alike: the program saves and goes on running.
 TEST_F(OrderlyEnd, SessionSaveWritesTheListAndTheSettingsAndTheLoggerRunsOn) {
   TForm1& form = StartWithOneCall();
-  form.N7->trigger();  // off
+  form.N7->Click();  // off
   bool asked = false;
 
   EXPECT_TRUE(form.CommitData([&] { return asked = true; }));
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 // every window: the orderly end comes first, and the close then ends the run.
 TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
   TForm1& form = StartWithOneCall();
-  form.show();
+  form.Show();
   QTimer::singleShot(0, [] {
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);

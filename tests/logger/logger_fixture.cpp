@@ -1,7 +1,7 @@
 #include "logger_fixture.h"
 
 #include "platform/forms/application.h"
-#include "platform/memo.h"
+#include "platform/forms/memo.h"
 #include "ringdex/texts.h"
 
 #include <QCoreApplication>
@@ -42,10 +42,14 @@ LoggerTest::LoggerTest() {
     if (while_box_open_) while_box_open_(shown);
   });
   application::SetTitle(texts::kProductTitle);
+  // The program would end: counted instead, as the loop is the test's.
+  application::SetTerminator([this](int) { ++end_requests_; });
 }
 
 LoggerTest::~LoggerTest() {
   form_.reset();
+  application::SetMainForm(nullptr);
+  application::SetTerminator(nullptr);
   message_box::SetResponder(nullptr);
 }
 
@@ -58,9 +62,11 @@ void LoggerTest::WriteSettings(std::string_view more_ini) {
 std::string LoggerTest::SettingsText() const { return testing_support::ReadBytes(SettingsPath()); }
 
 TForm1& LoggerTest::StartLogger() {
+  application::SetMainForm(nullptr);
   form_.reset();  // one logger at a time holds the port
   form_ = std::make_unique<TForm1>(SettingsPath(), program_dir_.path());
-  QObject::connect(form_.get(), &TForm1::EndRequested, [this](int) { ++end_requests_; });
+  // As Run makes it: its closing ends the program.
+  application::SetMainForm(form_.get());
   return *form_;
 }
 

@@ -4,7 +4,11 @@
 // ringdex.ini, and the current folder with the data files and history.txt.
 // Every message box is answered and recorded; datagrams go over loopback.
 
+#include "platform/forms/memo.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/tray_icon.h"
+#include "platform/forms/udp_receiver.h"
 #include "ringdex/Unit1.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include "logger_fixture.h"
 
-#include "platform/memo.h"
+#include "platform/forms/memo.h"
 #include "ringdex/texts.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ TEST_P(ManualUpdate, CopiesAndAddsTheUpdateLineWithTheMasterFileTime) {
   const UpdateCase& c = GetParam();
   SetLocalWriteTime(master_ / "teldic.txt", 2005, 6, 9, c.hour, c.minute, c.second);
 
-  form_->N2->trigger();
+  form_->N2->Click();
 
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
   EXPECT_EQ(testing_support::ReadBytes(program_dir_ / "teldic.txt"), "0312345678,A\r\n");
@@ -81,7 +81,7 @@ TEST_F(LoggerTest, ManualUpdateWithoutAMasterFileReportsTheDateErrorAndAddsNoLin
   TForm1& form = StartLogger();
   const std::vector<std::string> before = ListLines();
 
-  form.N2->trigger();
+  form.N2->Click();
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, Sjis("日付に変換できない値が渡されました."));

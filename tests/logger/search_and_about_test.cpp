@@ -3,18 +3,15 @@
 #include "logger_fixture.h"
 
 #include "platform/forms/application.h"
-#include "platform/memo.h"
-#include "platform/tray_icon.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/tray_icon.h"
 #include "ringdex/Unit2.h"
+#include "platform/forms/controls.h"
 #include "ringdex/search_panel.h"
+#include "support/qt_widget.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QTimer>
 
 using logger_testing::LoggerTest;
 using testing_support::Sjis;
@@ -27,12 +24,12 @@ class Search : public LoggerTest {
     testing_support::WriteBytes(work_dir_ / "teldic.txt", Sjis("0312345678,山田商店\r\n"));
     WriteSettings("[DIC]\r\nDIR=/srv/master\r\n");
     StartLogger();
-    form_->N4->trigger();
+    form_->N4->Click();
   }
 
-  void Search_(const QString& typed) {
-    form_->Panel1->Edit1->setText(typed);
-    form_->Panel1->Button1->click();
+  void Search_(const std::string& typed) {
+    form_->Panel1->Edit1->SetText(typed);
+    form_->Panel1->Button1->Click();
   }
 
   std::vector<std::string> titles_while_open_;
@@ -54,14 +51,14 @@ TEST_P(SearchMessages, ShowTheAnswerUnderTheSearchTitleAndPutTheTitleBack) {
     titles_while_open_.push_back(application::Title());
   };
 
-  Search_(QString::fromUtf8(c.typed));
+  Search_(c.typed);
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, Sjis(c.message));
   EXPECT_EQ(boxes_[0].caption, Sjis("電話番号検索モード"));
   EXPECT_EQ(titles_while_open_, std::vector<std::string>{Sjis("電話番号検索モード")});
   EXPECT_EQ(application::Title(), "Yobelo");
-  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->Panel1->Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,49 +88,49 @@ TEST_F(Search, CallArrivingWhileTheAnswerIsOpenIsRecordedAndTheTitleStillGoesBac
 }
 
 TEST_F(Search, PanelOpensFromTheMenuAndClosingItKeepsTheTypedText) {
-  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
-  form_->Panel1->Edit1->setText("0312345678");
-  form_->Panel1->Button2->click();
-  EXPECT_FALSE(form_->Panel1->isVisibleTo(form_.get()));
-  form_->N4->trigger();
-  EXPECT_TRUE(form_->Panel1->isVisibleTo(form_.get()));
-  EXPECT_EQ(form_->Panel1->Edit1->text(), QStringLiteral("0312345678"));
+  EXPECT_TRUE(form_->Panel1->Visible());
+  form_->Panel1->Edit1->SetText("0312345678");
+  form_->Panel1->Button2->Click();
+  EXPECT_FALSE(form_->Panel1->Visible());
+  form_->N4->Click();
+  EXPECT_TRUE(form_->Panel1->Visible());
+  EXPECT_EQ(form_->Panel1->Edit1->Text(), "0312345678");
   EXPECT_TRUE(boxes_.empty());
 }
 
 // Closes the About box once its modal loop runs, after `look` has seen it.
 void WhenAboutBoxOpens(const std::function<void(TAboutBox&)>& look) {
-  QTimer::singleShot(0, [look] {
-    auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+  application::Post([look] {
+    auto* box = dynamic_cast<TAboutBox*>(TControl::Impl::Of(QApplication::activeModalWidget()));
     if (box == nullptr) return WhenAboutBoxOpens(look);
     look(*box);
-    box->OKButton->click();
+    box->OKButton->Click();
   });
 }
 
 TEST_F(LoggerTest, AboutBoxIsANewBoxEachTimeWithTheVersion) {
   WriteSettings();
   TForm1& form = StartLogger();
-  QPointer<TAboutBox> first;
-  QString first_version, second_version;
+  QPointer<QWidget> first;
+  std::string first_version, second_version;
   bool second_was_marked = true;
 
   WhenAboutBoxOpens([&](TAboutBox& box) {
-    first = &box;
-    first_version = box.Label1->text();
-    box.setProperty("seen", true);
-    box.Label1->setText("changed");
+    first = testing_support::QtWidget(&box);
+    first_version = box.Label1->Caption();
+    first->setProperty("seen", true);
+    box.Label1->SetCaption("changed");
   });
-  form.N5->trigger();
+  form.N5->Click();
   EXPECT_TRUE(first.isNull()) << "the box is released after it closed";
 
   WhenAboutBoxOpens([&](TAboutBox& box) {
-    second_version = box.Label1->text();
-    second_was_marked = box.property("seen").isValid();
+    second_version = box.Label1->Caption();
+    second_was_marked = testing_support::QtWidget(&box)->property("seen").isValid();
   });
-  form.N5->trigger();
+  form.N5->Click();
 
-  EXPECT_EQ(first_version, QStringLiteral("Version 1.97(2005/06/10)"));
+  EXPECT_EQ(first_version, "Version 1.97(2005/06/10)");
   EXPECT_EQ(second_version, first_version);
   EXPECT_FALSE(second_was_marked);
 }

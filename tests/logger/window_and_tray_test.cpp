@@ -3,16 +3,21 @@
 
 #include "logger_fixture.h"
 
-#include "platform/tray_icon.h"
+#include <algorithm>
 
-#include <QAction>
+#include "platform/forms/menu.h"
+#include "platform/forms/tray_icon.h"
+#include "support/qt_widget.h"
+
 #include <QMenu>
-#include <QMenuBar>
 #include <QSystemTrayIcon>
 
 using logger_testing::LoggerTest;
 
 namespace {
+
+// The tray's pop-up menu as Qt shows it.
+QMenu& PopUp(const TForm1& form) { return *form.PopupMenu1->GetImpl()->menu; }
 
 class TrayMessages : public LoggerTest {
  protected:
@@ -20,8 +25,8 @@ class TrayMessages : public LoggerTest {
     WriteSettings();
     StartLogger();
   }
-  void SendTrayMessage(int mouse_message, QPoint cursor = {}) {
-    TForm1::TMessage message{TForm1::WM_TRAYICON, mouse_message, cursor, 0};
+  void SendTrayMessage(int mouse_message, TPoint cursor = {}) {
+    TMessage message{wm::kTrayIcon, TTrayIcon::kIdentifier, mouse_message, cursor, 0};
     form_->Dispatch(message);
     EXPECT_EQ(message.Result, 0);
   }
@@ -33,59 +38,63 @@ TEST_F(TrayMessages, IconIsAddedAtStartWithTheProductTitle) {
 }
 
 TEST_F(TrayMessages, LeftButtonShowsTheWindowAndRightButtonOpensThePopUpWhereItWentDown) {
-  ASSERT_FALSE(form_->isVisible());
-  SendTrayMessage(TrayIcon::kLeftButtonDown);
-  EXPECT_TRUE(form_->isVisible());
+  ASSERT_FALSE(form_->Visible());
+  SendTrayMessage(wm::kLeftButtonDown);
+  EXPECT_TRUE(form_->Visible());
 
-  SendTrayMessage(TrayIcon::kRightButtonDown, QPoint(120, 90));
-  ASSERT_TRUE(form_->PopupMenu1->isVisible());
-  EXPECT_EQ(form_->PopupMenu1->pos(), QPoint(120, 90));
-  form_->PopupMenu1->close();
+  SendTrayMessage(wm::kRightButtonDown, {120, 90});
+  ASSERT_TRUE(PopUp(*form_).isVisible());
+  EXPECT_EQ(PopUp(*form_).pos(), QPoint(120, 90));
+  PopUp(*form_).close();
 }
 
 TEST_F(TrayMessages, OtherMouseMessagesChangeNothing) {
   for (int mouse_message : {512, 514, 515, 517, 519}) {  // move, releases, double click, middle
     SCOPED_TRACE(mouse_message);
-    SendTrayMessage(mouse_message, QPoint(10, 10));
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_FALSE(form_->PopupMenu1->isVisible());
+    SendTrayMessage(mouse_message, {10, 10});
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_FALSE(PopUp(*form_).isVisible());
   }
 }
 
 TEST_F(TrayMessages, ToolkitClicksOnTheIconBecomeTheTwoMouseMessages) {
-  form_->TrayIcon1->SimulateToolkitActivation(QSystemTrayIcon::Trigger);
-  EXPECT_TRUE(form_->isVisible());
-  form_->TrayIcon1->SimulateToolkitActivation(QSystemTrayIcon::Context);
-  EXPECT_TRUE(form_->PopupMenu1->isVisible());
-  form_->PopupMenu1->close();
+  form_->TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(form_->Visible());
+  form_->TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Context);
+  EXPECT_TRUE(PopUp(*form_).isVisible());
+  PopUp(*form_).close();
 }
 
 TEST_F(TrayMessages, PopUpItemsShowTheListAndEndTheProgram) {
-  form_->N11->trigger();
-  EXPECT_TRUE(form_->isVisible());
-  form_->N11->trigger();  // visible already: nothing happens
-  EXPECT_TRUE(form_->isVisible());
-  form_->N13->trigger();
+  form_->N11->Click();
+  EXPECT_TRUE(form_->Visible());
+  form_->N11->Click();  // visible already: nothing happens
+  EXPECT_TRUE(form_->Visible());
+  form_->N13->Click();
   EXPECT_EQ(end_requests_, 1);
 }
 
 TEST_F(LoggerTest, WithoutANotificationAreaTheListIsMinimisedAndThePopUpItemsAreOnTheMenuBar) {
-  if (TrayIcon::Available()) GTEST_SKIP() << "this desktop has a notification area";
+  if (TTrayIcon::Available()) GTEST_SKIP() << "this desktop has a notification area";
   WriteSettings();
   TForm1& form = StartLogger();
-  form.show();
+  form.Show();
 
-  const QList<QAction*> bar = form.MainMenu1->actions();
-  EXPECT_TRUE(bar.contains(form.N11));
-  EXPECT_TRUE(bar.contains(form.N13));
+  const std::vector<TMenuItem*>& bar = form.MainMenu1->Items().Items();
+  ASSERT_NE(form.BarShowItem(), nullptr);
+  ASSERT_NE(form.BarEndItem(), nullptr);
+  EXPECT_NE(std::find(bar.begin(), bar.end(), form.BarShowItem()), bar.end());
+  EXPECT_NE(std::find(bar.begin(), bar.end(), form.BarEndItem()), bar.end());
+  EXPECT_EQ(form.BarShowItem()->Caption(), form.N11->Caption());
+  EXPECT_EQ(form.BarEndItem()->Caption(), form.N13->Caption());
   // The taskbar button is then the way back to the window.
-  EXPECT_FALSE(form.windowFlags().testFlag(Qt::Tool));
+  EXPECT_FALSE(testing_support::QtWidget(&form)->windowFlags().testFlag(Qt::Tool));
 
-  form.N8->trigger();
-  EXPECT_TRUE(form.isMinimized());
-  form.N11->trigger();
-  EXPECT_FALSE(form.isMinimized());
-  EXPECT_TRUE(form.isVisible());
+  form.N8->Click();
+  EXPECT_TRUE(form.IsMinimized());
+  form.BarShowItem()->Click();
+  EXPECT_FALSE(form.IsMinimized());
+  EXPECT_TRUE(form.Visible());
 }
 
 }  // namespace

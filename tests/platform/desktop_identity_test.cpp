@@ -1,7 +1,7 @@
 // How the desktop knows the programs: the icon built into them, and the
 // names their desktop entry, tray and notifications go by.
 
-#include "platform/desktop_identity.h"
+#include "platform/qt/desktop_identity.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

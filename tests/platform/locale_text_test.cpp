@@ -1,8 +1,8 @@
 // Texts that follow the user's locale: the time of the update line in
 // digits and colons, and Qt's own texts in Japanese.
 
-#include "platform/locale_time.h"
-#include "platform/toolkit_translations.h"
+#include "platform/qt/locale_time.h"
+#include "platform/qt/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

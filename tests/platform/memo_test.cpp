@@ -1,6 +1,6 @@
-#include "platform/memo.h"
+#include "platform/qt/call_list_view.h"
 
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ using testing_support::Sjis;
 namespace {
 
 // What the control shows: one entry per text block.
-std::vector<QString> ShownLines(const TMemo& memo) {
+std::vector<QString> ShownLines(const CallListView& memo) {
   std::vector<QString> shown;
   for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
     shown.push_back(block.text());
@@ -44,7 +44,8 @@ struct EditCase {
 class MemoEdits : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(MemoEdits, ShowsTheLinesOfTheListInOrder) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   std::string text;
   for (const std::string& line : GetParam().start) text += line + "\r\n";
   memo.Lines().SetText(text);
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(Memo, TextMatchesTheListAfterManyTopInsertsAndTrims) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   for (int i = 0; i < 300; ++i) {
     memo.Lines().Insert(0, "call " + std::to_string(i));
     if (memo.Lines().Count() > 100) memo.Lines().Delete(memo.Lines().Count() - 1);
@@ -102,31 +104,34 @@ std::vector<QString> FirstLines(const LineList& lines, std::size_t count) {
 }
 
 TEST(Memo, ALongListShowsItsFirstLinesAndMoreAtEachScrollToTheBottom) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   memo.resize(300, 100);
   memo.show();
   memo.Lines().SetText(NumberedText(2500));
-  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), TMemo::kChunk));
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), CallListView::kChunk));
   memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
-  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), 2 * TMemo::kChunk));
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), 2 * CallListView::kChunk));
   memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
   EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines()));
 }
 
 TEST(Memo, EditsInsideAndBeyondTheShownLinesKeepTheControlInStep) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   memo.Lines().SetText(NumberedText(2500));
   memo.Lines().Insert(0, "call");                   // on top, shown
   memo.Lines().Delete(100);                         // the trim, shown
   memo.Lines().Delete(1800);                        // never shown
   memo.Lines().Insert(1500, "hidden");              // never shown
-  memo.Lines().Insert(TMemo::kChunk, "at the edge");  // just past the shown lines
-  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), TMemo::kChunk));
-  EXPECT_EQ(memo.ShownCount(), TMemo::kChunk);
+  memo.Lines().Insert(CallListView::kChunk, "at the edge");  // just past the shown lines
+  EXPECT_EQ(ShownLines(memo), FirstLines(memo.Lines(), CallListView::kChunk));
+  EXPECT_EQ(memo.ShownCount(), CallListView::kChunk);
 }
 
 TEST(Memo, LineBreakBytesInsideALineDoNotSplitIt) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   memo.Lines().Insert(0, "a\nb");
   memo.Lines().Insert(0, "c\rd");
   memo.Lines().Insert(2, "e");
@@ -137,7 +142,8 @@ TEST(Memo, LineBreakBytesInsideALineDoNotSplitIt) {
 }
 
 TEST(Memo, TypingChangesNothing) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   memo.show();
   memo.Lines().Insert(0, Sjis("着信"));
   memo.selectAll();
@@ -149,7 +155,8 @@ TEST(Memo, TypingChangesNothing) {
 }
 
 TEST(Memo, ScrollToTopShowsTheNewestLine) {
-  TMemo memo;
+  LineList list;
+  CallListView memo(list);
   memo.resize(300, 100);
   memo.show();
   for (int i = 0; i < 200; ++i) memo.Lines().Insert(0, "line " + std::to_string(i));

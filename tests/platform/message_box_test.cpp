@@ -2,7 +2,7 @@
 
 #include "box_recorder.h"
 #include "platform/forms/application.h"
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 

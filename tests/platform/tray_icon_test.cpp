@@ -1,13 +1,16 @@
-#include "platform/tray_icon.h"
+#include "platform/forms/tray_icon.h"
 
 #include "box_recorder.h"
-#include "platform/qt_text.h"
+#include "platform/forms/form.h"
+#include "platform/qt/qt_impl.h"
+#include "platform/qt/qt_text.h"
 #include "support/temp_dir.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +18,18 @@
 using testing_support::Sjis;
 
 namespace {
+
+// The owner of a tray icon: the icon's messages reach its message map.
+class TrayOwner : public TForm {
+ public:
+  TrayOwner() : TForm(TBorderStyle::SizeableNoIcons), tray(new TTrayIcon(this)) {}
+  void Dispatch(TMessage& message) override {
+    if (OnMessage) OnMessage(message);
+  }
+  TTrayIcon* tray;
+  std::function<void(TMessage&)> OnMessage;
+  QSystemTrayIcon& Icon() const { return *tray->GetImpl()->icon; }
+};
 
 struct Received {
   int message;
@@ -32,10 +47,14 @@ struct ActivationCase {
 class TrayActivation : public ::testing::TestWithParam<ActivationCase> {};
 
 TEST_P(TrayActivation, BecomesTheMouseMessageOfTheButtonOrNothing) {
-  TrayIcon tray;
+  TrayOwner form;
   std::vector<Received> received;
-  tray.OnMessage = [&](int message, QPoint cursor) { received.push_back({message, cursor}); };
-  tray.SimulateToolkitActivation(GetParam().reason);
+  form.OnMessage = [&](TMessage& message) {
+    EXPECT_EQ(message.Msg, wm::kTrayIcon);
+    EXPECT_EQ(message.WParam, TTrayIcon::kIdentifier);
+    received.push_back({static_cast<int>(message.LParam), QPoint(message.Cursor.X, message.Cursor.Y)});
+  };
+  form.tray->GetImpl()->Activated(GetParam().reason);
 
   if (!GetParam().message) {
     EXPECT_TRUE(received.empty());
@@ -56,11 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ActivationCase>& info) { return std::string(info.param.name); });
 
 TEST(TrayIcon, ToolkitActivationSignalReachesTheHandler) {
-  TrayIcon tray;
+  TrayOwner form;
   std::vector<int> messages;
-  tray.OnMessage = [&](int message, QPoint) { messages.push_back(message); };
-  auto* icon = tray.findChild<QSystemTrayIcon*>();
-  ASSERT_NE(icon, nullptr);
+  form.OnMessage = [&](TMessage& message) { messages.push_back(static_cast<int>(message.LParam)); };
+  QSystemTrayIcon* icon = &form.Icon();
   emit icon->activated(QSystemTrayIcon::Context);
   emit icon->activated(QSystemTrayIcon::Trigger);
   EXPECT_EQ(messages, (std::vector<int>{516, 513}));
@@ -69,18 +87,18 @@ TEST(TrayIcon, ToolkitActivationSignalReachesTheHandler) {
 
 TEST(TrayIcon, ErrorOfTheHandlerIsReportedNotThrownIntoTheToolkit) {
   BoxRecorder recorder;
-  TrayIcon tray;
-  tray.OnMessage = [](int, QPoint) { throw std::runtime_error("menu failed"); };
-  EXPECT_NO_THROW(tray.SimulateToolkitActivation(QSystemTrayIcon::Context));
+  TrayOwner form;
+  form.OnMessage = [](TMessage&) { throw std::runtime_error("menu failed"); };
+  EXPECT_NO_THROW(form.tray->GetImpl()->Activated(QSystemTrayIcon::Context));
   ASSERT_EQ(recorder.boxes.size(), 1u);
   EXPECT_EQ(recorder.boxes[0].text, "menu failed.");
 }
 
 TEST(TrayIcon, AddShowsTheIconWithItsTipAndRemoveHidesIt) {
-  TrayIcon tray;
+  TrayOwner form;
+  TTrayIcon& tray = *form.tray;
   tray.Add("Yobelo");
-  auto* icon = tray.findChild<QSystemTrayIcon*>();
-  ASSERT_NE(icon, nullptr);
+  QSystemTrayIcon* icon = &form.Icon();
   EXPECT_TRUE(tray.IsAdded());
   EXPECT_EQ(tray.Tip(), "Yobelo");
   EXPECT_EQ(icon->toolTip(), "Yobelo");
@@ -104,15 +122,16 @@ class TrayTextCut : public ::testing::TestWithParam<CutCase> {};
 TEST_P(TrayTextCut, KeepsWholeCharactersWithinTheLimit) {
   const std::string text = std::string(GetParam().ascii_before, 'x') + Sjis("着信");
   const std::string expected = text.substr(0, GetParam().expected);
-  TrayIcon tray;
+  TrayOwner form;
+  TTrayIcon& tray = *form.tray;
   tray.Add("Yobelo");
   tray.Modify(text, text, text);
-  const std::string& kept = GetParam().limit == TrayIcon::kTipBytes          ? tray.Tip()
-                            : GetParam().limit == TrayIcon::kBalloonTextBytes ? tray.BalloonText()
-                                                                              : tray.BalloonTitle();
+  const std::string& kept = GetParam().limit == TTrayIcon::kTipBytes          ? tray.Tip()
+                            : GetParam().limit == TTrayIcon::kBalloonTextBytes ? tray.BalloonText()
+                                                                               : tray.BalloonTitle();
   EXPECT_EQ(kept, expected);
-  if (GetParam().limit == TrayIcon::kTipBytes) {
-    EXPECT_EQ(tray.findChild<QSystemTrayIcon*>()->toolTip(), ToQString(expected));
+  if (GetParam().limit == TTrayIcon::kTipBytes) {
+    EXPECT_EQ(form.Icon().toolTip(), ToQString(expected));
   }
 }
 
@@ -128,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(TrayIcon, KeepsTheBalloonTextsWhenNoIconIsShown) {
-  TrayIcon tray;
+  TrayOwner form;
+  TTrayIcon& tray = *form.tray;
   tray.Modify(Sjis("12:00 山田"), Sjis("12:00 山田"), Sjis("着信"));
   EXPECT_EQ(tray.BalloonTitle(), Sjis("着信"));
   EXPECT_EQ(tray.BalloonText(), Sjis("12:00 山田"));

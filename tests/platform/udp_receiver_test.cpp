@@ -1,4 +1,4 @@
-#include "platform/udp_receiver.h"
+#include "platform/forms/udp_receiver.h"
 
 #include "box_recorder.h"
 #include "support/temp_dir.h"
@@ -78,7 +78,7 @@ class UdpReceiver : public ::testing::Test {
   }
 
   int port_ = 0;
-  TNMUDP receiver_;
+  TNMUDP receiver_{nullptr};
   QUdpSocket sender_;
   std::vector<Event> events_;
   std::function<void(std::size_t)> during_event_;
@@ -235,7 +235,7 @@ constexpr int kLowPort = 1000;
 TEST(UdpReceiverPrivilege, LowPortIsRefusedWithAJapaneseMessageWithoutPrivilege) {
   if (::geteuid() == 0) GTEST_SKIP() << "runs as root; the next test runs it as another user";
   if (UnprivilegedPortStart() <= kLowPort) GTEST_SKIP() << "this system lets everyone open low ports";
-  TNMUDP receiver;
+  TNMUDP receiver(nullptr);
   EXPECT_EQ(OpenError([&] { receiver.SetLocalPort(kLowPort); }),
             Sjis("UDPポート 1000 を開けません: 権限がありません (1024 未満のポートには特権が必要です)"));
   EXPECT_FALSE(receiver.IsBound());

@@ -2,11 +2,8 @@
 
 // The state of the dialog's controls at save time, set the way a user sets it.
 
-#include "ringcfg/Unit1.h"
+#include "editor_fixture.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QString>
 
 struct ControlsState {
@@ -20,12 +17,12 @@ struct ControlsState {
 };
 
 inline void Apply(TForm1& form, const ControlsState& s) {
-  form.CheckBox1->setChecked(s.reset);
+  form.CheckBox1->SetChecked(s.reset);
   (s.router == 1 ? form.RadioButton1 : s.router == 2 ? form.RadioButton2 : form.RadioButton3)
-      ->setChecked(true);
-  form.Edit1->setText(s.phrase);
-  (s.typed_port ? form.RadioButton7 : form.RadioButton6)->setChecked(true);
-  form.Edit4->setText(s.port);
-  (s.folder ? form.RadioButton5 : form.RadioButton4)->setChecked(true);
-  form.Edit2->setText(s.dir);
+      ->SetChecked(true);
+  Box(form.Edit1)->setText(s.phrase);
+  (s.typed_port ? form.RadioButton7 : form.RadioButton6)->SetChecked(true);
+  Box(form.Edit4)->setText(s.port);
+  (s.folder ? form.RadioButton5 : form.RadioButton4)->SetChecked(true);
+  Box(form.Edit2)->setText(s.dir);
 }

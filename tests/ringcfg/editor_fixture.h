@@ -5,13 +5,17 @@
 
 #include "common/ini_file.h"
 #include "platform/forms/application.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/folder_chooser.h"
 #include "platform/forms/message_box.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
+#include "support/qt_widget.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QString>
 
 #include <memory>
@@ -19,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// An edit box as the user types into it.
+inline QLineEdit* Box(const TEdit* edit) { return testing_support::QtWidget<QLineEdit>(edit); }
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -33,15 +40,20 @@ class EditorTest : public ::testing::Test {
     message_box::SetResponder([this](const message_box::Shown& shown) {
       boxes_.push_back({shown, FileBytes()});
     });
-    TForm1::SetFolderChooser([this](const TForm1::FolderRequest& request) {
+    folder_chooser::SetChooser([this](const folder_chooser::Request& request) {
       requests_.push_back(request);
-      return folder_answer_;
+      // The chooser names a folder as the system does, in UTF-8.
+      return folder_answer_ ? std::optional<std::string>(folder_answer_->toStdString()) : std::nullopt;
     });
+    // Closing the dialog ends the program: counted, as the loop is the test's.
+    application::SetTerminator([this](int) { ++end_requests_; });
   }
 
   void TearDown() override {
     message_box::SetResponder({});
-    TForm1::SetFolderChooser({});
+    folder_chooser::SetChooser({});
+    application::SetTerminator({});
+    application::SetMainForm(nullptr);
   }
 
   std::filesystem::path IniPath() const { return dir_ / "ringdex.ini"; }
@@ -58,10 +70,16 @@ class EditorTest : public ::testing::Test {
     return value;
   }
 
-  std::unique_ptr<TForm1> OpenEditor() const { return std::make_unique<TForm1>(IniPath()); }
+  // The program's dialog: its closing ends the program, as under Run.
+  std::unique_ptr<TForm1> OpenEditor() const {
+    auto form = std::make_unique<TForm1>(IniPath());
+    application::SetMainForm(form.get());
+    return form;
+  }
 
   testing_support::TempDir dir_;
   std::vector<SeenBox> boxes_;
-  std::vector<TForm1::FolderRequest> requests_;
+  std::vector<folder_chooser::Request> requests_;
+  int end_requests_ = 0;
   std::optional<QString> folder_answer_;
 };

@@ -58,18 +58,18 @@ TEST_P(LoadTest, ShowsTheStoredSettingsAsTheDialogsChoices) {
 
   auto form = OpenEditor();
 
-  EXPECT_EQ(form->RadioButton1->isChecked(), c.router == 1);
-  EXPECT_EQ(form->RadioButton2->isChecked(), c.router == 2);
-  EXPECT_EQ(form->RadioButton3->isChecked(), c.router == 3);
-  EXPECT_EQ(form->Edit1->text(), c.phrase);
-  EXPECT_EQ(form->RadioButton6->isChecked(), !c.typed_port);
-  EXPECT_EQ(form->RadioButton7->isChecked(), c.typed_port);
-  EXPECT_EQ(form->Edit4->text(), c.port);
-  EXPECT_EQ(form->RadioButton4->isChecked(), !c.folder);
-  EXPECT_EQ(form->RadioButton5->isChecked(), c.folder);
-  EXPECT_EQ(form->Edit2->text(), c.dir);
+  EXPECT_EQ(form->RadioButton1->Checked(), c.router == 1);
+  EXPECT_EQ(form->RadioButton2->Checked(), c.router == 2);
+  EXPECT_EQ(form->RadioButton3->Checked(), c.router == 3);
+  EXPECT_EQ(Box(form->Edit1)->text(), c.phrase);
+  EXPECT_EQ(form->RadioButton6->Checked(), !c.typed_port);
+  EXPECT_EQ(form->RadioButton7->Checked(), c.typed_port);
+  EXPECT_EQ(Box(form->Edit4)->text(), c.port);
+  EXPECT_EQ(form->RadioButton4->Checked(), !c.folder);
+  EXPECT_EQ(form->RadioButton5->Checked(), c.folder);
+  EXPECT_EQ(Box(form->Edit2)->text(), c.dir);
   // The window reset is never taken from the file.
-  EXPECT_FALSE(form->CheckBox1->isChecked());
+  EXPECT_FALSE(form->CheckBox1->Checked());
   // Opening reads only: no file is made, none is changed, nothing is said.
   EXPECT_EQ(FileBytes(), c.file.value_or("<none>"));
   EXPECT_TRUE(boxes_.empty());

@@ -5,7 +5,7 @@
 #include "editor_fixture.h"
 
 #include "platform/cp932.h"
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include <QPushButton>
 
@@ -88,10 +88,10 @@ class SaveTest : public EditorTest, public ::testing::WithParamInterface<SaveCas
 TEST_P(SaveTest, WritesEachKeyForTheControlsAndStopsAtTheFirstError) {
   const SaveCase& c = GetParam();
   auto form = OpenEditor();
-  form->show();
+  form->Show();
   Apply(*form, c.controls);
 
-  form->Button1->click();
+  form->Button1->Click();
 
   EXPECT_EQ(Stored("SYSTEM", "DETECT"), InCp932(c.detect));
   EXPECT_EQ(Stored("SYSTEM", "SERVERPORT"), c.port);
@@ -120,10 +120,10 @@ TEST_P(SaveTest, WritesEachKeyForTheControlsAndStopsAtTheFirstError) {
   }
 
   // The dialog stays open with everything as it was, the check box included.
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->CheckBox1->isChecked(), c.controls.reset);
-  EXPECT_EQ(form->Edit4->text(), c.controls.port);
-  EXPECT_EQ(form->RadioButton7->isChecked(), c.controls.typed_port);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(form->CheckBox1->Checked(), c.controls.reset);
+  EXPECT_EQ(Box(form->Edit4)->text(), c.controls.port);
+  EXPECT_EQ(form->RadioButton7->Checked(), c.controls.typed_port);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, SaveTest, ::testing::ValuesIn(kSaveCases),
@@ -133,7 +133,7 @@ TEST_F(EditorTest, AFirstSaveWritesTheKeysInTheirOrderAndSections) {
   auto form = OpenEditor();
   Apply(*form, {.reset = true, .router = 2, .folder = true, .dir = QStringLiteral("/srv/マスター")});
 
-  form->Button1->click();
+  form->Button1->Click();
 
   EXPECT_EQ(FileBytes(), Sjis("[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n"
                               "[SYSTEM]\r\nDETECT=InComing Call from\r\nSERVERPORT=514\r\n"
@@ -146,7 +146,7 @@ TEST_F(EditorTest, ASaveReplacesItsKeysAndLeavesTheLoggersOthersAlone) {
   auto form = OpenEditor();
   Apply(*form, {.router = 1, .typed_port = true, .port = "$209"});
 
-  form->Button1->click();
+  form->Button1->Click();
 
   EXPECT_EQ(FileBytes(), "[POS]\r\nT=120\r\nL=200\r\nH=180\r\nW=418\r\n[DIC]\r\nDIR=\r\nAUTOCPY=0\r\n"
                          "[DEBUG]\r\nFLAG=1\r\n[SYSTEM]\r\nSERVERPORT=521\r\n"
@@ -157,11 +157,11 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
   const std::string before = "[SYSTEM]\r\nDETECT=InComing Call from\r\n";
   WriteIni(before);
   auto form = OpenEditor();
-  form->show();
+  form->Show();
   Apply(*form, {.reset = true});
   testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
 
-  form->Button1->click();
+  form->Button1->Click();
 
   testing_support::MakeFolderAndItsFilesWritable(dir_.path());
   ASSERT_EQ(boxes_.size(), 1u);
@@ -170,17 +170,17 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
             cp932::FromPath(std::filesystem::absolute(IniPath())) + Sjis(" に書き込めません."));
   EXPECT_EQ(boxes_[0].box.icon, message_box::Icon::Error);
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(EditorTest, ACorrectedPortSavesTheRestAfterAPortError) {
   auto form = OpenEditor();
   Apply(*form, TypedPort("520 "));
-  form->Button1->click();
+  form->Button1->Click();
   ASSERT_EQ(Stored("SYSTEM", "SERVERPORT"), std::nullopt);
 
-  form->Edit4->setText("520");
-  form->Button1->click();
+  Box(form->Edit4)->setText("520");
+  form->Button1->Click();
 
   EXPECT_EQ(Stored("SYSTEM", "SERVERPORT"), "520");
   EXPECT_EQ(Stored("DIC", "AUTOCPY"), "0");
@@ -196,16 +196,16 @@ TEST_F(EditorTest, UneditedTextsKeepTheBytesTheyWereReadWith) {
   const std::string folder = "/srv/\xFA\x5C\x81\xE0\xED\x40";
   WriteIni("[SYSTEM]\r\nDETECT=" + phrase + "\r\n[DIC]\r\nDIR=" + folder + "\r\n");
   auto form = OpenEditor();
-  ASSERT_EQ(form->Edit1->text(), QStringLiteral("Detect 纊≒ from"));
+  ASSERT_EQ(Box(form->Edit1)->text(), QStringLiteral("Detect 纊≒ from"));
 
-  form->Button1->click();
+  form->Button1->Click();
 
   EXPECT_EQ(Stored("SYSTEM", "DETECT"), phrase);
   EXPECT_EQ(Stored("DIC", "DIR"), folder);
 
   // Edited: the text's own CP932 form.
-  form->Edit1->setText(form->Edit1->text() + "!");
-  form->Button1->click();
+  Box(form->Edit1)->setText(Box(form->Edit1)->text() + "!");
+  form->Button1->Click();
   const std::string edited = *Stored("SYSTEM", "DETECT");
   EXPECT_EQ(ToQString(edited), QStringLiteral("Detect 纊≒ from!"));
   EXPECT_EQ(Stored("DIC", "DIR"), folder);
@@ -229,16 +229,16 @@ TEST_P(RoundTripTest, TheNextOpeningChoosesByTheStoredValues) {
   {
     auto form = OpenEditor();
     Apply(*form, c.saved);
-    form->Button1->click();
+    form->Button1->Click();
   }
   auto reopened = OpenEditor();
-  EXPECT_EQ(reopened->RadioButton1->isChecked(), c.router == 1);
-  EXPECT_EQ(reopened->RadioButton2->isChecked(), c.router == 2);
-  EXPECT_EQ(reopened->RadioButton3->isChecked(), c.router == 3);
-  EXPECT_EQ(reopened->RadioButton7->isChecked(), c.typed_port);
-  EXPECT_EQ(reopened->RadioButton5->isChecked(), c.folder);
-  EXPECT_EQ(reopened->Edit4->text(), c.typed_port ? c.saved.port.trimmed() : QString());
-  EXPECT_FALSE(reopened->CheckBox1->isChecked());
+  EXPECT_EQ(reopened->RadioButton1->Checked(), c.router == 1);
+  EXPECT_EQ(reopened->RadioButton2->Checked(), c.router == 2);
+  EXPECT_EQ(reopened->RadioButton3->Checked(), c.router == 3);
+  EXPECT_EQ(reopened->RadioButton7->Checked(), c.typed_port);
+  EXPECT_EQ(reopened->RadioButton5->Checked(), c.folder);
+  EXPECT_EQ(Box(reopened->Edit4)->text(), c.typed_port ? c.saved.port.trimmed() : QString());
+  EXPECT_FALSE(reopened->CheckBox1->Checked());
 }
 
 INSTANTIATE_TEST_SUITE_P(

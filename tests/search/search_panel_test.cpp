@@ -1,13 +1,14 @@
 #include "ringdex/search_panel.h"
+
+#include "platform/forms/form.h"
+#include "support/qt_widget.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using testing_support::QtWidget;
 using testing_support::Sjis;
 
 // Types every character as its own key press, the way a keyboard does;
@@ -30,76 +32,77 @@ void Type(QWidget* widget, const QString& text) {
 
 class SearchPanelTest : public ::testing::Test {
  protected:
-  SearchPanelTest() : host(std::make_unique<QWidget>()), panel(new TSearchPanel(host.get())) {
-    host->resize(400, 300);
+  SearchPanelTest() : host(std::make_unique<TForm>(TBorderStyle::SizeableNoIcons)), panel(new TSearchPanel(host.get())) {
+    QtWidget(host.get())->resize(400, 300);
   }
 
-  std::unique_ptr<QWidget> host;
+  std::unique_ptr<TForm> host;
   TSearchPanel* panel;
 };
 
 TEST_F(SearchPanelTest, LiesHiddenAtItsFixedPlaceOverTheWindow) {
-  host->show();
-  EXPECT_EQ(panel->parentWidget(), host.get());
-  EXPECT_EQ(panel->geometry(), QRect(88, 40, 241, 57));
-  EXPECT_FALSE(panel->isVisible());
+  host->Show();
+  EXPECT_EQ(panel->Parent(), host.get());
+  EXPECT_EQ(panel->Bounds(), (TRect{88, 40, 241, 57}));
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_FALSE(QtWidget(panel)->isVisible());
 
-  host->resize(600, 500);  // not aligned: it does not follow the window
-  panel->show();
-  EXPECT_EQ(panel->geometry(), QRect(88, 40, 241, 57));
+  QtWidget(host.get())->resize(600, 500);  // not aligned: it does not follow the window
+  panel->Show();
+  EXPECT_EQ(panel->Bounds(), (TRect{88, 40, 241, 57}));
 }
 
 TEST_F(SearchPanelTest, PlacesItsControlsWithTheirCaptions) {
-  const std::pair<QWidget*, QRect> places[] = {
-      {panel->Label1, QRect(8, 8, 191, 12)},
-      {panel->Edit1, QRect(16, 27, 121, 20)},
-      {panel->Button1, QRect(144, 24, 43, 25)},
-      {panel->Button2, QRect(192, 24, 41, 25)},
+  const std::pair<TControl*, TRect> places[] = {
+      {panel->Label1, {8, 8, 191, 12}},
+      {panel->Edit1, {16, 27, 121, 20}},
+      {panel->Button1, {144, 24, 43, 25}},
+      {panel->Button2, {192, 24, 41, 25}},
   };
-  for (const auto& [widget, geometry] : places) {
-    SCOPED_TRACE(widget->metaObject()->className());
-    EXPECT_EQ(widget->parentWidget(), panel);
-    EXPECT_EQ(widget->geometry(), geometry);
+  for (const auto& [control, bounds] : places) {
+    SCOPED_TRACE(QtWidget(control)->metaObject()->className());
+    EXPECT_EQ(control->Parent(), panel);
+    EXPECT_EQ(control->Bounds(), bounds);
   }
-  EXPECT_EQ(panel->Label1->text(), QStringLiteral("登録されている電話番号を検索します"));
-  EXPECT_EQ(panel->Button1->text(), QStringLiteral("検索"));
-  EXPECT_EQ(panel->Button2->text(), QStringLiteral("終了"));
-  EXPECT_EQ(panel->Edit1->text(), QString());
+  EXPECT_EQ(panel->Label1->Caption(), Sjis("登録されている電話番号を検索します"));
+  EXPECT_EQ(panel->Button1->Caption(), Sjis("検索"));
+  EXPECT_EQ(panel->Button2->Caption(), Sjis("終了"));
+  EXPECT_EQ(panel->Edit1->Text(), "");
 }
 
 TEST_F(SearchPanelTest, TabGoesFromTheNumberToSearchToClose) {
-  panel->show();
-  host->show();
-  QApplication::setActiveWindow(host.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-  panel->Edit1->setFocus();
+  panel->Show();
+  host->Show();
+  QWidget* window = QtWidget(host.get());
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  panel->Edit1->SetFocus();
 
-  QTest::keyClick(panel->Edit1, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), panel->Button1);
-  QTest::keyClick(panel->Button1, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), panel->Button2);
+  QTest::keyClick(QtWidget(panel->Edit1), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(panel->Button1));
+  QTest::keyClick(QtWidget(panel->Button1), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(panel->Button2));
 }
 
 TEST_F(SearchPanelTest, UsesTheFontOfTheWindow) {
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(17);
-  host->setFont(font);
-  EXPECT_EQ(panel->Edit1->font(), font);
+  host->SetFont({"Noto Sans CJK JP", 17, false});
+  const QFont font = QtWidget(host.get())->font();
+  EXPECT_EQ(QtWidget(panel->Edit1)->font(), font);
   // The label may have tightened its letter spacing to fit its text.
-  EXPECT_EQ(panel->Label1->font().family(), font.family());
-  EXPECT_EQ(panel->Label1->font().pixelSize(), font.pixelSize());
-  EXPECT_EQ(panel->Button1->font(), font);
+  EXPECT_EQ(QtWidget(panel->Label1)->font().family(), font.family());
+  EXPECT_EQ(QtWidget(panel->Label1)->font().pixelSize(), 17);
+  EXPECT_EQ(QtWidget(panel->Button1)->font(), font);
 }
 
 TEST(SearchPanelLabel, ShowsItsWholeTextInTheWindowsFontEvenWithAWiderFallbackFont) {
   for (const char* family : {"Noto Sans CJK JP", "DejaVu Sans"}) {
     SCOPED_TRACE(family);
-    QWidget window;
+    TForm window(TBorderStyle::SizeableNoIcons);
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(12);
-    window.setFont(font);
+    QtWidget(&window)->setFont(font);
     auto* panel = new TSearchPanel(&window);
-    QLabel* label = panel->Label1;
+    const QLabel* label = QtWidget<QLabel>(panel->Label1);
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_EQ(label->text(), QStringLiteral("登録されている電話番号を検索します"));
   }
@@ -116,8 +119,8 @@ void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.label; }
 class NumberBoxTyping : public SearchPanelTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(NumberBoxTyping, KeepsAtMostElevenBytesOfCp932) {
-  Type(panel->Edit1, GetParam().typed);
-  EXPECT_EQ(panel->Edit1->text(), GetParam().kept);
+  Type(QtWidget(panel->Edit1), GetParam().typed);
+  EXPECT_EQ(QtWidget<QLineEdit>(panel->Edit1)->text(), GetParam().kept);
   EXPECT_EQ(panel->TypedText(), Sjis(GetParam().kept.toStdString()));
 }
 
@@ -136,37 +139,46 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"SpacesAreKeptAsTyped", QStringLiteral(" 03 "), QStringLiteral(" 03 ")}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.label); });
 
-// Hosted in a dialog, where buttons would take Enter and Escape would close
-// the window unless the panel stops them.
+// Hosted in a dialog with a default button, which Enter would press unless
+// the panel stops it.
 TEST(SearchPanelKeys, EnterAndEscapeInTheNumberBoxStartNothing) {
-  QDialog host;
-  host.resize(400, 300);
+  TForm host(TBorderStyle::Dialog);
+  host.SetClientSize(400, 300);
+  auto* ok = new TButton(&host, "OK");
+  ok->SetBounds(10, 260, 75, 25);
+  int ok_presses = 0;
+  ok->OnClick = [&] { ++ok_presses; };
+  host.SetDefaultButton(ok);
   auto* panel = new TSearchPanel(&host);
-  panel->show();
-  host.show();
-  QApplication::setActiveWindow(&host);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-  panel->Edit1->setFocus();
-  Type(panel->Edit1, QStringLiteral("0312345678"));
+  int searches = 0, closes = 0;
+  panel->Button1->OnClick = [&] { ++searches; };
+  panel->Button2->OnClick = [&] { ++closes; };
+  panel->Show();
+  host.Show();
+  QWidget* window = QtWidget(&host);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  panel->Edit1->SetFocus();
+  Type(QtWidget(panel->Edit1), QStringLiteral("0312345678"));
 
-  // A dialog makes its first auto-default button the default one.
-  EXPECT_FALSE(panel->Button1->isDefault());
-  EXPECT_FALSE(panel->Button2->isDefault());
+  EXPECT_FALSE(QtWidget<QPushButton>(panel->Button1)->isDefault());
+  EXPECT_FALSE(QtWidget<QPushButton>(panel->Button2)->isDefault());
 
-  QSignalSpy search(panel->Button1, &QPushButton::clicked);
-  QSignalSpy close(panel->Button2, &QPushButton::clicked);
-  QSignalSpy finished(&host, &QDialog::finished);
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
     SCOPED_TRACE(key);
-    QTest::keyClick(panel->Edit1, key);
+    QTest::keyClick(QtWidget(panel->Edit1), key);
   }
 
-  EXPECT_EQ(search.count(), 0);
-  EXPECT_EQ(close.count(), 0);
-  EXPECT_EQ(finished.count(), 0);
-  EXPECT_TRUE(host.isVisible());
-  EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(panel->Edit1->text(), QStringLiteral("0312345678"));
+  EXPECT_EQ(searches, 0);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(ok_presses, 0);
+  EXPECT_TRUE(host.Visible());
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->Edit1->Text(), "0312345678");
+
+  // Outside the number box Enter does reach the form's default button.
+  QTest::keyClick(QtWidget(panel->Label1), Qt::Key_Return);
+  EXPECT_EQ(ok_presses, 1);
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ const std::map<std::string, std::string_view>& CompiledTexts() {
       TEXT_ENTRY(kRefusedCallOpen),       TEXT_ENTRY(kRefusedCallClose),
       TEXT_ENTRY(kUnreadableAllowFromTitle), TEXT_ENTRY(kUnreadableAllowFromOpen),
       TEXT_ENTRY(kUnreadableAllowFromSeparator), TEXT_ENTRY(kUnreadableAllowFromClose),
+      TEXT_ENTRY(kFontName),           TEXT_ENTRY(kFixedFontName),
+      TEXT_ENTRY(kMenuHideList),       TEXT_ENTRY(kMenuPhoneBook),
+      TEXT_ENTRY(kMenuUpdateNow),      TEXT_ENTRY(kMenuUpdateEachCall),
+      TEXT_ENTRY(kMenuSearch),         TEXT_ENTRY(kMenuInformation),
+      TEXT_ENTRY(kMenuVersion),        TEXT_ENTRY(kMenuShowList),
+      TEXT_ENTRY(kMenuEndProgram),     TEXT_ENTRY(kSearchPanelLabel),
+      TEXT_ENTRY(kSearchButton),       TEXT_ENTRY(kCloseButton),
+      TEXT_ENTRY(kAboutCaption),       TEXT_ENTRY(kIdeographicSpace),
   };
   return table;
 }

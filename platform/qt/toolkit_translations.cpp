@@ -1,4 +1,4 @@
-#include "platform/toolkit_translations.h"
+#include "platform/qt/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

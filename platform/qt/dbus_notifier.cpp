@@ -3,7 +3,7 @@
 
 #include "platform/forms/desktop_notifier.h"
 
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

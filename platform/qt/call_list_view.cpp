@@ -1,6 +1,6 @@
-#include "platform/memo.h"
+#include "platform/qt/call_list_view.h"
 
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include <QScrollBar>
 #include <QStringList>
@@ -25,7 +25,7 @@ QString BlockText(const std::string& line) {
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+CallListView::CallListView(LineList& lines, QWidget* parent) : QPlainTextEdit(parent), lines_(lines) {
   setReadOnly(true);
   setUndoRedoEnabled(false);  // the list may be long; nothing here is undone
   setFocusPolicy(Qt::ClickFocus);
@@ -35,18 +35,19 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Japanese text has no spaces between words: wrap anywhere when needed.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   lines_.SetObserver(this);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TMemo::OnScrolled);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CallListView::OnScrolled);
+  ShowMore();
 }
 
-TMemo::~TMemo() { lines_.SetObserver(nullptr); }
+CallListView::~CallListView() { lines_.SetObserver(nullptr); }
 
-void TMemo::ScrollToTop() { verticalScrollBar()->setValue(verticalScrollBar()->minimum()); }
+void CallListView::ScrollToTop() { verticalScrollBar()->setValue(verticalScrollBar()->minimum()); }
 
-void TMemo::OnScrolled(int value) {
+void CallListView::OnScrolled(int value) {
   if (value >= verticalScrollBar()->maximum() && shown_ < lines_.Count()) ShowMore();
 }
 
-void TMemo::ShowMore() {
+void CallListView::ShowMore() {
   const std::size_t end = std::min(lines_.Count(), shown_ + kChunk);
   if (end == shown_) return;
   QStringList texts;
@@ -64,7 +65,7 @@ void TMemo::ShowMore() {
 // The document always has one block more than zero: with nothing shown it has
 // one empty block, with n lines shown exactly n blocks, which are the list's
 // first n lines.
-void TMemo::LineInserted(std::size_t index) {
+void CallListView::LineInserted(std::size_t index) {
   // A line past the shown part stays in the list only, unless the control
   // showed the whole list: then the new last line is shown too.
   if (index > shown_ || (index == shown_ && shown_ + 1 < lines_.Count())) return;
@@ -87,7 +88,7 @@ void TMemo::LineInserted(std::size_t index) {
   ++shown_;
 }
 
-void TMemo::LineDeleted(std::size_t index) {
+void CallListView::LineDeleted(std::size_t index) {
   if (index >= shown_) return;  // never shown
   const int count = static_cast<int>(shown_ - 1);
   const int at = static_cast<int>(index);
@@ -112,7 +113,7 @@ void TMemo::LineDeleted(std::size_t index) {
   if (shown_ == 0 && lines_.Count() > 0) ShowMore();
 }
 
-void TMemo::LinesReset() {
+void CallListView::LinesReset() {
   shown_ = 0;
   clear();
   ShowMore();

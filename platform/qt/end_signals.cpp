@@ -1,4 +1,4 @@
-#include "ringdex/end_signals.h"
+#include "platform/qt/end_signals.h"
 
 #include <QSocketNotifier>
 

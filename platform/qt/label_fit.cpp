@@ -1,4 +1,4 @@
-#include "platform/label_fit.h"
+#include "platform/qt/label_fit.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -7,7 +7,8 @@ void FitTextToWidth(QLabel* label) {
   const QString text = label->text();
   const int excess = label->fontMetrics().horizontalAdvance(text) - label->width();
   if (excess <= 0 || text.isEmpty()) return;
-  QFont tightened = label->font();
+  // Only the spacing is the label's own: face and size stay the window's.
+  QFont tightened;
   tightened.setLetterSpacing(QFont::AbsoluteSpacing,
                              -static_cast<qreal>(excess + 1) / text.size());
   label->setFont(tightened);

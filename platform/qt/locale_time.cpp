@@ -1,4 +1,4 @@
-#include "platform/locale_time.h"
+#include "platform/qt/locale_time.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include "platform/cp932.h"
 
@@ -10,4 +10,8 @@ std::optional<std::string> ToCp932(const QString& text) {
   // A lone surrogate would otherwise be stored as '?'.
   if (!text.isValidUtf16()) return std::nullopt;
   return cp932::FromUtf8(text.toStdString());
+}
+
+std::string ToCp932Lossy(const QString& text) {
+  return ToCp932(text).value_or(cp932::FromUtf8Lossy(text.toStdString()));
 }

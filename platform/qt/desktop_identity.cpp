@@ -1,6 +1,6 @@
-#include "platform/desktop_identity.h"
+#include "platform/qt/desktop_identity.h"
 
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include <QApplication>
 #include <QString>

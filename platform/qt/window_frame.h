@@ -22,6 +22,9 @@ class FramePlacement : public QObject {
   // Centres the frame on the window's screen at every showing.
   static FramePlacement* CentreOnScreen(QWidget* window);
 
+  // From now on keeps `outer` as the window's outer bounds.
+  void SetOuterBounds(const QRect& outer);
+
   // The outer bounds as they stand: the client area and the last frame seen.
   // Before the window was ever mapped with a frame, the bounds asked for.
   QRect OuterBounds() const;

@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/qt/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -20,6 +20,12 @@ FramePlacement* FramePlacement::CentreOnScreen(QWidget* window) {
 FramePlacement::FramePlacement(QWidget* window, Mode mode)
     : QObject(window), window_(window), mode_(mode) {
   window_->installEventFilter(this);
+}
+
+void FramePlacement::SetOuterBounds(const QRect& outer) {
+  mode_ = Mode::KeepBounds;
+  wanted_ = outer;
+  Place();
 }
 
 QRect FramePlacement::OuterBounds() const {

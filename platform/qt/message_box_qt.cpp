@@ -1,7 +1,7 @@
 #include "platform/forms/message_box.h"
 
 #include "platform/forms/application.h"
-#include "platform/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,8 @@
 #pragma once
 
-// A read-only multi-line text control that shows a LineList. The list keeps
-// the bytes; the control only shows them, newest line on top.
+// The Qt widget of the call list (TMemo): a read-only multi-line text
+// control that shows a LineList. The list keeps the bytes; the control only
+// shows them, newest line on top.
 //
 // The control holds the list's first lines only, kChunk at the start and
 // kChunk more each time the user scrolls to the bottom: a history of 100,000
@@ -13,11 +14,11 @@
 
 #include <QPlainTextEdit>
 
-class TMemo : public QPlainTextEdit, private LineListObserver {
-  Q_OBJECT
+class CallListView : public QPlainTextEdit, private LineListObserver {
  public:
-  explicit TMemo(QWidget* parent = nullptr);
-  ~TMemo() override;
+  // Shows `lines`, which must outlive the control.
+  explicit CallListView(LineList& lines, QWidget* parent = nullptr);
+  ~CallListView() override;
 
   LineList& Lines() { return lines_; }
   const LineList& Lines() const { return lines_; }
@@ -37,6 +38,6 @@ class TMemo : public QPlainTextEdit, private LineListObserver {
   void LinesReset() override;
   void OnScrolled(int value);
 
-  LineList lines_;
+  LineList& lines_;
   std::size_t shown_ = 0;
 };

@@ -1,0 +1,254 @@
+// The standard controls on Qt: panel, group box, label, edit box, button,
+// radio button and check box, each a widget on its parent's client widget.
+
+#include "platform/forms/controls.h"
+
+#include "platform/qt/label_fit.h"
+#include "platform/qt/qt_impl.h"
+#include "platform/qt/qt_text.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+#include <qdrawutil.h>
+
+#include <optional>
+
+namespace {
+
+// A panel draws its outer and inner bevel by hand, one pixel each, so that
+// every style shows the same edges.
+class BevelPanel : public QWidget {
+ public:
+  explicit BevelPanel(QWidget* parent) : QWidget(parent) {
+    // It may lie over other controls (the call list), which must not show through.
+    setAutoFillBackground(true);
+  }
+  TBevelCut outer = TBevelCut::Raised;
+  TBevelCut inner = TBevelCut::None;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QRect edge = rect();
+    for (TBevelCut cut : {outer, inner}) {
+      if (cut == TBevelCut::None) continue;
+      qDrawShadePanel(&painter, edge, palette(), /*sunken=*/cut == TBevelCut::Lowered, 1);
+      edge.adjust(1, 1, -1, -1);
+    }
+  }
+};
+
+// A label that keeps to its designed width or grows with its text.
+class FormLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool auto_size = false;
+  bool fit = false;
+
+  void Adjust() {
+    if (adjusting_) return;
+    adjusting_ = true;
+    if (auto_size) adjustSize();  // grows to the right from its left edge
+    if (fit) {
+      setFont(QFont());  // the window's font again, then tightened if need be
+      FitTextToWidth(this);
+    }
+    adjusting_ = false;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    if (fit && !auto_size) Adjust();
+  }
+
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    // The window's font changed: fitted again in the new one.
+    if (event->type() == QEvent::FontChange && fit) Adjust();
+  }
+
+ private:
+  bool adjusting_ = false;
+};
+
+// Limits a text by its length in CP932 bytes, the way it is stored; a
+// character without a CP932 form cannot be typed at all.
+class Cp932LengthValidator : public QValidator {
+ public:
+  Cp932LengthValidator(std::size_t max_bytes, QObject* parent) : QValidator(parent), max_bytes_(max_bytes) {}
+
+  State validate(QString& input, int&) const override {
+    const std::optional<std::string> bytes = ToCp932(input);
+    return bytes && bytes->size() <= max_bytes_ ? Acceptable : Invalid;
+  }
+
+ private:
+  std::size_t max_bytes_;
+};
+
+class FormEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  bool swallow = false;
+  // The text as set and the bytes it was set from: CP932 writes some
+  // characters with two codes, and an unedited text keeps its own.
+  QString set_shown;
+  std::string set_bytes;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QLineEdit::keyPressEvent(event);
+    // The box passes Enter and Escape on; they end here so that no button
+    // of the form reacts to them.
+    const int key = event->key();
+    if (swallow && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) event->accept();
+  }
+};
+
+template <class Widget>
+Widget& WidgetOf(const TControl& control) {
+  return static_cast<Widget&>(*qt_forms::WidgetOf(control));
+}
+
+QWidget* ClientOf(TWinControl* parent) { return qt_forms::ClientOf(*parent); }
+
+}  // namespace
+
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new BevelPanel(ClientOf(parent)));
+}
+
+TPanel::~TPanel() = default;
+
+void TPanel::SetBevel(TBevelCut outer, TBevelCut inner) {
+  auto& panel = WidgetOf<BevelPanel>(*this);
+  panel.outer = outer;
+  panel.inner = inner;
+  const int width = (outer != TBevelCut::None) + (inner != TBevelCut::None);
+  panel.setContentsMargins(width, width, width, width);
+  panel.update();
+}
+
+TGroupBox::TGroupBox(TWinControl* parent, std::string_view caption) : TWinControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new QGroupBox(ToQString(caption), ClientOf(parent)));
+}
+
+TGroupBox::~TGroupBox() = default;
+
+TLabel::TLabel(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new FormLabel(ToQString(caption), ClientOf(parent)));
+  WidgetOf<FormLabel>(*this).setTextFormat(Qt::PlainText);
+}
+
+TLabel::~TLabel() = default;
+
+void TLabel::SetCaption(std::string_view caption) {
+  auto& label = WidgetOf<FormLabel>(*this);
+  label.setText(ToQString(caption));
+  label.Adjust();
+}
+
+std::string TLabel::Caption() const { return ToCp932Lossy(WidgetOf<FormLabel>(*this).text()); }
+
+void TLabel::SetAutoSize(bool auto_size) {
+  auto& label = WidgetOf<FormLabel>(*this);
+  label.auto_size = auto_size;
+  label.Adjust();
+}
+
+void TLabel::SetFitToWidth(bool fit) {
+  auto& label = WidgetOf<FormLabel>(*this);
+  label.fit = fit;
+  label.Adjust();
+}
+
+TEdit::TEdit(TWinControl* parent) : TControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new FormEdit(ClientOf(parent)));
+}
+
+TEdit::~TEdit() = default;
+
+void TEdit::SetText(std::string_view cp932) {
+  auto& edit = WidgetOf<FormEdit>(*this);
+  edit.set_bytes.assign(cp932);
+  edit.set_shown = ToQString(cp932);
+  edit.setText(edit.set_shown);
+}
+
+std::optional<std::string> TEdit::Text() const {
+  const auto& edit = WidgetOf<FormEdit>(*this);
+  const QString text = edit.text();
+  if (text == edit.set_shown) return edit.set_bytes;
+  return ToCp932(text);
+}
+
+void TEdit::SetSystemText(std::string_view utf8) {
+  auto& edit = WidgetOf<FormEdit>(*this);
+  // Not set from CP932: Text() converts what is shown, and refuses what CP932 lacks.
+  edit.set_shown.clear();
+  edit.set_bytes.clear();
+  edit.setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string TEdit::TextLossy() const { return Text().value_or(ToCp932Lossy(WidgetOf<FormEdit>(*this).text())); }
+
+void TEdit::SetMaxBytes(std::size_t max_bytes) {
+  auto& edit = WidgetOf<FormEdit>(*this);
+  delete edit.validator();
+  if (max_bytes == 0) {
+    edit.setValidator(nullptr);
+    edit.setMaxLength(32767);
+    return;
+  }
+  edit.setMaxLength(static_cast<int>(max_bytes));  // never more characters than bytes
+  edit.setValidator(new Cp932LengthValidator(max_bytes, &edit));
+}
+
+void TEdit::SetSwallowEnterAndEscape(bool swallow) { WidgetOf<FormEdit>(*this).swallow = swallow; }
+
+TButton::TButton(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
+  auto* button = new QPushButton(ToQString(caption), ClientOf(parent));
+  // Enter presses only the form's default button, never the focused one.
+  button->setAutoDefault(false);
+  impl_ = std::make_unique<Impl>(this, button);
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetCaption(std::string_view caption) { WidgetOf<QPushButton>(*this).setText(ToQString(caption)); }
+
+std::string TButton::Caption() const { return ToCp932Lossy(WidgetOf<QPushButton>(*this).text()); }
+
+// Qt's radio buttons are exclusive among the children of one parent widget.
+TRadioButton::TRadioButton(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new QRadioButton(ToQString(caption), ClientOf(parent)));
+}
+
+TRadioButton::~TRadioButton() = default;
+
+std::string TRadioButton::Caption() const { return ToCp932Lossy(WidgetOf<QRadioButton>(*this).text()); }
+
+void TRadioButton::SetChecked(bool checked) { WidgetOf<QRadioButton>(*this).setChecked(checked); }
+
+bool TRadioButton::Checked() const { return WidgetOf<QRadioButton>(*this).isChecked(); }
+
+TCheckBox::TCheckBox(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
+  impl_ = std::make_unique<Impl>(this, new QCheckBox(ToQString(caption), ClientOf(parent)));
+}
+
+TCheckBox::~TCheckBox() = default;
+
+std::string TCheckBox::Caption() const { return ToCp932Lossy(WidgetOf<QCheckBox>(*this).text()); }
+
+void TCheckBox::SetChecked(bool checked) { WidgetOf<QCheckBox>(*this).setChecked(checked); }
+
+bool TCheckBox::Checked() const { return WidgetOf<QCheckBox>(*this).isChecked(); }

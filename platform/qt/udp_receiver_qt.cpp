@@ -1,0 +1,89 @@
+// The UDP component on Qt: a QUdpSocket whose readiness signal reads every
+// datagram waiting, and a queued call that hands them to the handler, so
+// that a handler's nested event loop sees later datagrams as events of
+// their own.
+
+#include "platform/forms/udp_receiver.h"
+
+#include "platform/cp932.h"
+#include "platform/qt/qt_impl.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+// Room for the datagrams that arrive while the thread is held up: the first
+// call after a long history was loaded builds a text of megabytes, and fresh
+// memory, the scheduler or the disk can stall it for tens of milliseconds.
+// The default (208 KiB) holds about 270 syslog lines, 13 ms of a flood of
+// 20,000 a second. The system caps the request at net.core.rmem_max (4 MiB
+// here, 208 KiB on a stock Debian) and doubles it for its bookkeeping.
+constexpr int kReceiveBufferBytes = 4 << 20;
+
+std::string DottedIPv4(const QHostAddress& address) {
+  bool is_ipv4 = false;
+  const quint32 ipv4 = address.toIPv4Address(&is_ipv4);  // also unwraps ::ffff:a.b.c.d
+  return (is_ipv4 ? QHostAddress(ipv4) : address).toString().toStdString();
+}
+
+}  // namespace
+
+void TNMUDP::Impl::ReadPending() {
+  while (socket && socket->hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket->receiveDatagram(kBufferSize);
+    if (!datagram.isValid()) break;
+    const QByteArray data = datagram.data();
+    udp->Queue(std::string(data.constData(), static_cast<std::size_t>(data.size())),
+               DottedIPv4(datagram.senderAddress()), datagram.senderPort());
+  }
+  PostDelivery();
+}
+
+void TNMUDP::Impl::PostDelivery() {
+  if (udp->pending_.empty() || delivery_posted) return;
+  delivery_posted = true;
+  QMetaObject::invokeMethod(
+      &context,
+      [this] {
+        delivery_posted = false;
+        // What is left after a turn waits for the loop's other events: an
+        // end signal, a menu, a repaint.
+        if (udp->DeliverPending()) PostDelivery();
+      },
+      Qt::QueuedConnection);
+}
+
+TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) { impl_->udp = this; }
+
+TNMUDP::~TNMUDP() = default;
+
+void TNMUDP::SetLocalPort(int port) {
+  impl_->socket.reset();
+  local_port_ = port;
+  if (port < 1 || port > 65535) throw PortError(port, PortProblem::OutOfRange);
+  auto socket = std::make_unique<QUdpSocket>();
+  // Without address sharing, so that a syslog daemon already on the port is
+  // reported instead of silently sharing it (and taking the datagrams).
+  if (!socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(port), QAbstractSocket::DontShareAddress)) {
+    switch (socket->error()) {
+      case QAbstractSocket::AddressInUseError:
+        throw PortError(port, PortProblem::InUse);
+      case QAbstractSocket::SocketAccessError:
+        throw PortError(port, PortProblem::NoPermission);
+      default:
+        throw PortError(port, PortProblem::Other, cp932::FromUtf8Lossy(socket->errorString().toStdString()));
+    }
+  }
+  socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+  QObject::connect(socket.get(), &QUdpSocket::readyRead, &impl_->context, [impl = impl_.get()] { impl->ReadPending(); });
+  impl_->socket = std::move(socket);
+}
+
+bool TNMUDP::IsBound() const {
+  return impl_->socket && impl_->socket->state() == QAbstractSocket::BoundState;
+}

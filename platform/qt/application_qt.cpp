@@ -3,7 +3,7 @@
 
 #include "platform/forms/application.h"
 
-#include "platform/forms/application_toolkit.h"
+#include "platform/forms/toolkit.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/form.h"
 

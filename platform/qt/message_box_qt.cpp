@@ -1,6 +1,8 @@
-#include "platform/forms/message_box.h"
+// Message boxes on Qt: a QMessageBox, plain text, one OK button, wide
+// enough for its caption.
 
-#include "platform/forms/application.h"
+#include "platform/forms/toolkit.h"
+
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
@@ -9,15 +11,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include <utility>
-
 namespace message_box {
 namespace {
-
-Responder& CurrentResponder() {
-  static Responder responder;
-  return responder;
-}
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -56,28 +51,17 @@ void Fill(QMessageBox& box, std::string_view caption, std::string_view text, Ico
 
 }  // namespace
 
-void ShowMessage(std::string_view text) {
+namespace toolkit {
+
+void ShowModal(std::string_view caption, std::string_view text, Icon icon) {
   // Like the simple message of the old class library, the box belongs to the
   // window the user is working in, if any.
-  Show(application::Title(), text, Icon::None);
-}
-
-void Show(std::string_view caption, std::string_view text, Icon icon) {
-  QWidget* parent = QApplication::activeWindow();
-  if (const Responder& responder = CurrentResponder()) {
-    responder(Shown{std::string(caption), std::string(text), icon});
-    return;
-  }
-  QMessageBox box(parent);
+  QMessageBox box(QApplication::activeWindow());
   Fill(box, caption, text, icon);
   box.exec();  // nested event loop: datagrams keep being handled meanwhile
 }
 
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
-  if (const Responder& responder = CurrentResponder()) {
-    responder(Shown{std::string(caption), std::string(text), icon});
-    return;
-  }
   auto* box = new QMessageBox();
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
@@ -85,6 +69,5 @@ void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
   box->show();
 }
 
-void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }
-
+}  // namespace toolkit
 }  // namespace message_box

@@ -4,7 +4,7 @@
 
 #include "platform/forms/application.h"
 
-#include "platform/forms/application_toolkit.h"
+#include "platform/forms/toolkit.h"
 
 #include "platform/cp932_wide.h"
 #include "platform/forms/error_report.h"

@@ -1,24 +1,16 @@
 // The folder chooser on Windows: the shell's folder browser, starting at the
 // desktop, offering file-system folders only.
 
-#include "platform/forms/folder_chooser.h"
+#include "platform/forms/toolkit.h"
 
 #include "platform/forms/form.h"
 #include "platform/win32/win32_impl.h"
 
 #include <shlobj.h>
 
-#include <utility>
+namespace folder_chooser::toolkit {
 
-namespace folder_chooser {
-namespace {
-
-Chooser& Installed() {
-  static Chooser chooser;
-  return chooser;
-}
-
-std::optional<std::string> AskTheShell(const Request& request) {
+std::optional<std::string> Ask(const Request& request) {
   const std::wstring prompt = win32::Wide(request.prompt);
   BROWSEINFOW info{};
   info.hwndOwner = request.owner ? request.owner->GetImpl()->hwnd : GetActiveWindow();
@@ -40,13 +32,4 @@ std::optional<std::string> AskTheShell(const Request& request) {
   return utf8;
 }
 
-}  // namespace
-
-std::optional<std::string> Choose(const Request& request) {
-  if (const Chooser& chooser = Installed()) return chooser(request);
-  return AskTheShell(request);
-}
-
-void SetChooser(Chooser chooser) { Installed() = std::move(chooser); }
-
-}  // namespace folder_chooser
+}  // namespace folder_chooser::toolkit

@@ -2,21 +2,14 @@
 // window (disabled while the box is open), else modal to the whole task.
 // The box runs its own message loop: datagrams and tray messages go on.
 
-#include "platform/forms/message_box.h"
+#include "platform/forms/toolkit.h"
 
-#include "platform/forms/application.h"
 #include "platform/win32/win32_impl.h"
 
 #include <thread>
-#include <utility>
 
 namespace message_box {
 namespace {
-
-Responder& CurrentResponder() {
-  static Responder responder;
-  return responder;
-}
 
 UINT IconStyle(Icon icon) {
   switch (icon) {
@@ -29,23 +22,15 @@ UINT IconStyle(Icon icon) {
 
 }  // namespace
 
-void ShowMessage(std::string_view text) { Show(application::Title(), text, Icon::None); }
+namespace toolkit {
 
-void Show(std::string_view caption, std::string_view text, Icon icon) {
-  if (const Responder& responder = CurrentResponder()) {
-    responder(Shown{std::string(caption), std::string(text), icon});
-    return;
-  }
+void ShowModal(std::string_view caption, std::string_view text, Icon icon) {
   HWND owner = GetActiveWindow();
   const UINT style = MB_OK | IconStyle(icon) | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL);
   MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
 }
 
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
-  if (const Responder& responder = CurrentResponder()) {
-    responder(Shown{std::string(caption), std::string(text), icon});
-    return;
-  }
   // A box on a thread of its own: the caller goes on at once, and the box
   // stays beside the program's windows until the user closes it.
   std::thread([caption = win32::Wide(caption), text = win32::Wide(text),
@@ -54,6 +39,5 @@ void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
   }).detach();
 }
 
-void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }
-
+}  // namespace toolkit
 }  // namespace message_box

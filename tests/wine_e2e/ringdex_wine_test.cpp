@@ -115,25 +115,12 @@ TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndE
   PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
   HWND menu_window = WaitForWindow(logger->Id(), L"#32768");
   ASSERT_NE(menu_window, nullptr) << "no tray menu";
-  const auto menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
-  ASSERT_NE(menu, nullptr);
-  int exit_item = -1;
-  std::vector<std::wstring> captions;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    wchar_t caption[64] = {};
-    GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
-    captions.emplace_back(caption);
-    if (captions.back() == L"プログラム終了") exit_item = i;
+  // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
+  // (Wine keeps a menu's items in its own process: another one cannot read them.)
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    PostMessageW(menu_window, WM_KEYDOWN, key, 0);
+    Sleep(200);
   }
-  EXPECT_EQ(captions, (std::vector<std::wstring>{L"一覧の表示", L"", L"プログラム終了"}));
-  ASSERT_GE(exit_item, 0);
-  const auto highlighted = [&] { return (GetMenuState(menu, exit_item, MF_BYPOSITION) & MF_HILITE) != 0; };
-  for (int presses = 0; presses < 5 && !highlighted(); ++presses) {
-    PostMessageW(menu_window, WM_KEYDOWN, VK_DOWN, 0);
-    WaitUntil(highlighted, 500ms);
-  }
-  ASSERT_TRUE(highlighted());
-  PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
 
   const std::optional<DWORD> code = logger->WaitForExit();
   ASSERT_TRUE(code) << "the logger did not end";

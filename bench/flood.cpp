@@ -173,16 +173,26 @@ class HistoryWrites {
 //   bin/ringdex + bin/ringdex.ini, run/ (its current folder), xdg/ (runtime folder).
 class Logger {
  public:
-  Logger(const Options& options, std::size_t history_lines, const std::string& label)
+  // `with_master`: a 1 MiB master phone book in master/, the per-call refresh
+  // on, and the program folder as the current folder, so that the lookups
+  // read the copy that each refresh may make.
+  Logger(const Options& options, std::size_t history_lines, const std::string& label,
+         bool with_master = false)
       : root_("ringdex-bench-" + label), port_(bench::FreeUdpPort()) {
     bin_ = root_ / "bin";
-    run_ = root_ / "run";
+    run_ = with_master ? bin_ : root_ / "run";
     xdg_ = root_ / "xdg";
-    for (const fs::path& dir : {bin_, run_, xdg_}) fs::create_directory(dir);
+    for (const fs::path& dir : {bin_, run_, xdg_}) fs::create_directories(dir);
     fs::permissions(xdg_, fs::perms::owner_all);
     fs::copy_file(options.binary, bin_ / "ringdex");
-    bench::WriteWhole(bin_ / "ringdex.ini",
-                      CrLfLines({"[SYSTEM]", "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="}));
+    std::string ini = CrLfLines({"[SYSTEM]", "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="});
+    if (with_master) {
+      const fs::path master = root_ / "master";
+      fs::create_directory(master);
+      master_ = bench::WriteMasterPhoneBook(master / "teldic.txt");
+      ini += CrLfLines({"[DIC]", "DIR=" + master.string(), "AUTOCPY=1"});
+    }
+    bench::WriteWhole(bin_ / "ringdex.ini", ini);
     phone_book_ = bench::WritePhoneBook(run_ / "teldic.txt", 10000);
     bench::WriteAreaCodes(run_ / "shigai.txt", 2000);
     if (history_lines > 0) history_bytes_ = bench::WriteHistory(run_ / "history.txt", history_lines);
@@ -289,10 +299,11 @@ class Logger {
 
   bool HasExited() {
     if (exited_) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
     return exited_;
   }
+  // Once HasExited: the exit code, or minus the signal that ended it.
+  int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -WTERMSIG(status_); }
 
   pid_t Pid() const { return pid_; }
   int Port() const { return port_; }
@@ -301,6 +312,7 @@ class Logger {
   std::size_t HistoryBytes() const { return history_bytes_; }
   std::size_t HistoryLines() const { return history_lines_; }
   const bench::PhoneBookFacts& PhoneBook() const { return phone_book_; }
+  const bench::PhoneBookFacts& Master() const { return master_; }
 
  private:
   bench::ScratchFolder root_;
@@ -308,8 +320,10 @@ class Logger {
   int port_;
   pid_t pid_ = -1;
   bool exited_ = false;
+  int status_ = 0;
   Clock::time_point started_;
   bench::PhoneBookFacts phone_book_;
+  bench::PhoneBookFacts master_;
   std::size_t history_bytes_ = 0;
   std::size_t history_lines_ = 0;
 };
@@ -552,6 +566,124 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
             "", end.exited && end.exit_code == 0 ? "info" : "CHECK");
 }
 
+// ---- Figure 7 ----
+
+// A router that logs its packet filter, with the per-call refresh on and a
+// 1 MiB master: 1,000 datagrams a second for 20 s, one in 100 a call. Each
+// call's time from its send until history.txt holds it (inotify on the
+// replace, then a look at the file); at the end SIGTERM while the flood goes
+// on, and the time until the process has exited.
+void FigureSeven(const Options& options, bench::ReportTable& table) {
+  constexpr long kRate = 1000, kSeconds = 20, kCallEvery = 100;
+  std::cout << "Figure 7: " << kRate * kSeconds << " datagrams at " << kRate
+            << "/s with the per-call refresh and a 1 MiB master, one in " << kCallEvery << " a call\n";
+  Logger logger(options, 0, "refresh-flood", true);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ::inotify_add_watch(watch, logger.RunFolder().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  logger.Start();
+  if (!logger.WaitUntilServing(30s)) {
+    table.Row("7", "flood with the per-call refresh", "the logger did not start", "", "MISSED");
+    return;
+  }
+  logger.WaitUntilIdle(200ms, 10s);
+  const auto before = bench::ReadUdpSocketState(logger.Port());
+
+  struct Call {
+    std::string number;
+    Clock::time_point sent;
+    std::optional<double> ms;  // until history.txt held it
+  };
+  std::vector<Call> calls;
+  std::size_t first_open = 0;  // calls before it are all seen
+  const auto look_at_history = [&] {
+    alignas(inotify_event) char buffer[16384];
+    bool replaced = false;
+    while (::read(watch, buffer, sizeof buffer) > 0) replaced = true;
+    if (!replaced) return;
+    const auto now = Clock::now();
+    const std::string history = bench::ReadWhole(logger.RunFolder() / "history.txt");
+    for (std::size_t i = first_open; i < calls.size(); ++i) {
+      if (!calls[i].ms && history.find(" " + calls[i].number) != std::string::npos) {
+        calls[i].ms = std::chrono::duration<double, std::milli>(now - calls[i].sent).count();
+      }
+    }
+    while (first_open < calls.size() && calls[first_open].ms) ++first_open;
+  };
+
+  bench::LoopbackSender sender(logger.Port());
+  long sent = 0, refused = 0;
+  const auto start = Clock::now();
+  const auto send_due = [&](long limit) {
+    const long due = std::min(limit, static_cast<long>(Seconds(Clock::now() - start) * kRate) + 1);
+    for (; sent < due; ++sent) {
+      std::string datagram;
+      if (sent % kCallEvery == kCallEvery - 1) {
+        calls.push_back({CallNumber(static_cast<long>(calls.size())), Clock::now(), std::nullopt});
+        datagram = "<190>rtx1000: [ISDN] Detect call at bri1 from " + calls.back().number + "/5 to 0312345678/1";
+      } else {
+        datagram = OtherDatagram(sent);
+      }
+      if (!sender.Send(datagram)) ++refused;
+    }
+  };
+  const long total = kRate * kSeconds;
+  while (sent < total && Clock::now() < start + std::chrono::seconds(kSeconds + 1)) {
+    send_due(total);
+    look_at_history();
+    std::this_thread::sleep_for(1ms);
+  }
+  const std::size_t calls_before_end = calls.size();
+  // Room for the last call to be written, the flood going on meanwhile.
+  const auto settle = Clock::now() + 200ms;
+  while (Clock::now() < settle) {
+    send_due(total + kRate);
+    look_at_history();
+    std::this_thread::sleep_for(1ms);
+  }
+  const auto after = bench::ReadUdpSocketState(logger.Port());
+
+  // SIGTERM in the middle of the flood, which goes on until the end (the
+  // sends refused once the socket is gone do not count).
+  const long refused_before_end = refused;
+  ::kill(logger.Pid(), SIGTERM);
+  const auto signalled = Clock::now();
+  while (!logger.HasExited() && Clock::now() - signalled < 10s) {
+    send_due(total + 20 * kRate);
+    std::this_thread::sleep_for(1ms);
+  }
+  const double end_seconds = Seconds(Clock::now() - signalled);
+  const bool exited = logger.HasExited();
+  if (!exited) logger.Terminate(5s);
+  ::close(watch);
+
+  const long drops = (after && before) ? static_cast<long>(after->drops - before->drops) : -1;
+  std::size_t in_time = 0, seen = 0;
+  double worst = 0;
+  for (std::size_t i = 0; i < calls_before_end; ++i) {
+    if (!calls[i].ms) continue;
+    ++seen;
+    worst = std::max(worst, *calls[i].ms);
+    if (*calls[i].ms <= 100) ++in_time;
+  }
+  std::cout << "  sent " << sent << " (" << refused_before_end
+            << " refused by the sender's system before the end), socket drops "
+            << drops << "; calls " << calls_before_end << ", seen in history.txt " << seen << ", within 100 ms "
+            << in_time << ", slowest " << worst << " ms; end " << end_seconds << " s after SIGTERM, exit code "
+            << (exited ? logger.ExitCode() : -999) << '\n';
+  table.Row("7", "refresh on, 1 MiB master, 1,000 datagrams/s for 20 s: datagrams dropped by the socket",
+            std::to_string(drops) + " of " + std::to_string(total), "goal: none",
+            bench::Verdict(drops == 0 && refused_before_end == 0));
+  table.Row("7", "refresh on, flood: each call in history.txt within 100 ms of its send",
+            std::to_string(in_time) + " of " + std::to_string(calls_before_end) + " within 100 ms; slowest " +
+                bench::Fixed(worst, 1) + " ms",
+            "goal: all within 100 ms", bench::Verdict(in_time == calls_before_end));
+  table.Row("7", "refresh on, flood going on: SIGTERM → process ended",
+            bench::Fixed(end_seconds * 1000, 0) + " ms, exit code " +
+                std::to_string(exited ? logger.ExitCode() : -999),
+            "goal: within 1 s, in order (exit code 0)",
+            bench::Verdict(exited && end_seconds <= 1.0 && logger.ExitCode() == 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -564,6 +696,7 @@ int main(int argc, char** argv) {
     }
     if (options.figures.find('4') != std::string::npos) FigureFour(options, table);
     if (options.figures.find('3') != std::string::npos) FigureThree(options, table);
+    if (options.figures.find('7') != std::string::npos) FigureSeven(options, table);
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "ringdex_flood: " << e.what() << '\n';

@@ -19,6 +19,7 @@
 #include "platform/memo.h"
 #include "platform/udp_receiver.h"
 #include "ringdex/Unit1.h"
+#include "ringdex/byte_search.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +106,8 @@ void Identify(benchmark::State& state, const fs::path& phone_book, const fs::pat
 }
 
 // The floor: the file into fresh uninitialised memory with as few reads as
-// the system allows, then one std::string_view::find.
+// the system allows, then one glibc memmem (a good substring search;
+// std::string_view::find stops at every "0" of a phone book and is no floor).
 std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::string_view::npos;
@@ -119,7 +122,33 @@ std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
     used += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return std::string_view(bytes.get(), used).find(number);
+  const void* hit = ::memmem(bytes.get(), used, number.data(), number.size());
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.get()) : std::string_view::npos;
+}
+
+// The search alone, on the phone book already in memory: the lookup's own
+// (FindBytes), glibc's memmem (the floor) and std::string_view::find.
+enum class Search { kLookup, kMemmem, kFind };
+
+void SearchOnly(benchmark::State& state, const fs::path& phone_book, const std::string& number, Search how) {
+  const std::string text = bench::ReadWhole(phone_book);
+  for (auto _ : state) {
+    std::size_t at = 0;
+    switch (how) {
+      case Search::kLookup:
+        at = calllog::FindBytes(text, number);
+        break;
+      case Search::kMemmem: {
+        const void* hit = ::memmem(text.data(), text.size(), number.data(), number.size());
+        at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string::npos;
+        break;
+      }
+      case Search::kFind:
+        at = std::string_view(text).find(number);
+        break;
+    }
+    benchmark::DoNotOptimize(at);
+  }
 }
 
 void Baseline(benchmark::State& state, const fs::path& phone_book, const fs::path& area_file,
@@ -437,6 +466,15 @@ void Register() {
           ->Unit(benchmark::kMicrosecond)
           ->Repetitions(3)
           ->DisplayAggregatesOnly(true);
+      for (const auto& [kind, how] : {std::pair{"fig1_search_lookup", Search::kLookup},
+                                      std::pair{"fig1_search_memmem", Search::kMemmem},
+                                      std::pair{"fig1_search_find", Search::kFind}}) {
+        benchmark::RegisterBenchmark(Name(kind, which, size).c_str(), SearchOnly, d.phone_books[size], number,
+                                     how)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true);
+      }
     }
   }
   const bench::PhoneBookFacts& f = d.facts[kHandlerEntries];
@@ -511,6 +549,20 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                          " entries (" + Kb(d.facts[size].bytes) + ")",
                 Us(t) + " = " + bench::Fixed(ratio, 2) + "× baseline",
                 "baseline " + Us(b) + "; goal ≤ 1.50×", bench::Verdict(ratio <= 1.5));
+    }
+  }
+  // The search alone, in memory: the lookup's against glibc's memmem.
+  for (std::size_t size : kSizes) {
+    for (const std::string which : {"last", "absent"}) {
+      const double own = c.Seconds(Name("fig1_search_lookup", which, size));
+      const double floor = c.Seconds(Name("fig1_search_memmem", which, size));
+      const double find = c.Seconds(Name("fig1_search_find", which, size));
+      if (own == 0 || floor == 0) continue;
+      table.Row("1", "the lookup's search alone (in memory), " + which + " number, " + std::to_string(size) +
+                         " entries",
+                Us(own) + " = " + bench::Fixed(own / floor, 2) + "× memmem",
+                "memmem " + Us(floor) + ", std::string_view::find " + Us(find) + "; goal ≤ 1.30×",
+                bench::Verdict(own <= 1.3 * floor));
     }
   }
   // Linear growth: the cost per byte does not rise with the file.

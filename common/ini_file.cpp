@@ -5,7 +5,6 @@
 #include "common/write_permission.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
-#include "platform/program_folder.h"
 
 #include <cerrno>
 #include <charconv>
@@ -251,9 +250,5 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
   if (atomic_file::Replace(target, text)) throw fail();
 }
-
-std::filesystem::path ExecutableDir() { return program_folder::ExecutableDir(); }
-
-std::filesystem::path SettingsFilePath() { return ExecutableDir() / "ringdex.ini"; }
 
 }  // namespace settings

@@ -46,9 +46,4 @@ class IniFile {
   std::filesystem::path path_;
 };
 
-// The folder of the running executable.
-std::filesystem::path ExecutableDir();
-// ExecutableDir() / "ringdex.ini".
-std::filesystem::path SettingsFilePath();
-
 }  // namespace settings

@@ -4,7 +4,10 @@
 #include "platform/qt_text.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -25,6 +28,32 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The window manager writes the caption in the title bar, in a bold face,
+// beside the window's icon and buttons; a box only as wide as its text would
+// show the caption cut off.
+constexpr int kTitleBarButtonsWidth = 100;
+
+void WidenForCaption(QMessageBox& box) {
+  QFont title_font = box.font();
+  title_font.setBold(true);
+  const int wanted = QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+void Fill(QMessageBox& box, std::string_view caption, std::string_view text, Icon icon) {
+  box.setWindowTitle(ToQString(caption));
+  // Our texts are plain; a "<" in a caller's name must not turn on rich text.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(ToQString(text));
+  box.setIcon(ToQtIcon(icon));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  WidenForCaption(box);
+}
+
 }  // namespace
 
 void ShowMessage(std::string_view text) {
@@ -40,14 +69,20 @@ void Show(std::string_view caption, std::string_view text, Icon icon) {
     return;
   }
   QMessageBox box(parent);
-  box.setWindowTitle(ToQString(caption));
-  // Our texts are plain; a "<" in a caller's name must not turn on rich text.
-  box.setTextFormat(Qt::PlainText);
-  box.setText(ToQString(text));
-  box.setIcon(ToQtIcon(icon));
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
+  Fill(box, caption, text, icon);
   box.exec();  // nested event loop: datagrams keep being handled meanwhile
+}
+
+void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
+  if (const Responder& responder = CurrentResponder()) {
+    responder(Shown{std::string(caption), std::string(text), icon});
+    return;
+  }
+  auto* box = new QMessageBox();
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  Fill(*box, caption, text, icon);
+  box->show();
 }
 
 void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -36,6 +37,11 @@ constexpr std::string_view kOutOfRange = " \x82\xCD\x94\xCD\x88\xCD\x8A" "O\x82\
 // 20,000 a second. The system caps the request at net.core.rmem_max (4 MiB
 // here, 208 KiB on a stock Debian) and doubles it for its bookkeeping.
 constexpr int kReceiveBufferBytes = 4 << 20;
+
+// How long one turn of the event loop hands datagrams to the handler before
+// the loop sees to its other events. Under a flood the queue never empties;
+// without turns an end signal would wait until it did.
+constexpr auto kDeliverySlice = std::chrono::milliseconds(50);
 
 std::runtime_error OpenError(int port, std::string_view reason) {
   std::string text(kPortOpen);
@@ -107,7 +113,14 @@ void TNMUDP::ReadPending() {
 
 void TNMUDP::DeliverPending() {
   delivery_posted_ = false;
+  const auto until = std::chrono::steady_clock::now() + kDeliverySlice;
   while (!pending_.empty()) {
+    if (std::chrono::steady_clock::now() >= until) {
+      // The rest after the other events: an end signal, a menu, a repaint.
+      delivery_posted_ = true;
+      QMetaObject::invokeMethod(this, &TNMUDP::DeliverPending, Qt::QueuedConnection);
+      return;
+    }
     Datagram datagram = std::move(pending_.front());
     pending_.pop_front();
     // A nested event may replace the current datagram; the outer handler gets

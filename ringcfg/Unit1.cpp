@@ -3,8 +3,10 @@
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/forms/error_report.h"
+#include "platform/label_fit.h"
 #include "platform/forms/message_box.h"
 #include "platform/qt_text.h"
+#include "platform/window_frame.h"
 #include "ringcfg/port_text.h"
 #include "ringcfg/texts.h"
 
@@ -12,12 +14,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <stdexcept>
@@ -73,19 +73,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
   return button;
 }
 
-// The labels were laid out for a proportional Japanese font; where only a
-// wider fallback font is installed, a label tightens its letter spacing so
-// that its whole text still fits its designed width.
-void FitTextToWidth(QLabel* label) {
-  const QString text = label->text();
-  const int excess = label->fontMetrics().horizontalAdvance(text) - label->width();
-  if (excess <= 0 || text.isEmpty()) return;
-  QFont tightened = label->font();
-  tightened.setLetterSpacing(QFont::AbsoluteSpacing,
-                             -static_cast<qreal>(excess + 1) / text.size());
-  label->setFont(tightened);
-}
-
 // The CP932 form of a typed text. A text with characters that CP932 lacks
 // cannot be stored faithfully, so it is refused with a message naming it.
 std::string TypedCp932(const QLineEdit* edit, std::string_view what) {
@@ -116,6 +103,8 @@ TForm1::TForm1(std::filesystem::path settings_file, QWidget* parent)
 
   PlaceControls();
   SetTabOrder();
+  // Opened centred every time, by its frame; no stored position is used.
+  FramePlacement::CentreOnScreen(this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -190,20 +179,6 @@ void TForm1::SetTabOrder() {
   }
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  // Opened centred every time; no stored position is used.
-  if (!event->spontaneous()) CentreOnScreen();
-  QWidget::showEvent(event);
-}
-
-void TForm1::CentreOnScreen() {
-  QScreen* target = QGuiApplication::primaryScreen();
-  if (target == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(target->geometry().center());
-  move(frame.topLeft());
-}
-
 void TForm1::FormCreate() {
   const settings::EditorSettings stored =
       settings::ReadEditorSettings(settings::IniFile(settings_file_));
@@ -220,14 +195,16 @@ void TForm1::FormCreate() {
     RadioButton2->setChecked(true);
   } else {
     RadioButton3->setChecked(true);
-    Edit1->setText(ToQString(stored.detect_text));
+    loaded_phrase_ = {ToQString(stored.detect_text), stored.detect_text};
+    Edit1->setText(loaded_phrase_.shown);
   }
 
   if (stored.master_dir.empty()) {
     RadioButton4->setChecked(true);
   } else {
     RadioButton5->setChecked(true);
-    Edit2->setText(ToQString(stored.master_dir));
+    loaded_folder_ = {ToQString(stored.master_dir), stored.master_dir};
+    Edit2->setText(loaded_folder_.shown);
   }
 
   // The window reset is a one-time request, never taken from the file.
@@ -250,7 +227,7 @@ void TForm1::Save() {
   } else if (RadioButton2->isChecked()) {
     settings::WriteDetect(file, settings::kRt56vPhrase);
   } else {
-    settings::WriteDetect(file, TypedCp932(Edit1, ringcfg_texts::kDetectPhrase));
+    settings::WriteDetect(file, TextToWrite(Edit1, loaded_phrase_, ringcfg_texts::kDetectPhrase));
   }
 
   if (RadioButton6->isChecked()) {
@@ -265,10 +242,17 @@ void TForm1::Save() {
   }
 
   settings::WriteMasterDirAndAutoCopyOff(
-      file, RadioButton4->isChecked() ? std::string{}
-                                      : TypedCp932(Edit2, ringcfg_texts::kFolderName));
+      file, RadioButton4->isChecked()
+                ? std::string{}
+                : TextToWrite(Edit2, loaded_folder_, ringcfg_texts::kFolderName));
 
   message_box::ShowMessage(ringcfg_texts::kSaved);
+}
+
+std::string TForm1::TextToWrite(const QLineEdit* edit, const LoadedText& loaded,
+                                std::string_view what) {
+  if (!loaded.bytes.empty() && edit->text() == loaded.shown) return loaded.bytes;
+  return TypedCp932(edit, what);
 }
 
 void TForm1::Button2Click() { close(); }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QShowEvent;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -66,14 +67,23 @@ class TForm1 : public QWidget {
   QPushButton* Button1;
   QPushButton* Button2;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
+  // A text shown in an edit box as loaded from the file, and the bytes it was
+  // read from. CP932 gives some characters two codes (the NEC-selected IBM
+  // extensions and their IBM twins); an unedited text is written back with
+  // the bytes that were read, so a hand-written phrase keeps matching.
+  struct LoadedText {
+    QString shown;
+    std::string bytes;
+  };
+  static std::string TextToWrite(const QLineEdit* edit, const LoadedText& loaded,
+                                 std::string_view what);
+
   void PlaceControls();
   void SetTabOrder();
-  void CentreOnScreen();
   void Save();
 
   std::filesystem::path settings_file_;
+  LoadedText loaded_phrase_;  // Edit1
+  LoadedText loaded_folder_;  // Edit2
 };

@@ -4,12 +4,15 @@
 #include "common/settings.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
+#include "platform/forms/desktop_notifier.h"
 #include "platform/forms/error_report.h"
+#include "platform/locale_time.h"
 #include "platform/memo.h"
 #include "platform/forms/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/tray_icon.h"
 #include "platform/udp_receiver.h"
+#include "platform/window_frame.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
@@ -37,6 +40,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,23 +59,8 @@ QFont JapaneseFont(const QStringList& families, QFont::StyleHint hint) {
   return font;
 }
 
-// The user's long time format without a time zone: the time formats of the
-// desktops this program comes from carry none, and the update line names the
-// local time of the file.
-QString LongTimeFormatWithoutZone(const QLocale& locale) {
-  const QString format = locale.timeFormat(QLocale::LongFormat);
-  QString result;
-  bool quoted = false;
-  for (QChar c : format) {
-    if (c == u'\'') quoted = !quoted;
-    if (!quoted && c == u't') continue;
-    result += c;
-  }
-  return result.trimmed();
-}
-
 // The master file's last write time as the update line shows it: the user's
-// short date, and the long time unless it is exactly midnight.
+// short date, and the time in digits and colons unless it is exactly midnight.
 std::string MasterFileDateText(const std::filesystem::path& master) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(master, error);
@@ -82,7 +71,7 @@ std::string MasterFileDateText(const std::filesystem::path& master) {
   const QLocale locale = QLocale::system();
   QString text = locale.toString(when.date(), QLocale::ShortFormat);
   if (when.time() != QTime(0, 0)) {
-    text += u' ' + locale.toString(when.time(), LongTimeFormatWithoutZone(locale));
+    text += u' ' + DigitTimeText(locale, when.time());
   }
   return ToCp932(text).value_or(cp932::FromUtf8Lossy(text.toStdString()));
 }
@@ -159,7 +148,10 @@ void TForm1::BuildComponents() {
   connect(Panel1->Button2, &QPushButton::clicked, this,
           [this] { error_report::Guard([this] { Button2Click(); }); });
 
-  TrayIcon1 = new TrayIcon(this);
+  TrayIcon1 = new TrayIcon(
+      this, MakeDesktopNotifier({.application_name = std::string(texts::kProductTitle),
+                                 .desktop_entry = "ringdex",
+                                 .sound_name = "phone-incoming-call"}));
   TrayIcon1->OnMessage = [this](int mouse_message, QPoint cursor) {
     error_report::Guard([&] {
       TMessage message{WM_TRAYICON, mouse_message, cursor, 0};
@@ -168,6 +160,24 @@ void TForm1::BuildComponents() {
   };
 
   connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::OnCommitDataRequest);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &TForm1::EndWithTheSession);
+  qApp->installEventFilter(this);
+
+  // While the list is put away in the tray, the tray is looked for now and then.
+  tray_watch_ = new QTimer(this);
+  tray_watch_->setInterval(kTrayWatchMs);
+  connect(tray_watch_, &QTimer::timeout, this, [this] {
+    if (isVisible()) {
+      tray_watch_->stop();
+    } else {
+      KeepReachableWithoutTray();
+    }
+  });
+
+  // A port that could not be opened is tried again now and then.
+  port_retry_ = new QTimer(this);
+  port_retry_->setInterval(kPortRetryMs);
+  connect(port_retry_, &QTimer::timeout, this, [this] { RetryPort(); });
 }
 
 void TForm1::BuildMenus() {
@@ -206,13 +216,29 @@ void TForm1::BuildMenus() {
   N13 = PopupMenu1->addAction(QString::fromUtf8("プログラム終了"));
   on(N13, &TForm1::N6Click);
 
-  // Without a notification area there is no tray menu: its two items go on
-  // the menu bar too, so the list can still be shown and the program ended
-  // in order.
-  if (!TrayIcon::Available()) {
-    MainMenu1->addAction(N11);
-    MainMenu1->addAction(N13);
+  if (!TrayIcon::Available()) PutTrayItemsOnTheMenuBar();
+}
+
+// Without a notification area there is no tray menu: its two items go on
+// the menu bar too, so the list can still be shown and the program ended
+// in order.
+void TForm1::PutTrayItemsOnTheMenuBar() {
+  if (MainMenu1->actions().contains(N13)) return;
+  MainMenu1->addAction(N11);
+  MainMenu1->addAction(N13);
+}
+
+// The notification area went away (the panel ended or crashed): the window
+// takes a taskbar button and the tray menu's items, so that the program
+// never stands with neither a window nor a tray icon to reach it by.
+void TForm1::KeepReachableWithoutTray() {
+  if (TrayIcon::Available()) return;
+  tray_watch_->stop();
+  PutTrayItemsOnTheMenuBar();
+  if (windowFlags().testFlag(Qt::Tool)) {
+    setWindowFlags(windowFlags() & ~Qt::Tool);  // hides the window
   }
+  if (!isVisible() || isMinimized()) showMinimized();
 }
 
 // ---- Start-up ----
@@ -224,9 +250,8 @@ void TForm1::FormCreate() {
   {
     const settings::IniFile file(settings_file_);
     const settings::LoggerSettings read = settings::ReadLoggerSettings(file);
-    wanted_outer_bounds_ =
-        QRect(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height);
-    ApplyOuterBounds();
+    placement_ = FramePlacement::KeepOuterBounds(
+        this, QRect(read.bounds.left, read.bounds.top, read.bounds.width, read.bounds.height));
     FMasterDir = read.master_dir;
     FAutoCopy = read.auto_copy;
     FDebugFlag = read.debug_flag;
@@ -234,10 +259,9 @@ void TForm1::FormCreate() {
     FDetectText = read.detect_text;
     sender_filter_ = calllog::SenderFilter(read.allow_from);
   }
+  TellUnreadableAllowFrom();
 
-  // A port that cannot be opened is told to the user; the rest of the
-  // start goes on, so the list and the menus still work.
-  error_report::Guard([this] { NMUDP1->SetLocalPort(FServerPort); });
+  OpenPort();
 
   if (FMasterDir.empty()) {
     FAutoCopy = 0;
@@ -249,27 +273,59 @@ void TForm1::FormCreate() {
   calllog::LoadHistory(history_, Memo1->Lines(), FDebugFlag, LocalNow());
 
   N7->setChecked(FAutoCopy == 1);
+
+  if (!port_problem_.empty()) {
+    // The start completes first (the list, the start marker, the end signals
+    // and the session hooks, the loop); then the user is told, without
+    // waiting for anyone. The sign stays and the port is tried again until
+    // it opens.
+    ShowPortSign();
+    QTimer::singleShot(0, this, [this] { TellPortNotOpen(); });
+    port_retry_->start();
+  }
 }
 
-void TForm1::ApplyOuterBounds() {
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  setGeometry(wanted_outer_bounds_.marginsRemoved(frame));
+void TForm1::OpenPort() {
+  try {
+    NMUDP1->SetLocalPort(FServerPort);
+    port_problem_.clear();
+  } catch (const std::exception& error) {
+    port_problem_ = error.what();
+  }
 }
 
-void TForm1::FitBoundsToFrame() {
-  if (bounds_fitted_to_frame_ || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
-  bounds_fitted_to_frame_ = true;
-  ApplyOuterBounds();
+void TForm1::RetryPort() {
+  OpenPort();
+  ShowPortSign();
+  if (port_problem_.empty()) port_retry_->stop();
 }
 
-QRect TForm1::OuterBounds() const { return frameGeometry(); }
+// While nothing is received, the tray tip (or the window title where there
+// is no tray) says which port is not open and why.
+void TForm1::ShowPortSign() {
+  std::string sign(texts::kProductTitle);
+  if (!port_problem_.empty()) sign += " - " + port_problem_;
+  if (TrayIcon::Available()) {
+    TrayIcon1->SetTip(sign);
+  } else {
+    setWindowTitle(ToQString(sign));
+  }
+}
+
+void TForm1::TellPortNotOpen() {
+  if (port_problem_.empty()) return;  // opened meanwhile
+  const std::string text = port_problem_ + ".";
+  std::cerr << cp932::ToUtf8(text) << std::endl;
+  // Where nobody can see a box, standard error is the report.
+  if (HasDisplay()) message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
+}
+
+QRect TForm1::OuterBounds() const {
+  return placement_ ? placement_->OuterBounds() : frameGeometry();
+}
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The window system tells the frame's size only once the window is up,
-  // on some systems only after the first show has been handled.
-  FitBoundsToFrame();
-  if (!bounds_fitted_to_frame_) QTimer::singleShot(0, this, [this] { FitBoundsToFrame(); });
   error_report::Guard([this] { FormShow(); });
 }
 
@@ -282,9 +338,16 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   error_report::Guard([this] { FormClose(); });
+  if (!ended_) {
+    // The window manager's close button, Alt+F4 or another program's close
+    // request: put the list away as "<一覧を非表示にする>" does. Only the
+    // exit command, the end of the session and the end signals end the
+    // program, and each of them saves first.
+    event->ignore();
+    error_report::Guard([this] { N15Click(); });
+    return;
+  }
   event->accept();
-  // Closing the main window ends the program, as on the desktops this
-  // program comes from; the exit command has saved before it closes.
   emit EndRequested(0);
 }
 
@@ -299,7 +362,10 @@ void TForm1::FormClose() {}
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
-  if (!sender_filter_.Accepts(FromIP)) return;
+  if (!sender_filter_.Accepts(FromIP)) {
+    TellRefusedSender(FromIP, ReceivedText(NumberBytes));
+    return;
+  }
 
   LineList& lines = Memo1->Lines();
   if (lines.Count() >= calllog::kListTrimIndex) {
@@ -307,14 +373,11 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
     Memo1->ScrollToTop();
   }
 
-  char buffer[calllog::kDatagramBytes];
-  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
-  const int count = std::clamp(std::min(read, NumberBytes), 0, static_cast<int>(sizeof buffer));
-  const std::string text = calllog::DatagramText(buffer, static_cast<std::size_t>(count));
+  const std::string text = ReceivedText(NumberBytes);
 
   const std::tm now = LocalNow();
 
-  if (N7->isChecked()) CopyMasterPhoneBook();
+  if (N7->isChecked()) master_copier_.CopyIfChanged(FMasterDir, program_dir_ / calllog::kPhoneBookName);
 
   const calllog::CallerIdentification identification{
       [this](std::string_view number) { return LookUpName(number); },
@@ -332,6 +395,45 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   history_writer_.Submit(lines.Text());
 }
 
+std::string TForm1::ReceivedText(int NumberBytes) {
+  char buffer[calllog::kDatagramBytes];
+  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
+  const int count = std::clamp(std::min(read, NumberBytes), 0, static_cast<int>(sizeof buffer));
+  return calllog::DatagramText(buffer, static_cast<std::size_t>(count));
+}
+
+// A refused call is not recorded, but never lost without a word: standard
+// error names the sender and the key, and the user sees it once per sender.
+void TForm1::TellRefusedSender(const std::string& from_ip, const std::string& text) {
+  const calllog::RefusedSenders::Notice notice =
+      refused_senders_.Refused(from_ip, calllog::HoldsCall(text, FDetectText));
+  if (!notice.error_line.empty()) std::cerr << notice.error_line << std::endl;
+  if (!notice.tell_user) return;
+  std::string balloon(texts::kRefusedCallOpen);
+  balloon += ' ';
+  balloon += from_ip;
+  balloon += ' ';
+  balloon += texts::kRefusedCallClose;
+  const std::string tip = TrayIcon1->Tip();  // the last call's, kept
+  TrayIcon1->Modify(tip, balloon, texts::kRefusedCallTitle);
+}
+
+// Told once at start; the readable entries apply all the same.
+void TForm1::TellUnreadableAllowFrom() {
+  const std::vector<std::string>& entries = sender_filter_.UnreadableEntries();
+  if (entries.empty()) return;
+  std::string balloon(texts::kUnreadableAllowFromOpen);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) balloon += texts::kUnreadableAllowFromSeparator;
+    balloon += entries[i];
+    std::cerr << "ALLOWFROM in ringdex.ini: the entry \"" << cp932::ToUtf8(entries[i])
+              << "\" cannot be read and is ignored" << std::endl;
+  }
+  balloon += texts::kUnreadableAllowFromClose;
+  const std::string tip = TrayIcon1->Tip();
+  TrayIcon1->Modify(tip, balloon, texts::kUnreadableAllowFromTitle);
+}
+
 std::string TForm1::LookUpName(std::string_view number) { return calllog::LookUpName(number); }
 
 std::string TForm1::FormatNumber(std::string_view number) {
@@ -343,7 +445,7 @@ std::string TForm1::FormatByAreaCode(std::string_view number) {
 }
 
 void TForm1::CopyMasterPhoneBook() {
-  calllog::CopyMasterPhoneBook(FMasterDir, program_dir_ / calllog::kPhoneBookName);
+  master_copier_.Copy(FMasterDir, program_dir_ / calllog::kPhoneBookName);
 }
 
 // ---- Menus ----
@@ -352,7 +454,9 @@ void TForm1::N15Click() {
   // Hidden without a notification area, the window could not be brought back.
   if (TrayIcon::Available()) {
     hide();
+    tray_watch_->start();
   } else {
+    KeepReachableWithoutTray();
     showMinimized();
   }
 }
@@ -379,6 +483,7 @@ void TForm1::N2Click() {
 
 void TForm1::N6Click() {
   SaveStateAndRemoveTrayIcon();
+  ended_ = true;
   close();
 }
 
@@ -403,6 +508,11 @@ void TForm1::N10Click() {
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
   calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, LocalNow());
+  WriteBoundsAndOption();
+  TrayIcon1->Remove();
+}
+
+void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
   const QRect bounds = OuterBounds();
   FAutoCopy = N7->isChecked() ? 1 : 0;
@@ -412,7 +522,14 @@ void TForm1::SaveStateAndRemoveTrayIcon() {
                              .height = bounds.height(),
                              .width = bounds.width()},
                             FAutoCopy);
-  TrayIcon1->Remove();
+}
+
+// A session save that the program outlives: the list as it stands, without
+// a stop marker, and the settings; the tray icon stays.
+void TForm1::SaveListAndSettings() {
+  history_writer_.WaitUntilIdle();
+  history_.Save(Memo1->Lines());
+  WriteBoundsAndOption();
 }
 
 void TForm1::Dispatch(TMessage& message) {
@@ -457,10 +574,12 @@ void TForm1::OnQueryEndSession(TMessage& message) {
   }
   if (!saved) return;  // the program keeps running, as a refused session end
   message.Result = 1;
+  ended_ = true;
   emit EndRequested(0);
 }
 
 void TForm1::EndOnSignal() {
+  ended_ = true;  // saved once here, whatever comes of it
   try {
     SaveStateAndRemoveTrayIcon();
   } catch (...) {
@@ -472,8 +591,48 @@ void TForm1::EndOnSignal() {
   emit EndRequested(0);
 }
 
+bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
+  try {
+    SaveListAndSettings();
+    return true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    // The user may keep the session only after being told why.
+    if (allows_interaction()) {
+      error_report::Report(error);
+      return false;
+    }
+    std::cerr << cp932::ToUtf8(error_report::TextOf(error)) << std::endl;
+    return true;
+  }
+}
+
 void TForm1::OnCommitDataRequest(QSessionManager& manager) {
-  TMessage message{WM_QUERYENDSESSION, 0, {}, 0};
-  Dispatch(message);
-  if (message.Result == 0) manager.cancel();
+  // Qt asks this before the end of the session and for a plain session
+  // save alike: save, and end nothing here.
+  bool interacting = false;
+  const bool go_on = CommitData([&] { return interacting = manager.allowsInteraction(); });
+  if (interacting) manager.release();
+  if (!go_on) manager.cancel();
+}
+
+// The session manager ends the program (Qt's quit request, or the loop
+// ending any other way): the orderly end, unless it has run already. Nobody
+// can answer a question now, so a failure goes to standard error.
+void TForm1::EndWithTheSession() {
+  if (ended_) return;
+  ended_ = true;
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << std::endl;
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The quit request closes every window first; the orderly end must come
+  // before that, or the close would only put the list away.
+  // (A filter on the application sees every event: it only looks.)
+  if (watched == qApp && event->type() == QEvent::Quit) EndWithTheSession();
+  return false;
 }

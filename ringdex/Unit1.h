@@ -4,8 +4,10 @@
 // intake and the search panel, with the handlers that tie them to the
 // caller identification, the history file and the settings file.
 
+#include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
 #include <QMainWindow>
@@ -15,15 +17,18 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
+class FramePlacement;
 class QAction;
 class QCloseEvent;
 class QEvent;
 class QMenu;
 class QMenuBar;
 class QShowEvent;
+class QTimer;
 class QSessionManager;
 class TAboutBox;
 class TMemo;
@@ -47,7 +52,7 @@ class TForm1 : public QMainWindow {
 
   // `settings_file`: ringdex.ini; `program_dir`: where the master phone book is
   // copied to. Production passes settings::SettingsFilePath() and
-  // settings::ExecutableDir(); tests pass temporary folders. Runs FormCreate.
+  // settings::ProgramDir(); tests pass temporary folders. Runs FormCreate.
   TForm1(std::filesystem::path settings_file, std::filesystem::path program_dir,
          QWidget* parent = nullptr);
   ~TForm1() override;
@@ -91,6 +96,17 @@ class TForm1 : public QMainWindow {
   // icon's mouse messages reach their handlers here.
   void Dispatch(TMessage& message);
 
+  // The session manager asks the program to save, before the end of the
+  // session or for a plain session save; the program goes on running.
+  // Returns false (cancel the end of the session) only when the save failed
+  // and `allows_interaction` let the user be told.
+  bool CommitData(const std::function<bool()>& allows_interaction);
+
+  // How often a UDP port that could not be opened is tried again.
+  static constexpr int kPortRetryMs = 5000;
+  // How often the tray is looked for while the list is put away in it.
+  static constexpr int kTrayWatchMs = 2000;
+
   // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
   // it cannot be refused; a save that fails is told on standard error and
   // the program ends with exit code 1.
@@ -110,6 +126,7 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildComponents();
@@ -118,16 +135,27 @@ class TForm1 : public QMainWindow {
   void OnQueryEndSession(TMessage& message);
   void OnCommitDataRequest(QSessionManager& manager);
   void SaveStateAndRemoveTrayIcon();
+  void WriteBoundsAndOption();
+  void SaveListAndSettings();
+  void EndWithTheSession();
+
+  void PutTrayItemsOnTheMenuBar();
+  void KeepReachableWithoutTray();
+
+  void OpenPort();
+  void RetryPort();
+  void ShowPortSign();
+  void TellPortNotOpen();
+
+  std::string ReceivedText(int NumberBytes);
+  void TellRefusedSender(const std::string& from_ip, const std::string& text);
+  void TellUnreadableAllowFrom();
 
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
   void CopyMasterPhoneBook();
 
-  // Applies the outer bounds read from the settings, taking off the frame
-  // that the window system adds around the client area once it is known.
-  void ApplyOuterBounds();
-  void FitBoundsToFrame();
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
@@ -136,8 +164,16 @@ class TForm1 : public QMainWindow {
   // (finishing its last write) before history_ goes.
   calllog::HistoryWriter history_writer_{history_};
   calllog::SenderFilter sender_filter_;
-  QRect wanted_outer_bounds_;
-  bool bounds_fitted_to_frame_ = false;
+  calllog::RefusedSenders refused_senders_;
+  calllog::MasterPhoneBookCopier master_copier_;
+  // Keeps the outer bounds read at start, the window manager's frame included.
+  FramePlacement* placement_ = nullptr;
+  // The orderly end has run: a close request may now close the window.
+  bool ended_ = false;
+  // Why the UDP port is not open (CP932); empty once it is.
+  std::string port_problem_;
+  QTimer* port_retry_ = nullptr;
+  QTimer* tray_watch_ = nullptr;
 
   // ---- Private fields ----
   std::string FMasterDir;

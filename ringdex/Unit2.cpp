@@ -1,15 +1,14 @@
 #include "ringdex/Unit2.h"
 
 #include "platform/qt_text.h"
+#include "platform/window_frame.h"
 #include "ringdex/texts.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <qdrawutil.h>
 
 namespace {
@@ -84,6 +83,8 @@ TAboutBox::TAboutBox(QWidget* owner, std::string_view version) : QDialog(owner),
   Label1 = new QLabel(QStringLiteral("Version"), Panel1);
   Label1->move(80, 24);
 
+  // Centred on the screen at every showing, not over the main window.
+  FramePlacement::CentreOnScreen(this);
   FormCreate();
 }
 
@@ -104,12 +105,3 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Centred on the screen at every showing, not over the main window.
-  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->geometry().center());
-  move(frame.topLeft());
-}

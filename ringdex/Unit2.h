@@ -12,7 +12,6 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
 class TAboutBox : public QDialog {
   Q_OBJECT
@@ -30,7 +29,6 @@ class TAboutBox : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   std::string version_;

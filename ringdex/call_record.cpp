@@ -21,16 +21,25 @@ std::string TwoDigits(int value) {
 
 std::string HourMinute(const std::tm& t) { return TwoDigits(t.tm_hour) + ":" + TwoDigits(t.tm_min); }
 
-// A datagram byte that would break or garble a line of the call list (a line
-// feed above all) becomes a space. No such byte trails a double-byte
+// Where the number field begins: right after the phrase and its space.
+std::optional<std::size_t> NumberFieldStart(std::string_view text, std::string_view detect_text) {
+  std::string phrase(detect_text);
+  phrase += ' ';
+  const std::size_t at = text.find(phrase);
+  if (at == std::string_view::npos) return std::nullopt;
+  return at + phrase.size();
+}
+
+// No telephone number holds white space or a control byte: the number ends
+// at the first one (the line feed many syslog senders add, or the space
+// before the router's further words). No such byte trails a double-byte
 // character, so no Japanese character is split by this.
-std::string WithoutControlBytes(std::string_view field) {
-  std::string out(field);
-  for (char& c : out) {
+std::string_view UpToWhiteSpaceOrControl(std::string_view field) {
+  const auto end = std::find_if(field.begin(), field.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
-  }
-  return out;
+    return byte <= 0x20 || byte == 0x7F;
+  });
+  return field.substr(0, static_cast<std::size_t>(end - field.begin()));
 }
 
 }  // namespace
@@ -50,15 +59,17 @@ std::string DatagramText(const char* buffer, std::size_t count) {
   return std::string(buffer, length);
 }
 
+bool HoldsCall(std::string_view text, std::string_view detect_text) {
+  return NumberFieldStart(text, detect_text).has_value();
+}
+
 std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view detect_text,
                                         const std::tm& local_time,
                                         const CallerIdentification& identification) {
-  std::string phrase(detect_text);
-  phrase += ' ';
-  const std::size_t at = text.find(phrase);
-  if (at == std::string_view::npos) return std::nullopt;
+  const std::optional<std::size_t> start = NumberFieldStart(text, detect_text);
+  if (!start) return std::nullopt;
 
-  const std::string field = WithoutControlBytes(text.substr(at + phrase.size(), kNumberFieldBytes));
+  const std::string_view field = UpToWhiteSpaceOrControl(text.substr(*start, kNumberFieldBytes));
 
   CallLines lines;
   lines.list_line = Timestamp(local_time) + " ";
@@ -71,7 +82,7 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
     return lines;
   }
 
-  const std::string number = field.substr(0, field.find('/'));
+  const std::string_view number = field.substr(0, field.find('/'));
   const std::string name = identification.look_up_name(number);
   const std::string formatted = identification.format_number(number);
   lines.list_line += name;

@@ -33,6 +33,9 @@ struct CallLines {
   std::string notice_line;
 };
 
+// Whether the text holds `detect_text` followed by one space: a call.
+bool HoldsCall(std::string_view text, std::string_view detect_text);
+
 // Empty when the text does not hold `detect_text` followed by one space.
 std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view detect_text,
                                         const std::tm& local_time,

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "ringdex/byte_search.h"
 #include "ringdex/texts.h"
 
 #include <algorithm>
@@ -86,24 +87,28 @@ bool HasWhiteSpace(std::string_view text) {
   return std::any_of(text.begin(), text.end(), IsWhiteSpace);
 }
 
+#if defined(__SSE2__)
+// The white-space bytes of 16 as a bit mask. White space is ' ' or a byte
+// from '\t' (9) to '\r' (13): c - 9 < 5 unsigned, done as a signed compare
+// after moving the range to the bottom.
+int WhiteSpaceMask(__m128i v) {
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i five = _mm_set1_epi8(static_cast<char>(5 ^ 0x80));
+  const __m128i control = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, nine), flip), five);
+  return _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+}
+#endif
+
 // The end of the word that holds `from`: the first white space at or after it.
-// 16 bytes at a time where the processor can: the area-code file is read word
-// by word at every call.
+// 16 bytes at a time where the processor can.
 std::size_t WordEnd(std::string_view text, std::size_t from) {
   const char* p = text.data();
   const std::size_t n = text.size();
   std::size_t i = from;
 #if defined(__SSE2__)
-  // White space is ' ' or a byte from '\t' (9) to '\r' (13): c - 9 < 5 unsigned,
-  // done as a signed compare after moving the range to the bottom.
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i five = _mm_set1_epi8(static_cast<char>(5 ^ 0x80));
   for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i control = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, nine), flip), five);
-    const int mask = _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(v, space)));
+    const int mask = WhiteSpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
@@ -113,21 +118,59 @@ std::size_t WordEnd(std::string_view text, std::size_t from) {
   return n;
 }
 
-// Calls `visit(word)` for each word in file order until it returns true.
-// Words have no length limit: one longer than 255 bytes is taken whole, so a
-// long line of notes cannot hide or break the record written after it.
-template <typename Visit>
-void ForEachWord(std::string_view text, Visit visit) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (IsWhiteSpace(text[i])) {
-      ++i;
-      continue;
+// The first word, in file order, whose field 2 (between its first and its
+// second comma) is not empty and begins `number`: the area record that
+// applies. Such a field 2 follows a comma with the number's first byte and
+// then its second byte or the closing comma; only where those three bytes
+// fit (16 places at a time where the processor can) is the comma checked to
+// be its word's first and the field compared. The area-code file is read at
+// every call, and hardly any of its records fits that far.
+std::optional<std::string_view> FirstMatchingRecord(std::string_view text, std::string_view number) {
+  if (number.empty()) return std::nullopt;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const char first = number[0];
+  const char second = number.size() > 1 ? number[1] : ',';
+  // A comma at `i` that opens a matching field 2: the record, or nothing.
+  const auto record_opened_at = [&](std::size_t i) -> std::optional<std::string_view> {
+    std::size_t start = i;
+    while (start > 0 && !IsWhiteSpace(p[start - 1])) {
+      if (p[start - 1] == ',') return std::nullopt;  // not its word's first comma
+      --start;
     }
-    const std::size_t end = WordEnd(text, i);
-    if (visit(text.substr(i, end - i))) return;
-    i = std::max(end, i + 1);  // always onwards, whatever WordEnd says
+    std::size_t close = i + 1;
+    while (close < n && p[close] != ',' && !IsWhiteSpace(p[close])) ++close;
+    if (close == n || p[close] != ',') return std::nullopt;  // no second comma
+    if (!number.starts_with(text.substr(i + 1, close - i - 1))) return std::nullopt;
+    return text.substr(start, WordEnd(text, close) - start);
+  };
+  const auto fits = [&](std::size_t i) {
+    return p[i] == ',' && i + 2 < n && p[i + 1] == first && (p[i + 2] == second || p[i + 2] == ',');
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i want1 = _mm_set1_epi8(first);
+  const __m128i want2 = _mm_set1_epi8(second);
+  for (; i + 18 <= n; i += 16) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
+    const __m128i at = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, comma), _mm_cmpeq_epi8(v1, want1)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v2, want2), _mm_cmpeq_epi8(v2, comma)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(at));
+    while (mask != 0) {
+      if (auto record = record_opened_at(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return record;
+      mask &= mask - 1;
+    }
   }
+#endif
+  for (; i < n; ++i) {
+    if (fits(i)) {
+      if (auto record = record_opened_at(i)) return record;
+    }
+  }
+  return std::nullopt;
 }
 
 struct AreaRecord {
@@ -145,16 +188,6 @@ std::string_view TakeField(std::string_view& rest) {
   const std::string_view field = rest.substr(0, comma);
   rest.remove_prefix(comma + 1);
   return field;
-}
-
-// Whether the word's field 2 is not empty and begins the number. Field 2
-// lies between the first and the second comma; without two commas it is empty.
-bool PrefixBegins(std::string_view word, std::string_view number) {
-  const std::size_t first = word.find(',');
-  if (first == std::string_view::npos) return false;
-  const std::size_t second = word.find(',', first + 1);
-  if (second == std::string_view::npos || second == first + 1) return false;
-  return number.starts_with(word.substr(first + 1, second - first - 1));
 }
 
 AreaRecord SplitRecord(std::string_view word) {
@@ -218,7 +251,7 @@ std::string LookUpName(std::string_view number, const std::filesystem::path& pho
   // The number holds no white space, so its first occurrence in the text lies
   // inside the first word that holds it, at that word's leftmost occurrence.
   const std::string_view view = text->View();
-  const std::size_t hit = view.find(number);
+  const std::size_t hit = FindBytes(view, number);
   if (hit == std::string_view::npos) return {};
 
   const std::size_t after_number = hit + number.size();
@@ -240,10 +273,8 @@ std::string FormatByAreaCode(std::string_view number, std::string& area_note,
   const std::optional<FileText> text = FileText::Read(area_file);
   if (!text) return result;
 
-  ForEachWord(text->View(), [&](std::string_view word) {
-    // Most records do not match: look at the prefix alone before splitting.
-    if (!PrefixBegins(word, number)) return false;
-    const AreaRecord record = SplitRecord(word);
+  if (const std::optional<std::string_view> word = FirstMatchingRecord(text->View(), number)) {
+    const AreaRecord record = SplitRecord(*word);
     InsertHyphenBefore(result, record.pattern.size() + 1);
     // Directly behind the prefix, so that 06 and 061234 give 06-1234-5678.
     InsertHyphenBefore(result, record.prefix.size() + 1);
@@ -252,8 +283,7 @@ std::string FormatByAreaCode(std::string_view number, std::string& area_note,
     area_note += ' ';
     area_note += record.exchange;
     area_note += texts::kExchangeSuffix;
-    return true;
-  });
+  }
   return result;
 }
 
@@ -289,6 +319,37 @@ bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::pat
     // The copy is silent by design: any failure just means nothing was copied.
     return false;
   }
+}
+
+std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
+    const std::filesystem::path& file) {
+  std::error_code ec;
+  Stamp stamp;
+  stamp.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
+                                                          const std::filesystem::path& destination) {
+  last_.reset();
+  // Taken before the read: a master changed while it is read differs next time.
+  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
+  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
+  const std::optional<Stamp> copy = StampOf(destination);
+  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+  return Result::kCopied;
+}
+
+MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(
+    std::string_view master_dir, const std::filesystem::path& destination) {
+  if (last_ && last_->master_dir == master_dir && last_->destination == destination &&
+      StampOf(MasterPhoneBookPath(master_dir)) == last_->master && StampOf(destination) == last_->copy) {
+    return Result::kUpToDate;
+  }
+  return Copy(master_dir, destination);
 }
 
 }  // namespace calllog

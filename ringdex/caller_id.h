@@ -5,7 +5,9 @@
 // master phone book. Files are opened anew at every call; nothing is cached,
 // so an edited file counts at the next call.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,37 @@ bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::pat
 
 // The master phone book's path for a CP932 folder text (a trailing "/" is fine).
 std::filesystem::path MasterPhoneBookPath(std::string_view master_dir);
+
+// The copy of the per-call refresh, made only when it would change something:
+// when the master's size or modification time, or the copy's, differs from
+// what they were at the last copy made here, or either cannot be read. The
+// phone book the lookups read is then exactly what a copy would leave, and a
+// router that logs a thousand lines a second costs a few file status reads
+// per datagram instead of a copy with two flushes.
+class MasterPhoneBookCopier {
+ public:
+  enum class Result { kCopied, kUpToDate, kFailed };
+
+  // Copies whatever the stamps say (the manual update).
+  Result Copy(std::string_view master_dir, const std::filesystem::path& destination);
+  // Copies when something changed since the last copy.
+  Result CopyIfChanged(std::string_view master_dir, const std::filesystem::path& destination);
+
+ private:
+  struct Stamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Stamps {
+    std::string master_dir;
+    std::filesystem::path destination;
+    Stamp master;
+    Stamp copy;
+  };
+  static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+
+  std::optional<Stamps> last_;
+};
 
 }  // namespace calllog

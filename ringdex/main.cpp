@@ -1,17 +1,20 @@
 // The program entry of the call logger: one instance per user, the
 // application title, the main window and the message loop.
 
-#include "common/ini_file.h"
+#include "common/program_folder.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
+#include "platform/desktop_identity.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
 #include "platform/single_instance.h"
+#include "platform/toolkit_translations.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/end_signals.h"
 #include "ringdex/texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 #include <iostream>
@@ -34,6 +37,8 @@ void TellSecondInstance() {
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
   QApplication app(argc, argv);
+  desktop_identity::Set("ringdex", texts::kProductTitle);
+  InstallToolkitTranslations(QLocale::system());
   if (guard.AlreadyExists()) {
     TellSecondInstance();
     return -1;
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
 
   try {
     application::SetTitle(texts::kProductTitle);
-    TForm1 form(settings::SettingsFilePath(), settings::ExecutableDir());
+    TForm1 form(settings::SettingsFilePath(), settings::ProgramDir());
     QObject::connect(&form, &TForm1::EndRequested, &app,
                      [](int exit_code) { QCoreApplication::exit(exit_code); });
     // The ways Linux asks a program to end: save everything, then end, even

@@ -1,6 +1,7 @@
 #include "ringdex/search_panel.h"
 
 #include "platform/cp932.h"
+#include "platform/label_fit.h"
 #include "platform/qt_text.h"
 #include "ringdex/phone_search.h"
 
@@ -47,6 +48,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QFrame(parent) {
 
   Label1 = new QLabel(QStringLiteral("登録されている電話番号を検索します"), this);
   Label1->setGeometry(8, 8, 191, 12);
+  FitTextToWidth(Label1);  // in the window's font, which the panel has from its parent
 
   Edit1 = new QLineEdit(this);
   Edit1->setGeometry(16, 27, 121, 20);

@@ -44,15 +44,43 @@ std::uint32_t MaskOfLength(unsigned length) {
   return length == 0 ? 0 : ~std::uint32_t{0} << (32 - length);
 }
 
-// The blocks that an office router's address is found in when nothing is set:
-// loopback, private use and link-local.
-constexpr std::string_view kDefaultBlocks = "127.0.0.0/8,10.0.0.0/8,172.16.0.0/12,192.168.0.0/16,169.254.0.0/16";
+// "a.b.c.d" or "a.b.c.d/n".
+std::optional<local_networks::Ipv4Network> ParseBlock(std::string_view entry) {
+  const std::size_t slash = entry.find('/');
+  const std::optional<std::uint32_t> address = ParseDottedQuad(entry.substr(0, slash));
+  std::optional<unsigned> length = 32;
+  if (slash != std::string_view::npos) length = ParseDecimal(entry.substr(slash + 1), 2);
+  if (!address || !length || *length > 32) return std::nullopt;
+  const std::uint32_t mask = MaskOfLength(*length);
+  return local_networks::Ipv4Network{*address & mask, mask};
+}
+
+bool InAny(const SenderFilter::Networks& networks, std::uint32_t address) {
+  for (const local_networks::Ipv4Network& network : networks) {
+    if ((address & network.mask) == network.address) return true;
+  }
+  return false;
+}
+
+// Where an office router's address is found when nothing is set: loopback,
+// private use, shared address space (carrier-grade NAT) and link-local.
+constexpr std::string_view kDefaultBlocks[] = {
+    "127.0.0.0/8", "10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "100.64.0.0/10", "169.254.0.0/16",
+};
 
 }  // namespace
 
-SenderFilter::SenderFilter(std::string_view allow_from) {
+SenderFilter::SenderFilter(std::string_view allow_from, NetworkSource local_networks,
+                           std::chrono::steady_clock::duration recheck_after)
+    : source_(std::move(local_networks)), recheck_after_(recheck_after) {
   std::string_view rest = Trimmed(allow_from);
-  if (rest.empty()) rest = kDefaultBlocks;
+  if (rest.empty()) {
+    for (std::string_view block : kDefaultBlocks) blocks_.push_back(*ParseBlock(block));
+    with_local_networks_ = true;
+    asked_at_ = std::chrono::steady_clock::now();
+    if (source_) local_ = source_();
+    return;
+  }
   // A text whose entries all fail to read accepts nobody: the defaults are
   // wider than what was asked for.
   for (;;) {
@@ -60,29 +88,34 @@ SenderFilter::SenderFilter(std::string_view allow_from) {
     const std::string_view entry = Trimmed(rest.substr(0, comma));
     if (entry == "*") {
       any_ = true;
-    } else {
-      const std::size_t slash = entry.find('/');
-      const std::optional<std::uint32_t> address = ParseDottedQuad(entry.substr(0, slash));
-      std::optional<unsigned> length = 32;
-      if (slash != std::string_view::npos) length = ParseDecimal(entry.substr(slash + 1), 2);
-      if (address && length && *length <= 32) {
-        const std::uint32_t mask = MaskOfLength(*length);
-        blocks_.push_back({*address & mask, mask});
-      }
+    } else if (const auto block = ParseBlock(entry)) {
+      blocks_.push_back(*block);
+    } else if (!entry.empty()) {
+      unreadable_.emplace_back(entry);
     }
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
 }
 
-bool SenderFilter::Accepts(std::string_view dotted_ipv4) const {
-  const std::optional<std::uint32_t> address = ParseDottedQuad(dotted_ipv4);
-  if (!address) return false;
-  if (any_) return true;
-  for (const Block& block : blocks_) {
-    if ((*address & block.mask) == block.address) return true;
+bool SenderFilter::OnALocalNetwork(std::uint32_t address) {
+  const auto now = std::chrono::steady_clock::now();
+  if (source_ && now - asked_at_ >= recheck_after_) {
+    asked_at_ = now;
+    local_ = source_();
+  }
+  for (const local_networks::Ipv4Network& network : local_) {
+    // An interface without a real netmask would let the whole world in.
+    if (network.mask != 0 && (address & network.mask) == network.address) return true;
   }
   return false;
+}
+
+bool SenderFilter::Accepts(std::string_view dotted_ipv4) {
+  const std::optional<std::uint32_t> address = ParseDottedQuad(dotted_ipv4);
+  if (!address) return false;
+  if (any_ || InAny(blocks_, *address)) return true;
+  return with_local_networks_ && OnALocalNetwork(*address);
 }
 
 }  // namespace calllog

@@ -14,7 +14,8 @@ build=${BENCH_BUILD_DIR:-$root/build-bench}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" --parallel "$(nproc)" --target ringdex identification_bench ringdex_flood
+cmake --build "$build" --parallel "$(nproc)" --target ringdex identification_bench ringdex_flood \
+  ringdex_call_latency
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
@@ -48,6 +49,12 @@ echo "== Figures 3, 4: the built logger under a flood, its start and end"
 echo
 echo "== Figure 3 again, the flood starting from a 100,000-line history"
 "$build/bench/ringdex_flood" --figures=3 --flood_history_lines=100000 --table="$table"
+echo
+echo "== Figure 6: a call from outside, the logger against the floor (bench/floor.c)"
+"$build/bench/ringdex_call_latency" --table="$table"
+echo
+echo "== Figure 7: the per-call refresh under a router that logs a lot"
+"$build/bench/ringdex_flood" --figures=7 --table="$table"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo

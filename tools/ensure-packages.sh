@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs those of the named Debian packages that are missing (apt-get, with
-# sudo when not root). Installs nothing when all are there.
+# sudo when not root). Installs nothing when all are there. Without root and
+# without sudo it says what to run as root, and stops.
 set -euo pipefail
 missing=()
 for p in "$@"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 ((${#missing[@]})) || exit 0
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    echo "These Debian packages are missing, and installing them needs root." >&2
+    echo "Run this as root (for example after 'su -'), then run this command again:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
+echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"

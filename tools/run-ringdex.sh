@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds ringdex if needed and starts it in the current folder, where it
-# reads teldic.txt, shigai.txt and history.txt.
+# Builds ringdex and ringcfg if needed (into build/bin, where they share
+# ringdex.ini) and starts ringdex with that folder as its current folder:
+# its settings, phone book, area codes, history and the master copy then
+# all lie in build/bin.
 set -euo pipefail
-here=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR="$root/build" "$root/tools/setup.sh"
-cd "$here"
-exec "$root/build/ringdex/ringdex"
+BUILD_DIR="$root/build" "$root/tools/setup.sh" ringdex ringcfg
+cd "$root/build/bin"
+exec ./ringdex

@@ -26,6 +26,10 @@ void ShowMessage(std::string_view text);
 // A box with an explicit caption and icon (the second-instance notice).
 void Show(std::string_view caption, std::string_view text, Icon icon);
 
+// The same box without waiting: it stays open beside the program's windows
+// until the user closes it, and the caller goes on at once.
+void ShowModeless(std::string_view caption, std::string_view text, Icon icon);
+
 // When set, boxes are not shown: the responder is called instead (while the
 // box would be open), so a test can look at the box and at the program then.
 using Responder = std::function<void(const Shown&)>;

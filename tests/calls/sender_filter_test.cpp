@@ -1,5 +1,6 @@
 // Which senders' datagrams are let in.
 
+#include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+using Networks = calllog::SenderFilter::Networks;
+using namespace std::chrono_literals;
 
 struct SenderCase {
   const char* name;
@@ -24,17 +28,19 @@ class SenderRules : public testing::TestWithParam<SenderCase> {};
 
 TEST_P(SenderRules, AcceptOnlyTheListedSenders) {
   const SenderCase& c = GetParam();
-  const calllog::SenderFilter filter(c.allow_from);
+  // No network of this machine's own, so the result is the same on every machine.
+  calllog::SenderFilter filter(c.allow_from, [] { return calllog::SenderFilter::Networks{}; });
   for (const std::string& address : c.accepted) EXPECT_TRUE(filter.Accepts(address)) << address;
   for (const std::string& address : c.refused) EXPECT_FALSE(filter.Accepts(address)) << address;
 }
 
 const std::vector<std::string> kOfficeSenders = {
     "127.0.0.1",   "127.255.255.254", "10.0.0.1",      "10.255.255.255", "172.16.0.1",
-    "172.31.255.255", "192.168.0.1", "192.168.100.1", "169.254.1.1",
+    "172.31.255.255", "192.168.0.1", "192.168.100.1", "169.254.1.1", "100.64.0.1", "100.127.255.255",
 };
 const std::vector<std::string> kOutsideSenders = {
     "8.8.8.8", "11.0.0.1", "172.15.255.255", "172.32.0.1", "192.169.0.1", "169.255.0.1", "128.0.0.1", "0.0.0.0",
+    "100.63.255.255", "100.128.0.1",
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,16 +67,114 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<SenderCase>& info) { return std::string(info.param.name); });
 
-class MalformedSenders : public testing::TestWithParam<std::string> {};
+struct MalformedCase {
+  const char* name;
+  std::string sender;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedSenders : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedSenders, AreRefusedEvenWhenEveryoneIsAllowed) {
-  EXPECT_FALSE(calllog::SenderFilter("*").Accepts(GetParam()));
-  EXPECT_FALSE(calllog::SenderFilter("").Accepts(GetParam()));
+  EXPECT_FALSE(calllog::SenderFilter("*").Accepts(GetParam().sender));
+  EXPECT_FALSE(calllog::SenderFilter("").Accepts(GetParam().sender));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedSenders,
-                         testing::Values("", "127.0.0", "127.0.0.1.1", "127.0.0.256", "127.0.0.1 ", " 127.0.0.1",
-                                         "127.0.0.1/8", "::1", "::ffff:127.0.0.1", "localhost", "127..0.1",
-                                         "127.0.0.", "1270.0.0.1", "127.0.0.+1"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSenders,
+    testing::ValuesIn(std::vector<MalformedCase>{
+        {"Empty", ""}, {"ThreeParts", "127.0.0"}, {"FiveParts", "127.0.0.1.1"}, {"PartOver255", "127.0.0.256"},
+        {"TrailingBlank", "127.0.0.1 "}, {"LeadingBlank", " 127.0.0.1"}, {"Block", "127.0.0.1/8"},
+        {"Ipv6Loopback", "::1"}, {"Ipv4MappedIpv6", "::ffff:127.0.0.1"}, {"HostName", "localhost"},
+        {"EmptyPart", "127..0.1"}, {"TrailingDot", "127.0.0."}, {"FourDigitPart", "1270.0.0.1"},
+        {"SignedPart", "127.0.0.+1"}}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+TEST(SenderFilterUnreadableEntries, AreNamedInOrderAndTheReadableOnesStillApply) {
+  calllog::SenderFilter filter(" 192.0.2.1, router.local ,, 10.0.0.0/33, *x, 198.51.100.0/24");
+  EXPECT_EQ(filter.UnreadableEntries(), (std::vector<std::string>{"router.local", "10.0.0.0/33", "*x"}));
+  EXPECT_TRUE(filter.Accepts("192.0.2.1"));
+  EXPECT_TRUE(filter.Accepts("198.51.100.9"));
+  EXPECT_FALSE(filter.Accepts("10.0.0.1"));
+  EXPECT_TRUE(calllog::SenderFilter("").UnreadableEntries().empty());
+}
+
+// With ALLOWFROM empty, the networks of this machine's own interfaces count
+// too, as they are when the sender comes (looked at again after a while).
+TEST(SenderFilterLocalNetworks, AcceptTheMachinesOwnNetworksAsTheyAreNow) {
+  Networks networks = {{0xCB007100, 0xFFFFFF00}};  // 203.0.113.0/24
+  int asked = 0;
+  calllog::SenderFilter filter(
+      "",
+      [&] {
+        ++asked;
+        return networks;
+      },
+      0s);
+  EXPECT_TRUE(filter.Accepts("203.0.113.200"));
+  EXPECT_FALSE(filter.Accepts("198.51.100.7"));
+  networks = {{0xC6336400, 0xFFFFFF00}};  // the interface moved to 198.51.100.0/24
+  EXPECT_TRUE(filter.Accepts("198.51.100.7"));
+  EXPECT_FALSE(filter.Accepts("203.0.113.200"));
+  // The fixed blocks need no question.
+  const int before = asked;
+  EXPECT_TRUE(filter.Accepts("192.168.1.1"));
+  EXPECT_EQ(asked, before);
+  // An explicit ALLOWFROM never asks.
+  int asked_explicit = 0;
+  calllog::SenderFilter explicit_filter("192.0.2.1", [&] {
+    ++asked_explicit;
+    return networks;
+  });
+  EXPECT_FALSE(explicit_filter.Accepts("198.51.100.7"));
+  EXPECT_EQ(asked_explicit, 0);
+}
+
+TEST(SenderFilterLocalNetworks, AreAskedAtMostOnceInTheRecheckTimeAndNeverLetEveryoneIn) {
+  int asked = 0;
+  calllog::SenderFilter filter(
+      "",
+      [&] {
+        ++asked;
+        return Networks{{0, 0}};  // an interface without a real netmask
+      },
+      1h);
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(filter.Accepts("8.8.8." + std::to_string(i)));
+  EXPECT_EQ(asked, 1);  // at the start only
+}
+
+TEST(RefusedSenders, TellEachSenderOnceAndTheUserOfItsFirstCallOnly) {
+  calllog::RefusedSenders refused;
+  const auto other = refused.Refused("192.0.2.1", false);
+  EXPECT_NE(other.error_line.find("192.0.2.1"), std::string::npos);
+  EXPECT_NE(other.error_line.find("ALLOWFROM"), std::string::npos);
+  EXPECT_FALSE(other.tell_user);
+  EXPECT_TRUE(refused.Refused("192.0.2.1", false).error_line.empty());
+
+  const auto call = refused.Refused("192.0.2.1", true);
+  EXPECT_NE(call.error_line.find("192.0.2.1"), std::string::npos);
+  EXPECT_NE(call.error_line.find("ALLOWFROM"), std::string::npos);
+  EXPECT_TRUE(call.tell_user);
+  const auto again = refused.Refused("192.0.2.1", true);
+  EXPECT_TRUE(again.error_line.empty());
+  EXPECT_FALSE(again.tell_user);
+
+  EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
+}
+
+TEST(RefusedSenders, StopTellingAfterTheLimitWithOneLastLineAndOtherDatagramsNeverSilenceCalls) {
+  calllog::RefusedSenders refused;
+  const auto sender = [](std::size_t i) {
+    return "10." + std::to_string(i / 256) + "." + std::to_string(i % 256) + ".1";
+  };
+  for (std::size_t i = 0; i < calllog::RefusedSenders::kMaxSenders; ++i) {
+    ASSERT_FALSE(refused.Refused(sender(i), false).error_line.empty());
+  }
+  const auto last = refused.Refused("192.0.2.1", false);
+  EXPECT_NE(last.error_line.find("no more"), std::string::npos) << last.error_line;
+  EXPECT_TRUE(refused.Refused("192.0.2.2", false).error_line.empty());
+  EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
+}
 
 }  // namespace

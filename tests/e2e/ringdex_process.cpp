@@ -47,9 +47,13 @@ RingdexFolders::RingdexFolders() : port_(FreeUdpPort()) {
 }
 
 std::unique_ptr<QProcess> RingdexFolders::Start() const {
-  auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  return Start(environment);
+}
+
+std::unique_ptr<QProcess> RingdexFolders::Start(QProcessEnvironment environment) const {
+  auto process = std::make_unique<QProcess>();
   environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
   process->setProcessEnvironment(environment);
   process->setWorkingDirectory(QString::fromStdString(Work().string()));
@@ -60,7 +64,13 @@ std::unique_ptr<QProcess> RingdexFolders::Start() const {
 }
 
 std::unique_ptr<QProcess> RingdexFolders::StartListening() const {
-  auto process = Start();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  return StartListening(environment);
+}
+
+std::unique_ptr<QProcess> RingdexFolders::StartListening(QProcessEnvironment environment) const {
+  auto process = Start(std::move(environment));
   if (!WaitUntil([&] { return UdpPortBound(port_) || process->state() != QProcess::Running; }) ||
       process->state() != QProcess::Running) {
     throw std::runtime_error("ringdex did not listen: " +

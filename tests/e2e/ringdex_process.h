@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <filesystem>
 #include <functional>
@@ -40,8 +41,11 @@ class RingdexFolders {
 
   // Starts the program (offscreen) in the work folder.
   std::unique_ptr<QProcess> Start() const;
+  // Starts it with this environment (a display, a session bus) instead.
+  std::unique_ptr<QProcess> Start(QProcessEnvironment environment) const;
   // Starts it and waits until it listens on its port.
   std::unique_ptr<QProcess> StartListening() const;
+  std::unique_ptr<QProcess> StartListening(QProcessEnvironment environment) const;
 
   // Sends the router's call message for `number` over loopback.
   void SendCall(std::string_view number) const;

@@ -1,6 +1,7 @@
 // Shows the logger's main window on a real X display (the screenshot test
-// runs this under Xvfb), lets a few calls arrive over loopback and saves what
-// the X server shows of the window as a PNG.
+// runs this under Xvfb with a window manager), lets a few calls arrive over
+// loopback and saves what the X server shows of the window, its frame
+// included, as a PNG.
 //
 // Usage: window_screenshot OUTPUT.png
 
@@ -72,9 +73,11 @@ int main(int argc, char** argv) {
     sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()),
                          QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
   }
+  // The window manager's frame stands at the stored bounds once it is known.
+  const QRect outer(0, 0, 560, 220);
   const bool ready = WaitUntil([&] {
     return form.Memo1->Lines().Count() == 5 && form.windowHandle() &&
-           form.windowHandle()->isExposed();
+           form.windowHandle()->isExposed() && form.frameGeometry() == outer;
   });
   if (!ready) {
     std::cerr << "the window did not show the calls\n";
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
   form.repaint();
   QCoreApplication::processEvents();
 
-  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  const QPixmap shot = form.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
   if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::cerr << "cannot save the screenshot\n";
     return 1;

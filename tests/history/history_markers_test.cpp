@@ -84,7 +84,9 @@ TEST_P(NonzeroFlag, MakesNoMarkersAndWritesTheFileBackUnchanged) {
   EXPECT_EQ(ReadBytes(path_), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, NonzeroFlag, ::testing::Values(1, -1, 2, 255));
+INSTANTIATE_TEST_SUITE_P(Flags, NonzeroFlag, ::testing::Values(1, -1, 2, 255), [](const auto& info) {
+  return info.param < 0 ? "FlagMinus" + std::to_string(-info.param) : "Flag" + std::to_string(info.param);
+});
 
 TEST_F(HistoryRun, WithoutAFileTheListHoldsOnlyTheStartMarkerAndTheEndCreatesTheFile) {
   Run(0, kStart, kStop);

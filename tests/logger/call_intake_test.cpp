@@ -9,6 +9,8 @@
 #include "platform/tray_icon.h"
 #include "ringdex/texts.h"
 
+#include <QScrollBar>
+
 #include <regex>
 
 using logger_testing::HistoryLines;
@@ -67,6 +69,7 @@ TEST_F(LoggerTest, DatagramWithoutThePhraseLeavesListTitleAndTrayAlone) {
 struct TrimCase {
   const char* name;
   int lines_before;
+  bool call = true;  // else a datagram that is not a call: the trim comes first all the same
 };
 
 void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
@@ -85,30 +88,64 @@ void WriteOldHistory(const std::filesystem::path& file, int count) {
   testing_support::WriteBytes(file, text);
 }
 
-TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundred) {
+TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   const TrimCase& c = GetParam();
   WriteOldHistory(work_dir_ / "history.txt", c.lines_before);
   WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
-  StartLogger();
+  TForm1& form = StartLogger();
+  form.show();
+  QScrollBar* scroll = form.Memo1->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+  const int bottom = scroll->value();
 
-  ReceiveCall("0300000001");
+  if (c.call) {
+    ReceiveCall("0300000001");
+  } else {
+    SendDatagram(port_, "<190>Jun 10 14:03:27 PP[01] Rejected at IN(1012) filter");
+    const auto after = static_cast<std::size_t>(c.lines_before - 1);
+    ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().size() == after; }));
+  }
 
   std::vector<std::string> expected;
   for (int i = 0; i < c.lines_before; ++i) {
     if (i != 100) expected.push_back(OldLine(i));
   }
   std::vector<std::string> lines = ListLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(lines[0].ends_with("0300000001"));
-  lines.erase(lines.begin());
+  if (c.call) {
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].ends_with("0300000001"));
+    lines.erase(lines.begin());
+  }
   EXPECT_EQ(lines, expected);
+  // The trim brings the top of the list into view; below 100 lines it does not run.
+  if (c.lines_before >= 100) {
+    EXPECT_GT(bottom, scroll->minimum()) << "the list was not scrolled down first";
+    EXPECT_EQ(scroll->value(), scroll->minimum());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineCounts, CallListTrim,
                          ::testing::Values(TrimCase{"NinetyNine", 99}, TrimCase{"ExactlyOneHundred", 100},
                                            TrimCase{"OneHundredAndOne", 101},
-                                           TrimCase{"OneHundredAndFive", 105}),
+                                           TrimCase{"OneHundredAndFive", 105},
+                                           TrimCase{"NotACallOneHundredAndOne", 101, false},
+                                           TrimCase{"NotACallOneHundredAndFive", 105, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The handler's buffer is used whole: a phrase in the second half of a
+// datagram of the largest size is found.
+TEST_F(LoggerTest, CallWhosePhraseLiesBeyondByte1024OfA2048ByteDatagramIsFound) {
+  WriteSettings();
+  StartLogger();
+  std::string datagram = std::string(1500, 'x') + " " + logger_testing::CallDatagram("0311111111") + " ";
+  datagram.resize(2048, 'y');
+  ASSERT_GT(datagram.find("Detect call"), 1024u);
+
+  SendDatagram(port_, datagram);
+
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with("0311111111"); }))
+      << ListLines().at(0);
+}
 
 TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   WriteOldHistory(work_dir_ / "history.txt", 101);
@@ -116,15 +153,74 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   StartLogger();
   const std::string title = application::Title();
 
+  testing::internal::CaptureStderr();
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   // Loopback keeps the order: once the allowed call is in, the other was handled.
   SendDatagram(port_, logger_testing::CallDatagram("0322222222"), QHostAddress("127.0.0.2"));
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with("0322222222"); }));
+  testing::internal::GetCapturedStderr();
 
   const std::vector<std::string> lines = ListLines();
   ASSERT_EQ(lines.size(), 101u);  // one trim for the one call, none for the dropped datagram
   EXPECT_EQ(lines[100], OldLine(99));
   for (const std::string& line : lines) EXPECT_FALSE(line.ends_with("0311111111"));
+}
+
+// A refused call is not recorded, but told: standard error names the sender
+// and the key, and the user sees a balloon, once per sender and run. Other
+// refused datagrams get one line on standard error per sender.
+TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+  WriteSettings("ALLOWFROM=127.0.0.2\r\n");
+  TForm1& form = StartLogger();
+  const auto allowed_call = [&](std::string_view number) {
+    SendDatagram(port_, logger_testing::CallDatagram(number), QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with(number); }));
+  };
+  testing::internal::CaptureStderr();
+  SendDatagram(port_, "<190>PP[01] Rejected at IN(1012) filter");
+  SendDatagram(port_, "<190>PP[01] Rejected at IN(1013) filter");
+  allowed_call("0322222222");
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0322222222")) << "told about a datagram that is no call";
+  SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
+  SendDatagram(port_, logger_testing::CallDatagram("0311111112"));
+  // The user's notice after the sender's first call; the second one tells nobody.
+  ASSERT_TRUE(logger_testing::WaitUntil(
+      [&] { return form.TrayIcon1->BalloonTitle() == Sjis("着信を記録できません"); }));
+  EXPECT_EQ(form.TrayIcon1->BalloonText(),
+            Sjis("送信元 127.0.0.1 からの着信は記録されませんでした。記録するには ringdex.ini の "
+                 "ALLOWFROM にこのアドレスを加えてください。"));
+  allowed_call("0333333333");
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  for (const std::string& line : ListLines()) {
+    EXPECT_FALSE(line.ends_with("0311111111") || line.ends_with("0311111112")) << line;
+  }
+  const auto count = [&](const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = 0; (at = reported.find(needle, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\n"), 2) << reported;
+  EXPECT_EQ(count("Datagrams from 127.0.0.1 ignored"), 1) << reported;
+  EXPECT_EQ(count("Call from 127.0.0.1 not recorded"), 1) << reported;
+  EXPECT_EQ(count("ALLOWFROM"), 2) << reported;
+}
+
+// An entry that cannot be read is told once at start, naming it; the
+// readable entries still apply.
+TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) {
+  WriteSettings("ALLOWFROM=127.0.0.1, router.local, 10.0.0.0/33\r\n");
+  testing::internal::CaptureStderr();
+  TForm1& form = StartLogger();
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(reported.find("\"router.local\""), std::string::npos) << reported;
+  EXPECT_NE(reported.find("\"10.0.0.0/33\""), std::string::npos) << reported;
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("設定の誤り"));
+  EXPECT_EQ(form.TrayIcon1->BalloonText(),
+            Sjis("ringdex.ini の ALLOWFROM の「router.local」「10.0.0.0/33」は読めないため使われません。"));
+  ReceiveCall("0300000001");
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
 }  // namespace

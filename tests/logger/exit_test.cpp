@@ -11,6 +11,8 @@
 #include "ringdex/texts.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
 
 using logger_testing::HistoryLines;
 using logger_testing::LoggerTest;
@@ -164,13 +166,98 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(OrderlyEnd, ClosingTheWindowSavesNothingButEndsTheProgram) {
+TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {
   TForm1& form = StartWithOneCall();
+  form.show();
   const std::string settings_before = SettingsText();
-  form.close();
-  EXPECT_EQ(end_requests_, 1);
+
+  form.close();  // what the window manager's close button and Alt+F4 send
+
+  EXPECT_EQ(end_requests_, 0);
+  // This desktop has no notification area: minimised, reachable by its
+  // taskbar button; with one, hidden in the tray.
+  EXPECT_TRUE(TrayIcon::Available() ? !form.isVisible() : form.isMinimized());
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
   EXPECT_EQ(SettingsText(), settings_before);
-  EXPECT_FALSE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+  ReceiveCall("0300000002");  // still receiving
+
+  // The exit command still saves and ends.
+  form.N13->trigger();
+  EXPECT_EQ(end_requests_, 1);
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+}
+
+// Qt's commitDataRequest comes before the end of the session and for a plain
+// session save alike: the program saves and goes on running.
+TEST_F(OrderlyEnd, SessionSaveWritesTheListAndTheSettingsAndTheLoggerRunsOn) {
+  TForm1& form = StartWithOneCall();
+  form.N7->trigger();  // off
+  bool asked = false;
+
+  EXPECT_TRUE(form.CommitData([&] { return asked = true; }));
+
+  EXPECT_FALSE(asked);  // nothing to tell
+  EXPECT_EQ(end_requests_, 0);
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  EXPECT_EQ(history, ListLines());
+  EXPECT_TRUE(history.at(0).ends_with("0300000001"));  // no stop marker
+  const settings::IniFile file(SettingsPath());
+  EXPECT_EQ(file.ReadInteger("DIC", "AUTOCPY", -1), 0);
+  EXPECT_EQ(file.ReadInteger("POS", "W", -1), 480);
+  ReceiveCall("0300000002");
+}
+
+struct FailedSaveCase {
+  const char* name;
+  bool interaction_allowed;
+  bool session_goes_on;  // CommitData's answer
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionSaveThatFails : public OrderlyEnd,
+                             public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
+  TForm1& form = StartWithOneCall();
+  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+
+  testing::internal::CaptureStderr();
+  const bool go_on = form.CommitData([&] { return GetParam().interaction_allowed; });
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(go_on, GetParam().session_goes_on);
+  EXPECT_NE(reported.find("ファイル history.txt を作成できません."), std::string::npos) << reported;
+  EXPECT_EQ(boxes_.size(), GetParam().interaction_allowed ? 1u : 0u);
+  EXPECT_EQ(end_requests_, 0);
+  EXPECT_TRUE(form.TrayIcon1->IsAdded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interaction, SessionSaveThatFails,
+    ::testing::Values(FailedSaveCase{"AllowedTellsAndCancels", true, false},
+                      FailedSaveCase{"RefusedGoesOnAndReportsOnStandardError", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The session manager ends the program with Qt's quit request, which closes
+// every window: the orderly end comes first, and the close then ends the run.
+TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
+  TForm1& form = StartWithOneCall();
+  form.show();
+  QTimer::singleShot(0, [] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  });
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
+
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+
+  EXPECT_FALSE(form.TrayIcon1->IsAdded());
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
+  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The manual phone book update: the copy, then a line naming the master
 // file's time in the user's formats (this program runs with the Japanese
-// locale's: yyyy/MM/dd and H時mm分ss秒).
+// locale's: yyyy/MM/dd and H:mm:ss).
 
 #include "logger_fixture.h"
 
@@ -70,8 +70,8 @@ TEST_P(ManualUpdate, CopiesAndAddsTheUpdateLineWithTheMasterFileTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     MasterFileTimes, ManualUpdate,
-    ::testing::Values(UpdateCase{"Afternoon", 18, 2, 14, "2005/06/09 18時02分14秒"},
-                      UpdateCase{"EarlyMorning", 0, 0, 1, "2005/06/09 0時00分01秒"},
+    ::testing::Values(UpdateCase{"Afternoon", 18, 2, 14, "2005/06/09 18:02:14"},
+                      UpdateCase{"EarlyMorning", 0, 0, 1, "2005/06/09 0:00:01"},
                       UpdateCase{"ExactlyMidnight", 0, 0, 0, "2005/06/09"}),
     [](const auto& info) { return std::string(info.param.name); });
 

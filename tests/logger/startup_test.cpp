@@ -4,9 +4,13 @@
 #include "logger_fixture.h"
 
 #include "common/ini_file.h"
+#include "platform/cp932.h"
 #include "platform/memo.h"
+#include "platform/qt_text.h"
 #include "platform/udp_receiver.h"
 #include "ringdex/texts.h"
+
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QMenu>
@@ -14,6 +18,7 @@
 #include <QUdpSocket>
 
 using logger_testing::LoggerTest;
+using logger_testing::WaitUntil;
 using testing_support::Sjis;
 
 namespace {
@@ -69,24 +74,35 @@ INSTANTIATE_TEST_SUITE_P(
                   QRect(30, 40, 520, 260), false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAndTheRestOfTheStartGoesOn) {
-  QUdpSocket holder;
-  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_),
-                          QAbstractSocket::DontShareAddress));
+TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilItOpens) {
+  auto holder = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_),
+                           QAbstractSocket::DontShareAddress));
   testing_support::WriteBytes(work_dir_ / "history.txt", "older line\r\n");
   WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n");
+  const std::string problem =
+      Sjis("UDPポート " + std::to_string(port_) + " を開けません: 他のプログラムが使用中です");
 
+  testing::internal::CaptureStderr();
   TForm1& form = StartLogger();
-
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, Sjis("UDPポート " + std::to_string(port_) +
-                                 " を開けません: 他のプログラムが使用中です."));
-  EXPECT_EQ(boxes_[0].caption, "Yobelo");
-  EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
-  EXPECT_FALSE(form.NMUDP1->IsBound());
+  // The start has completed before anything is told.
   EXPECT_EQ(ListLines().size(), 2u);
   EXPECT_TRUE(form.N7->isChecked());
   EXPECT_TRUE(form.N1->menuAction()->isEnabled());
+  EXPECT_FALSE(form.NMUDP1->IsBound());
+  WaitUntil([] { return false; }, 200);  // the loop runs
+  const std::string told = testing::internal::GetCapturedStderr();
+
+  // Without a display nobody could close a box: standard error is the report.
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_NE(told.find(cp932::ToUtf8(problem + ".")), std::string::npos) << told;
+  // No tray here: the window title carries the lasting sign.
+  EXPECT_EQ(form.windowTitle(), ToQString("Yobelo - " + problem));
+
+  holder.reset();
+  ASSERT_TRUE(WaitUntil([&] { return form.NMUDP1->IsBound(); }, 3 * TForm1::kPortRetryMs));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Yobelo"));
+  ReceiveCall("0300000001");
 }
 
 struct MenuItem {
@@ -184,6 +200,20 @@ TEST_F(LoggerTest, PerCallRefreshChosenTwiceIsAsBeforeAndDecidesTheCopyAtTheNext
   logger_testing::SendDatagram(port_, "not a call");
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return std::filesystem::exists(copy); }));
   EXPECT_EQ(testing_support::ReadBytes(copy), "0312345678,A\r\n");
+
+  // Nothing changed since: the next datagrams leave the copy as it is (a copy
+  // would put a new file in its place); a changed master is copied at once.
+  const auto copy_inode = [&] {
+    struct stat st {};
+    ::stat(copy.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = copy_inode();
+  ReceiveCall("0300000002");
+  EXPECT_EQ(copy_inode(), first);
+  testing_support::WriteBytes(master / "teldic.txt", "0300000003,B\n");
+  ReceiveCall("0300000003");
+  EXPECT_EQ(testing_support::ReadBytes(copy), "0300000003,B\r\n");
 }
 
 }  // namespace

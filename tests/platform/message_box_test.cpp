@@ -3,10 +3,12 @@
 #include "box_recorder.h"
 #include "platform/forms/application.h"
 #include "platform/qt_text.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,6 +67,46 @@ TEST(MessageBox, RealBoxShowsPlainTextWithOneOkButton) {
   EXPECT_EQ(seen.format, Qt::PlainText);
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   EXPECT_EQ(seen.buttons, 1);
+}
+
+QMessageBox* OpenBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+// A call's notice line as the caption of a short message: the box is wide
+// enough for the caption (in a bold title face) and the title bar's buttons.
+TEST(MessageBox, BoxIsWideEnoughForItsCaption) {
+  const std::string caption = Sjis("2005/06/10 14:03:27 03-1234-5678 山田商店 中央局(北町) からの着信");
+  int width = 0, caption_width = 0;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = OpenBox();
+    if (box == nullptr) return;
+    QFont bold = box->font();
+    bold.setBold(true);
+    caption_width = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+    width = box->width();
+    box->button(QMessageBox::Ok)->click();
+  });
+  message_box::Show(caption, "OK?", message_box::Icon::None);
+  ASSERT_GT(caption_width, 0);
+  EXPECT_GE(width, caption_width + 60);
+}
+
+TEST(MessageBox, ModelessBoxReturnsAtOnceAndStaysOpenUntilClosed) {
+  message_box::ShowModeless(Sjis("Yobelo"), Sjis("UDPポート 514 を開けません."), message_box::Icon::Error);
+  QMessageBox* box = OpenBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isModal());
+  EXPECT_EQ(box->text(), QStringLiteral("UDPポート 514 を開けません."));
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  QPointer<QMessageBox> watched(box);
+  box->button(QMessageBox::Ok)->click();
+  // Freed once closed.
+  testing_support::WaitUntil([&] { return watched.isNull(); }, 5000);
+  EXPECT_TRUE(watched.isNull());
 }
 
 }  // namespace

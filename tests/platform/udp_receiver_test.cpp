@@ -118,7 +118,11 @@ TEST_P(UdpReceiverSizes, CutsLongDatagramsToTheBufferSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UdpReceiverSizes,
                          ::testing::Values(SizeCase{0, 0}, SizeCase{1, 1}, SizeCase{2048, 2048},
-                                           SizeCase{2049, 2048}, SizeCase{3000, 2048}));
+                                           SizeCase{2049, 2048}, SizeCase{3000, 2048}),
+                         [](const auto& info) {
+                           return "Sent" + std::to_string(info.param.sent) + "Received" +
+                                  std::to_string(info.param.received);
+                         });
 
 TEST_F(UdpReceiver, GivesEachEventItsOwnDatagramNeverAnEarlierOne) {
   Send("first datagram, the longer one");
@@ -212,7 +216,11 @@ TEST_P(UdpReceiverRange, PortOutOfRangeIsRefusedAndTheOldSocketClosed) {
   EXPECT_FALSE(receiver_.IsBound());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, UdpReceiverRange, ::testing::Values(0, -1, 65536, 70000));
+INSTANTIATE_TEST_SUITE_P(Ports, UdpReceiverRange, ::testing::Values(0, -1, 65536, 70000),
+                         [](const auto& info) {
+                           return info.param < 0 ? "PortMinus" + std::to_string(-info.param)
+                                                 : "Port" + std::to_string(info.param);
+                         });
 
 int UnprivilegedPortStart() {
   std::ifstream in("/proc/sys/net/ipv4/ip_unprivileged_port_start");

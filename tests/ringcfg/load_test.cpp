@@ -21,6 +21,9 @@ struct LoadCase {
   QString dir;                      // Edit2
 };
 
+// Test names and failures name the case instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Ini(std::string_view lines) { return Sjis(lines); }
 
 const LoadCase kLoadCases[] = {

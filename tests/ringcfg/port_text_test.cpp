@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,36 @@ struct PortTextCase {
   std::string text;
   std::optional<std::int32_t> value;  // empty: not an integer
 };
+
+// The typed text spelt out in letters and digits, so that each case has a
+// readable name of its own: "$fF" is DollarfF, " -5" is BlankMinus5.
+std::string Spelt(const std::string& text) {
+  if (text.empty()) return "Empty";
+  std::string name;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) && c < 0x80) {
+      name += static_cast<char>(c);
+    } else if (c == ' ') {
+      name += "Blank";
+    } else if (c == '\t') {
+      name += "Tab";
+    } else if (c == '+') {
+      name += "Plus";
+    } else if (c == '-') {
+      name += "Minus";
+    } else if (c == '$') {
+      name += "Dollar";
+    } else if (c == '.') {
+      name += "Dot";
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      name += std::string("Byte") + kHex[c >> 4] + kHex[c & 15];
+    }
+  }
+  return name;
+}
+
+void PrintTo(const PortTextCase& c, std::ostream* os) { *os << "[" << c.text << "]"; }
 
 class PortTextTest : public ::testing::TestWithParam<PortTextCase> {};
 
@@ -49,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         PortTextCase{"5.0", std::nullopt}, PortTextCase{"\t520", std::nullopt},
         PortTextCase{"2147483648", std::nullopt}, PortTextCase{"-2147483649", std::nullopt},
         PortTextCase{"$80000000", std::nullopt}, PortTextCase{"99999999999999999999", std::nullopt},
-        PortTextCase{Sjis("５２０"), std::nullopt}));
+        PortTextCase{Sjis("５２０"), std::nullopt}),
+    [](const testing::TestParamInfo<PortTextCase>& info) { return Spelt(info.param.text); });
 
 TEST(PortTextConversion, NamesTheTypedTextWhenItIsNotAnInteger) {
   try {

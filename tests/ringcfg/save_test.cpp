@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 
 #include "platform/cp932.h"
+#include "platform/qt_text.h"
 
 #include <QPushButton>
 
@@ -20,6 +21,9 @@ struct SaveCase {
   std::optional<std::string> detect, port, dir, autocpy;  // empty: key not written
   std::string error;  // the error report's text; empty: the save is confirmed
 };
+
+// Test names and failures name the case instead of dumping its bytes.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kRtx = "Detect call at bri1 from";
 const std::string kRt56v = "InComing Call from";
@@ -184,6 +188,29 @@ TEST_F(EditorTest, ACorrectedPortSavesTheRestAfterAPortError) {
   EXPECT_EQ(boxes_[1].box.text, Sjis("設定を保存しました！！"));
 }
 
+// CP932 gives some characters two codes: 0xED40 and 0xFA5C are both 纊,
+// 0x8790 and 0x81E0 both ≒. A value loaded and saved unedited keeps its
+// bytes, whichever twin it used; an edited one is written from the text.
+TEST_F(EditorTest, UneditedTextsKeepTheBytesTheyWereReadWith) {
+  const std::string phrase = "Detect \xED\x40\x87\x90 from";
+  const std::string folder = "/srv/\xFA\x5C\x81\xE0\xED\x40";
+  WriteIni("[SYSTEM]\r\nDETECT=" + phrase + "\r\n[DIC]\r\nDIR=" + folder + "\r\n");
+  auto form = OpenEditor();
+  ASSERT_EQ(form->Edit1->text(), QStringLiteral("Detect 纊≒ from"));
+
+  form->Button1->click();
+
+  EXPECT_EQ(Stored("SYSTEM", "DETECT"), phrase);
+  EXPECT_EQ(Stored("DIC", "DIR"), folder);
+
+  // Edited: the text's own CP932 form.
+  form->Edit1->setText(form->Edit1->text() + "!");
+  form->Button1->click();
+  const std::string edited = *Stored("SYSTEM", "DETECT");
+  EXPECT_EQ(ToQString(edited), QStringLiteral("Detect 纊≒ from!"));
+  EXPECT_EQ(Stored("DIC", "DIR"), folder);
+}
+
 // What a save leaves is what the next opening shows, by the stored text alone.
 struct RoundTripCase {
   const char* name;
@@ -192,6 +219,8 @@ struct RoundTripCase {
   bool typed_port;
   bool folder;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTripCase> {};
 

@@ -85,8 +85,24 @@ TEST_F(SearchPanelTest, UsesTheFontOfTheWindow) {
   font.setPixelSize(17);
   host->setFont(font);
   EXPECT_EQ(panel->Edit1->font(), font);
-  EXPECT_EQ(panel->Label1->font(), font);
+  // The label may have tightened its letter spacing to fit its text.
+  EXPECT_EQ(panel->Label1->font().family(), font.family());
+  EXPECT_EQ(panel->Label1->font().pixelSize(), font.pixelSize());
   EXPECT_EQ(panel->Button1->font(), font);
+}
+
+TEST(SearchPanelLabel, ShowsItsWholeTextInTheWindowsFontEvenWithAWiderFallbackFont) {
+  for (const char* family : {"Noto Sans CJK JP", "DejaVu Sans"}) {
+    SCOPED_TRACE(family);
+    QWidget window;
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(12);
+    window.setFont(font);
+    auto* panel = new TSearchPanel(&window);
+    QLabel* label = panel->Label1;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->text(), QStringLiteral("登録されている電話番号を検索します"));
+  }
 }
 
 struct TypingCase {

@@ -49,6 +49,8 @@ std::vector<TextCase> TextCases() {
       {"DoubleQuotesAroundTheValueGo", "[SYSTEM]\r\nDETECT= \" a b \" \r\n", " a b "},
       {"SingleQuotesAroundTheValueGo", "[SYSTEM]\r\nDETECT='x'\r\n", "x"},
       {"OnlyOnePairOfQuotesGoes", "[SYSTEM]\r\nDETECT=\"\"x\"\"\r\n", "\"x\""},
+      {"AValueOfTwoQuotesIsTheEmptyText", "[SYSTEM]\r\nDETECT=\"\"\r\n", ""},
+      {"AValueOfTwoSingleQuotesIsTheEmptyText", "[SYSTEM]\r\nDETECT=''\r\n", ""},
       {"QuotesInsideTheValueStay", "[SYSTEM]\r\nDETECT=\"a\"b\"\r\n", "a\"b"},
       {"UnmatchedQuotesStay", "[SYSTEM]\r\nDETECT=\"x'\r\n", "\"x'"},
       {"AQuoteAtOneEndStays", "[SYSTEM]\r\nDETECT=\"x\r\n", "\"x"},

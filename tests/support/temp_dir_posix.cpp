@@ -13,8 +13,8 @@ namespace testing_support {
 namespace {
 
 // For a folder or a regular file (never through a link).
-void SetImmutable(const std::filesystem::path& dir, bool on) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+void SetImmutable(const std::filesystem::path& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   int flags = 0;
   if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -31,6 +31,11 @@ void MakeFolderReadOnly(const std::filesystem::path& dir) {
   if (::geteuid() == 0) SetImmutable(dir, true);
 }
 
+void MakeFileReadOnly(const std::filesystem::path& file) {
+  std::filesystem::permissions(file, std::filesystem::perms(0444));
+  if (::geteuid() == 0) SetImmutable(file, true);
+}
+
 void MakeFolderWritable(const std::filesystem::path& dir) {
   SetImmutable(dir, false);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
@@ -40,8 +45,7 @@ void MakeFolderWritable(const std::filesystem::path& dir) {
 void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.is_symlink()) continue;
-    std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
-    if (::geteuid() == 0) SetImmutable(entry.path(), true);
+    MakeFileReadOnly(entry.path());
   }
   MakeFolderReadOnly(dir);
 }

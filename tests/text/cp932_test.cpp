@@ -2,6 +2,8 @@
 // happens to bytes and characters it cannot convert, and character boundaries.
 
 #include "platform/cp932.h"
+#include "platform/line_list.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +64,46 @@ TEST(Cp932, InvalidBytesShowAsReplacementCharacters) {
   for (const auto& c : cases) EXPECT_EQ(cp932::ToUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
-TEST(Cp932, LeadBytesAreTheTwoRangesOfCodePage932) {
-  for (int b = 0; b < 256; ++b) {
-    const bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    EXPECT_EQ(cp932::IsLeadByte(static_cast<unsigned char>(b)), expected) << b;
-  }
+// The lead-byte test seen by what it does, for characters from both lead
+// ranges up to the IBM extensions at the top (髙 is 0xFB 0xFC) and for
+// single-byte characters: a cut never splits a two-byte character, and a
+// line break right after a lead byte is that character's second byte.
+struct CharacterCase {
+  const char* name;
+  const char* utf8;
+  std::size_t bytes;  // in CP932
+};
+
+void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
+
+class LeadBytes : public testing::TestWithParam<CharacterCase> {};
+
+TEST_P(LeadBytes, KeepEveryTwoByteCharacterWhole) {
+  const std::string character = testing_support::Sjis(GetParam().utf8);
+  ASSERT_EQ(character.size(), GetParam().bytes);
+  const bool two_bytes = GetParam().bytes == 2;
+
+  // A cut one byte short of two characters keeps the first one whole.
+  const std::string two = character + character;
+  EXPECT_EQ(cp932::CutAtCharBoundary(two, two.size() - 1), two_bytes ? character : two.substr(0, 1));
+
+  // The first byte, then a line feed: a lead byte takes it along.
+  LineList lines;
+  lines.SetText(character.substr(0, 1) + "\nx\r\n");
+  EXPECT_EQ(lines.Count(), two_bytes ? 1u : 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, LeadBytes,
+    testing::Values(CharacterCase{"Punctuation0x81", "、", 2}, CharacterCase{"Hiragana0x82", "あ", 2},
+                    CharacterCase{"KanjiLevel1Top0x9F", "滌", 2}, CharacterCase{"KanjiLevel2From0xE0", "漾", 2},
+                    CharacterCase{"KanjiLevel2Last0xEA", "熙", 2},
+                    CharacterCase{"IbmExtension0xFA", "ⅰ", 2}, CharacterCase{"IbmExtension0xFB", "髙", 2},
+                    CharacterCase{"IbmExtensionLast0xFC", "黑", 2}, CharacterCase{"Ascii", "A", 1},
+                    CharacterCase{"HalfWidthKatakanaFirst0xA1", "｡", 1},
+                    CharacterCase{"HalfWidthKatakana0xB1", "ｱ", 1},
+                    CharacterCase{"HalfWidthKatakanaLast0xDF", "ﾟ", 1}),
+    [](const testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
 TEST(Cp932, CutNeverEndsInsideATwoByteCharacter) {
   struct Case {

@@ -29,7 +29,10 @@ const std::map<std::string, std::string_view>& CompiledTexts() {
       TEXT_ENTRY(kSearchNotFound),     TEXT_ENTRY(kSearchResultClose),
       TEXT_ENTRY(kSearchModeTitle),    TEXT_ENTRY(kHistoryWriteError),
       TEXT_ENTRY(kDateConvertError),   TEXT_ENTRY(kSecondInstance),
-      TEXT_ENTRY(kSecondInstanceCaption),
+      TEXT_ENTRY(kSecondInstanceCaption), TEXT_ENTRY(kRefusedCallTitle),
+      TEXT_ENTRY(kRefusedCallOpen),       TEXT_ENTRY(kRefusedCallClose),
+      TEXT_ENTRY(kUnreadableAllowFromTitle), TEXT_ENTRY(kUnreadableAllowFromOpen),
+      TEXT_ENTRY(kUnreadableAllowFromSeparator), TEXT_ENTRY(kUnreadableAllowFromClose),
   };
   return table;
 }

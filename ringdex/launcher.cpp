@@ -1,0 +1,32 @@
+// The installed command `ringdex`. The logger opens its data files by bare
+// name in its current folder, which it never changes, and keeps its settings
+// and the master phone book copy in its program folder. Installed, the
+// program folder is the user's own, so this command makes it the current
+// folder before it starts the logger: the settings, the data files and the
+// master copy then lie together, whoever starts it from wherever.
+
+#include "common/program_folder.h"
+#include "platform/program_folder.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+int main(int /*argc*/, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path programs = (program_folder::ExecutableDir() / PROGRAMS_FROM_BIN).lexically_normal();
+  const fs::path logger = programs / "ringdex";
+
+  const fs::path folder = settings::ProgramDir(programs);
+  if (::chdir(folder.c_str()) != 0) {
+    // The logger still starts: it tells the user when it cannot write there.
+    std::cerr << "ringdex: " << folder.string() << ": " << std::strerror(errno) << '\n';
+  }
+  argv[0] = const_cast<char*>(logger.c_str());
+  ::execv(logger.c_str(), argv);
+  std::cerr << "ringdex: " << logger.string() << ": " << std::strerror(errno) << '\n';
+  return 127;
+}

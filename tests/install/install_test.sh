@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The programs as installed: a staged install (DESTDIR) with the files a
+# desktop needs, desktop entries that pass desktop-file-validate, the Debian
+# package and its control data, and the installed programs run by a normal
+# user from another current folder: the editor writes the user's own
+# ringdex.ini, the logger reads it, receives the router's datagram on port
+# 514 thanks to the capability the package's postinst sets, and keeps its
+# history and settings in that same folder.
+#
+#   install_test.sh BUILD_DIR
+# Exit codes: 0 passed, 1 failed, 77 skipped (the machine cannot do it).
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+skip() { echo "SKIPPED: $*" >&2; exit 77; }
+expect_in() {  # expect_in TEXT NEEDLE WHAT
+  grep -qF -- "$2" <<< "$1" || fail "$3: no '$2' in:"$'\n'"$1"
+}
+# Waits up to 30 s for a command to succeed.
+wait_for() {
+  local i
+  for ((i = 0; i < 300; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip "needs root: setcap, and starting the programs as another user"
+for tool in cpack dpkg-deb desktop-file-validate setcap getcap setpriv unshare nsenter ip Xvfb xdotool; do
+  command -v "$tool" > /dev/null || skip "$tool is missing (tools/test.sh installs it)"
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 755 "$work"  # the normal user reaches the staged programs through it
+stage=$work/stage
+
+echo "== Staged install"
+DESTDIR=$stage cmake --install "$build" --prefix /usr > "$work/install.log" ||
+  fail "cmake --install: $(cat "$work/install.log")"
+expected=(
+  etc/xdg/autostart/ringdex.desktop
+  usr/bin/ringcfg
+  usr/bin/ringdex
+  usr/libexec/yobelo/ringcfg
+  usr/libexec/yobelo/ringdex
+  usr/share/applications/ringcfg.desktop
+  usr/share/applications/ringdex.desktop
+  usr/share/icons/hicolor/scalable/apps/ringdex.svg
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/ringdex.png")
+done
+installed=$(cd "$stage" && find . ! -type d | sed 's|^\./||' | sort)
+[ "$installed" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+  fail "installed files differ:"$'\n'"$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))"
+[ "$(readlink "$stage/usr/bin/ringcfg")" = ../libexec/yobelo/ringcfg ] || fail "ringcfg link"
+for program in usr/bin/ringdex usr/libexec/yobelo/ringdex usr/libexec/yobelo/ringcfg; do
+  [ -x "$stage/$program" ] || fail "$program is not executable"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  # A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.
+  read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 \
+    "$stage/usr/share/icons/hicolor/${size}x${size}/apps/ringdex.png")
+  width=$(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3))
+  height=$(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3))
+  [ "$width $height" = "$size $size" ] || fail "the ${size}x${size} icon is ${width}x${height}"
+done
+
+echo "== Desktop entries"
+for entry in usr/share/applications/ringdex.desktop usr/share/applications/ringcfg.desktop \
+             etc/xdg/autostart/ringdex.desktop; do
+  out=$(desktop-file-validate "$stage/$entry" 2>&1) || fail "$entry: $out"
+  [ -z "$out" ] || fail "$entry: $out"
+  exec_name=$(sed -n 's/^Exec=//p' "$stage/$entry")
+  [ -x "$stage/usr/bin/$exec_name" ] || fail "$entry starts '$exec_name', which is not installed"
+  [ "$(sed -n 's/^Icon=//p' "$stage/$entry")" = ringdex ] || fail "$entry: icon"
+done
+[ "$(sed -n 's/^Name=//p' "$stage/usr/share/applications/ringdex.desktop")" = Yobelo ] ||
+  fail "the logger's menu name"
+[ "$(sed -n 's/^Name=//p' "$stage/usr/share/applications/ringcfg.desktop")" = "Yobelo設定プログラム" ] ||
+  fail "the editor's menu name"
+
+echo "== Package"
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" > cpack.log 2>&1) ||
+  fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work"/package/ringdex_*.deb)
+info=$(dpkg-deb -I "$deb")
+expect_in "$info" "Package: ringdex" "dpkg-deb -I"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
+                  fonts-noto-cjk libcap2-bin; do
+  expect_in "$depends" "$dependency" "Depends"
+done
+expect_in "$info" "postinst" "dpkg-deb -I"
+contents=$(dpkg-deb -c "$deb")
+for file in "${expected[@]}"; do expect_in "$contents" "./$file" "dpkg-deb -c"; done
+expect_in "$contents" "root/root" "dpkg-deb -c"
+! grep -v 'root/root' <<< "$contents" | grep -q . || fail "files not owned by root: $contents"
+dpkg-deb -e "$deb" "$work/control"
+expect_in "$(cat "$work/control/conffiles")" /etc/xdg/autostart/ringdex.desktop "conffiles"
+postinst=$(cat "$work/control/postinst")
+expect_in "$postinst" "logger=/usr/libexec/yobelo/ringdex" "postinst"
+expect_in "$postinst" 'setcap cap_net_bind_service=+ep "$logger"' "postinst"
+
+echo "== The package's postinst on the staged logger"
+cp /bin/true "$work/probe"
+setcap cap_net_bind_service=+ep "$work/probe" 2> /dev/null ||
+  skip "the file system of $work keeps no file capabilities"
+logger=$stage/usr/libexec/yobelo/ringdex
+sed "s|^logger=.*|logger=$logger|" "$work/control/postinst" > "$work/postinst"
+sh "$work/postinst" configure || fail "postinst configure"
+caps=$(getcap "$logger")
+[[ "$caps" == *cap_net_bind_service=ep* ]] || fail "postinst set no capability on the logger ($caps)"
+[ -z "$(getcap "$stage/usr/libexec/yobelo/ringcfg")" ] || fail "only the logger gets the capability"
+
+echo "== Installed programs run by a normal user"
+user=nobody
+uid=$(id -u "$user")
+gid=$(id -g "$user")
+home=$work/home                  # the user's private home; no XDG_DATA_HOME set
+elsewhere=$work/elsewhere        # the current folder the programs are started from
+runtime=$work/runtime
+mkdir -p "$home" "$elsewhere" "$runtime"
+chown "$uid:$gid" "$home" "$elsewhere" "$runtime"
+chmod 700 "$runtime"
+folder=$home/.local/share/yobelo
+# start_as_user LOG [nsenter ARGS --] ENV=VALUE... PROGRAM: starts the
+# program in the background as the user, from the other folder, with a clean
+# environment; its process id lands in $started.
+start_as_user() {
+  local log=$1 enter=()
+  shift
+  if [ "$1" = nsenter ]; then
+    while [ "$1" != -- ]; do enter+=("$1"); shift; done
+    shift
+  fi
+  (cd "$elsewhere" && exec "${enter[@]}" setpriv --reuid="$uid" --regid="$gid" --clear-groups \
+     env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@") \
+    > "$log" 2>&1 &
+  started=$!
+  pids+=("$started")
+}
+
+# The editor, on an X display, saves its defaults (port 514): the "設定保存"
+# button at its designed place.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=:$(head -1 "$work/display")
+start_as_user "$work/ringcfg.log" DISPLAY="$display" QT_QPA_PLATFORM=xcb "$stage/usr/bin/ringcfg"
+ringcfg_pid=$started
+wait_for env DISPLAY="$display" xdotool search --onlyvisible --name "Yobelo設定プログラム" > "$work/window" ||
+  fail "ringcfg showed no window: $(cat "$work/ringcfg.log")"
+window=$(head -1 "$work/window")
+[ "$(stat -c %u /proc/$ringcfg_pid)" = "$uid" ] || fail "ringcfg does not run as $user"
+DISPLAY=$display xdotool mousemove --window "$window" 141 444 click 1
+wait_for grep -q SERVERPORT=514 "$folder/ringdex.ini" 2> /dev/null ||
+  fail "ringcfg wrote no $folder/ringdex.ini: $(cat "$work/ringcfg.log")"
+kill "$ringcfg_pid"
+[ "$(stat -c %u "$folder/ringdex.ini")" = "$uid" ] || fail "ringdex.ini does not belong to $user"
+
+# The logger, in a network namespace of its own: there port 514 is free and
+# binding below 1024 needs the capability whatever this machine allows.
+unshare -n true 2> /dev/null || skip "cannot create a private network namespace (unshare -n)"
+unshare -n sh -c 'echo $$ > "$0"; exec sleep 600' "$work/netns" &
+pids+=($!)
+wait_for test -s "$work/netns" || fail "unshare -n"
+netns=$(cat "$work/netns")
+in_netns() { nsenter -t "$netns" -n "$@"; }
+in_netns ip link set lo up || skip "cannot set up a private network namespace"
+[ "$(in_netns cat /proc/sys/net/ipv4/ip_unprivileged_port_start)" -gt 514 ] ||
+  fail "port 514 is open to every user in the private namespace"
+start_as_user "$work/ringdex.log" nsenter -t "$netns" -n -- QT_QPA_PLATFORM=offscreen \
+  "$stage/usr/bin/ringdex"
+ringdex_pid=$started
+bound() { in_netns grep -q ':0202 ' /proc/net/udp; }
+wait_for bound || fail "ringdex did not bind port 514: $(cat "$work/ringdex.log")"
+in_netns bash -c 'printf "<190>Jun 10 14:03:27 192.168.0.1 [ISDN] Detect call at bri1 from 0312345678" \
+  > /dev/udp/127.0.0.1/514'
+wait_for grep -q 0312345678 "$folder/history.txt" 2> /dev/null ||
+  fail "the call did not reach $folder/history.txt: $(cat "$work/ringdex.log")"
+kill -TERM "$ringdex_pid"
+wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex.log")"
+
+ini=$(cat "$folder/ringdex.ini")
+expect_in "$ini" "SERVERPORT=514" "ringdex.ini (the editor's keys)"
+expect_in "$ini" "DETECT=Detect call at bri1 from" "ringdex.ini (the editor's keys)"
+expect_in "$ini" "[POS]" "ringdex.ini (the logger's keys at its end)"
+[ "$(stat -c %u "$folder/history.txt")" = "$uid" ] || fail "history.txt does not belong to $user"
+[ -z "$(ls -A "$elsewhere")" ] || fail "files landed in the current folder: $(ls -A "$elsewhere")"
+[ ! -e "$stage/usr/libexec/yobelo/ringdex.ini" ] || fail "a ringdex.ini beside the installed programs"
+echo "PASSED"

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
 "$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales \
-  xvfb xauth openbox fonts-noto-cjk icoutils zip
+  xvfb xauth openbox fonts-noto-cjk fonts-wine icoutils zip
 
 # Wine takes the code page from the locale and names files through it: the
 # tests run in ja_JP.UTF-8 (code page 932, as on the Japanese PCs) and in

@@ -8,10 +8,20 @@
 # which is here: all of them are mapped to Noto Sans CJK JP (replacements for
 # the Japanese faces, system links for the UI faces' missing glyphs), so that
 # no Japanese text shows as empty boxes. Wine draws the windows' frames
-# itself, as Windows does, instead of the X window manager.
+# itself, as Windows does, instead of the X window manager; its caption
+# buttons are glyphs of its own Marlett font, which Debian's Wine installs
+# (fonts-wine) where this Wine does not look: they are copied into the
+# prefix's font folder with Tahoma, or the buttons read "0 1 r".
 
 wine_prefix_setup() {
   LC_ALL=C.UTF-8 wine wineboot --init > /dev/null 2>&1 || true
+  local wine_fonts=/usr/share/wine/fonts font
+  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    if [ -f "$wine_fonts/$font" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ]; then
+      mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+      cp "$wine_fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+  done
   local marker="$WINEPREFIX/.ringdex-japanese-fonts"
   [ -f "$marker" ] && return 0
   local replacements='HKCU\Software\Wine\Fonts\Replacements'

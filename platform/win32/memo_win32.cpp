@@ -1,7 +1,9 @@
 // The call list on Windows: a read-only multi-line EDIT control that wraps
-// long lines. It shows the list's first lines only (kShown), so that a long
-// history costs nothing before the window shows; changes near the top are
-// made in place, without setting the whole text again.
+// long lines. It holds the list's first lines only, kChunk at the start and
+// kChunk more each time the user scrolls to the bottom (scroll bar, wheel or
+// keys), so that a long history costs nothing before the window shows;
+// changes near the top are made in place, without setting the whole text
+// again.
 
 #include "platform/forms/memo.h"
 
@@ -10,82 +12,134 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
 
 namespace {
 
-constexpr std::size_t kShown = 1000;
+constexpr std::size_t kChunk = 1000;
+constexpr wchar_t kMemoProperty[] = L"ringdex.memo";
+
+// One list line is one line of the control: a CR or LF inside a line would
+// break it in two (CR LF) or show as a box, and shift every line below.
+std::wstring ShownText(const std::string& line) {
+  std::wstring text = win32::Wide(line);
+  std::replace(text.begin(), text.end(), L'\r', L' ');
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  return text;
+}
 
 struct MemoImpl : TControl::Impl, LineListObserver {
   MemoImpl(TMemo* memo, LineList& lines) : Impl(memo, Kind::Memo), lines(lines) {}
 
   LineList& lines;
-  std::size_t shown = 0;  // the list's first lines that the control holds
+  // The UTF-16 length of each shown line, the list's first ones, each
+  // followed by CR LF in the control.
+  std::deque<std::size_t> widths;
 
-  // Where line `index` starts in the control's text (UTF-16 units): every
-  // shown line is followed by CR LF.
+  std::size_t Shown() const { return widths.size(); }
+
   std::size_t Offset(std::size_t index) const {
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < index; ++i) offset += win32::Wide(lines[i]).size() + 2;
-    return offset;
+    return std::accumulate(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(index),
+                           std::size_t{0}, [](std::size_t sum, std::size_t width) { return sum + width + 2; });
   }
 
+  std::size_t TextEnd() const { return static_cast<std::size_t>(GetWindowTextLengthW(hwnd)); }
+
+  // Replaces [from, to) of the control's text, leaving the view where it is.
   void Replace(std::size_t from, std::size_t to, const std::wstring& text) {
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const LRESULT first_visible = SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0);
     SendMessageW(hwnd, EM_SETSEL, from, static_cast<LPARAM>(to));
     SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(hwnd, EM_SETSEL, start, static_cast<LPARAM>(end));
+    const LRESULT now_visible = SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (now_visible != first_visible) SendMessageW(hwnd, EM_LINESCROLL, 0, first_visible - now_visible);
+  }
+
+  // Takes the next kChunk lines of the list into the control.
+  void ShowMore() {
+    const std::size_t end = std::min(lines.Count(), Shown() + kChunk);
+    if (end == Shown()) return;
+    std::wstring text;
+    for (std::size_t i = Shown(); i < end; ++i) {
+      const std::wstring line = ShownText(lines[i]);
+      widths.push_back(line.size());
+      text += line;
+      text += L"\r\n";
+    }
+    const std::size_t at = TextEnd();
+    Replace(at, at, text);
+  }
+
+  bool AtBottom() const {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(hwnd, SB_VERT, &info)) return true;  // no scroll bar: all of it is in view
+    return info.nPos + static_cast<int>(std::max<UINT>(info.nPage, 1)) > info.nMax;
   }
 
   void LineInserted(std::size_t index) override {
-    if (index > shown) return;
+    // A line past the shown part stays in the list only, unless the control
+    // showed the whole list: then the new last line is shown too.
+    if (index > Shown() || (index == Shown() && Shown() + 1 < lines.Count())) return;
     const std::size_t at = Offset(index);
-    Replace(at, at, win32::Wide(lines[index]) + L"\r\n");
-    ++shown;
-    if (shown > kShown) {  // the last shown line goes back to the unshown rest
-      --shown;
-      const std::size_t from = Offset(shown);
-      Replace(from, static_cast<std::size_t>(GetWindowTextLengthW(hwnd)), L"");
-    }
+    const std::wstring line = ShownText(lines[index]);
+    widths.insert(widths.begin() + static_cast<std::ptrdiff_t>(index), line.size());
+    Replace(at, at, line + L"\r\n");
   }
 
   void LineDeleted(std::size_t index) override {
-    if (index >= shown) return;
-    // `index` is gone from the list already: its text is the rest of the
-    // shown part less the lines after it.
+    if (index >= Shown()) return;  // never shown
     const std::size_t from = Offset(index);
-    std::size_t after = 0;
-    for (std::size_t i = index; i + 1 < shown; ++i) after += win32::Wide(lines[i]).size() + 2;
-    const std::size_t end = static_cast<std::size_t>(GetWindowTextLengthW(hwnd));
-    Replace(from, end - after, L"");
-    --shown;
-    if (shown < lines.Count() && shown < kShown) {  // the next line moves into view
-      Replace(end, end, win32::Wide(lines[shown]) + L"\r\n");
-      ++shown;
-    }
+    Replace(from, from + widths[index] + 2, L"");
+    widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(index));
+    // Nothing left to see while the list still has lines: show the next ones.
+    if (Shown() == 0 && lines.Count() > 0) ShowMore();
   }
 
   void LinesReset() override {
-    shown = std::min(lines.Count(), kShown);
-    std::wstring text;
-    for (std::size_t i = 0; i < shown; ++i) {
-      text += win32::Wide(lines[i]);
-      text += L"\r\n";
-    }
-    SetWindowTextW(hwnd, text.c_str());
+    widths.clear();
+    SetWindowTextW(hwnd, L"");
+    ShowMore();
   }
 };
+
+MemoImpl* MemoOf(HWND hwnd) { return static_cast<MemoImpl*>(GetPropW(hwnd, kMemoProperty)); }
+
+// The system's window procedure of EDIT controls, the same for all of them.
+WNDPROC g_edit_proc = nullptr;
+
+// The control's own window procedure first; then, where the user may have
+// scrolled, more lines once the bottom is in view.
+LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  const LRESULT result = CallWindowProcW(g_edit_proc, hwnd, msg, wparam, lparam);
+  if (msg == WM_VSCROLL || msg == WM_MOUSEWHEEL || msg == WM_KEYDOWN) {
+    MemoImpl* memo = MemoOf(hwnd);
+    if (memo && memo->Shown() < memo->lines.Count() && memo->AtBottom()) memo->ShowMore();
+  }
+  return result;
+}
 
 }  // namespace
 
 TMemo::TMemo(TWinControl* parent) : TControl(parent, parent) {
   auto impl = std::make_unique<MemoImpl>(this, lines_);
   // No ES_AUTOHSCROLL: long lines wrap at the control's width.
-  win32::MakeChild(*impl, parent, WC_EDITW, L"",
-                   ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  SendMessageW(impl->hwnd, EM_SETLIMITTEXT, 0, 0);  // as much as the system allows
+  HWND hwnd = win32::MakeChild(*impl, parent, WC_EDITW, L"",
+                               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE);
+  SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // as much as the system allows
+  SetPropW(hwnd, kMemoProperty, impl.get());
+  g_edit_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MemoProc)));
   lines_.SetObserver(impl.get());
   impl_ = std::move(impl);
 }
 
-TMemo::~TMemo() { lines_.SetObserver(nullptr); }
+TMemo::~TMemo() {
+  lines_.SetObserver(nullptr);
+  RemovePropW(impl_->hwnd, kMemoProperty);
+}
 
 void TMemo::SetReadOnly(bool read_only) {
   SendMessageW(impl_->hwnd, EM_SETREADONLY, read_only ? TRUE : FALSE, 0);

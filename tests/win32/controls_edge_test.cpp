@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -109,4 +110,86 @@ TEST(Win32Edge, CallListShowsItsLinesNewestOnTopAsTheyChange) {
   EXPECT_EQ(shown(), L"second\r\nold\r\n");
   memo->Lines().Delete(5);  // no such line: nothing changes
   EXPECT_EQ(shown(), L"second\r\nold\r\n");
+}
+
+namespace {
+
+std::wstring MemoText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+// The first `count` lines of "line 0000", "line 0001", ... as the control shows them.
+std::wstring NumberedLines(int first, int count) {
+  std::wstring text;
+  for (int i = first; i < first + count; ++i) {
+    wchar_t line[16];
+    swprintf(line, 16, L"line %04d\r\n", i);
+    text += line;
+  }
+  return text;
+}
+
+bool ScrolledToTheBottom(HWND window) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(window, SB_VERT, &info);
+  return info.nPos + static_cast<int>(info.nPage) > info.nMax;
+}
+
+}  // namespace
+
+// A long history: the control takes the first thousand lines, and a thousand
+// more each time the user scrolls to the bottom, without the view jumping to
+// the new end (which would take the next thousand at once, and so on).
+TEST(Win32Edge, CallListShowsMoreLinesEachTimeItIsScrolledToTheBottom) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  form.SetCaption("edge test");
+  form.SetBounds(0, 0, 418, 180);
+  auto* memo = new TMemo(&form);
+  memo->SetAlign(TAlign::Client);
+  form.Show();
+  HWND window = FindWindowExW(FormWindow(), nullptr, L"Edit", nullptr);
+  ASSERT_NE(window, nullptr);
+
+  std::string history;
+  for (int i = 0; i < 2500; ++i) {
+    char line[16];
+    std::snprintf(line, sizeof line, "line %04d\r\n", i);
+    history += line;
+  }
+  memo->Lines().SetText(history);
+  EXPECT_EQ(MemoText(window), NumberedLines(0, 1000));
+
+  // The scroll bar's end; then the wheel, step by step, as a user turns it.
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(MemoText(window), NumberedLines(0, 2000));
+  EXPECT_FALSE(ScrolledToTheBottom(window));
+  for (int turns = 0; turns < 5000 && !ScrolledToTheBottom(window); ++turns) {
+    SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  }
+  EXPECT_EQ(MemoText(window), NumberedLines(0, 2500));
+
+  // The call list's changes still land on the right lines: a call on top,
+  // the trim at index 100, a line whose datagram held a line break.
+  memo->Lines().Insert(0, "line 9999");
+  memo->Lines().Delete(100);
+  memo->Lines().Insert(0, "two\nparts\r");
+  EXPECT_EQ(MemoText(window),
+            L"two parts \r\nline 9999\r\n" + NumberedLines(0, 99) + NumberedLines(100, 2400));
+}
+
+TEST(Win32Edge, CallListWithEverythingShownShowsALineAddedAtTheEnd) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  form.SetCaption("edge test");
+  auto* memo = new TMemo(&form);
+  HWND window = FindWindowExW(FormWindow(), nullptr, L"Edit", nullptr);
+  memo->Lines().SetText("a\r\nb\r\n");
+  memo->Lines().Insert(2, "c");
+  memo->Lines().Delete(0);
+  memo->Lines().Delete(0);
+  memo->Lines().Delete(0);
+  memo->Lines().Insert(0, "d");
+  EXPECT_EQ(MemoText(window), L"d\r\n");
 }

@@ -1,0 +1,78 @@
+// ringcfg.exe under Wine: the controls set as a user sets them, Japanese
+// typed into the edit boxes, "設定保存" pressed; ringdex.ini then holds
+// exactly the bytes the logger reads, in CP932 whatever code page Wine runs
+// in, with the lines it did not write kept where they stood.
+
+#include "wine_program.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+using testing_support::ReadBytes;
+using testing_support::Sjis;
+using namespace wine_e2e;
+
+namespace {
+
+constexpr char kBefore[] =
+    "; Yobelo\r\n"
+    "[POS]\r\nT=10\r\nL=20\r\nH=300\r\nW=500\r\n"
+    "[SYSTEM]\r\nSERVERPORT=514\r\nDETECT=Detect call at bri1 from\r\n"
+    "[DIC]\r\nDIR=\r\nAUTOCPY=1\r\n"
+    "[DEBUG]\r\nFLAG=0\r\n";
+
+TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
+  WINE_E2E_NEED(RingcfgExe, "ringcfg.exe");
+  const testing_support::TempDir root;
+  std::filesystem::create_directories(root / "program");
+  std::filesystem::copy_file(*RingcfgExe(), root / "program" / "ringcfg.exe");
+  const std::filesystem::path settings = root / "program" / "ringdex.ini";
+  testing_support::WriteBytes(settings, kBefore);
+
+  Process editor(root / "program" / "ringcfg.exe", root.path());
+  HWND dialog = WaitForWindow(editor.Id(), L"RingdexForm", L"Yobelo設定プログラム");
+  ASSERT_NE(dialog, nullptr);
+  const auto control = [&](std::wstring_view window_class, std::wstring_view caption) {
+    HWND found = ChildWithText(dialog, window_class, caption);
+    EXPECT_NE(found, nullptr) << "a control of the dialog is missing";
+    return found;
+  };
+
+  HWND other_phrase = control(L"Button", L"その他(下記入力)");
+  HWND own_port = control(L"Button", L"指定");
+  HWND master_folder = control(L"Button", L"フォルダ指定");
+  ASSERT_TRUE(other_phrase && own_port && master_folder);
+  Click(other_phrase);
+  Type(SiblingOfClass(other_phrase, L"Edit"), L"着信あり from");
+  Click(own_port);
+  Type(SiblingOfClass(own_port, L"Edit"), L"0x208");
+  Click(master_folder);
+  Type(SiblingOfClass(master_folder, L"Edit"), L"C:\\電話帳\\共有");
+  Click(control(L"Button", L"表示位置の初期化をします"));
+  ClickAndGoOn(control(L"Button", L"設定保存"));
+
+  const std::optional<Box> saved = WaitForBox(editor.Id());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->caption, L"Yobelo設定プログラム");
+  EXPECT_EQ(saved->text, L"設定を保存しました！！");
+  PressOk(*saved);
+
+  EXPECT_EQ(ReadBytes(settings),
+            "; Yobelo\r\n"
+            "[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n"
+            "[SYSTEM]\r\nSERVERPORT=520\r\nDETECT=" + Sjis("着信あり from") + "\r\n"
+            "[DIC]\r\nDIR=" + Sjis("C:\\電話帳\\共有") + "\r\nAUTOCPY=0\r\n"
+            "[DEBUG]\r\nFLAG=0\r\n");
+
+  // "終了" ends the editor without another word.
+  ASSERT_TRUE(WaitUntil([&] { return !WaitForWindow(editor.Id(), L"#32770", std::nullopt, 0ms); }));
+  ClickAndGoOn(control(L"Button", L"終了"));
+  EXPECT_EQ(editor.WaitForExit(), 0u);
+}
+
+}  // namespace

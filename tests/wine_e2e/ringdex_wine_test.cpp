@@ -1,0 +1,187 @@
+// ringdex.exe under Wine as the office runs it: a datagram over loopback
+// becomes its call line in history.txt, byte for byte as on Linux; a second
+// instance shows its box and ends; the tray menu's "プログラム終了" and the
+// end of the Windows session save the stop marker and ringdex.ini, and a
+// session end whose save fails is refused while the logger goes on.
+
+#include "wine_program.h"
+
+#include "ringdex/texts.h"
+#include "support/held_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ctime>
+#include <string>
+
+using testing_support::ReadBytes;
+using testing_support::Sjis;
+using namespace wine_e2e;
+
+namespace {
+
+constexpr UINT kTrayIconMessage = WM_USER + 1;
+constexpr WPARAM kTrayIconId = 100;
+
+// ringdex.ini after an orderly end that started from "SERVERPORT=<port>":
+// the bounds of the window and the per-call option, written in that order.
+std::string SettingsAfterTheEnd(int port, const RECT& bounds) {
+  return "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) + "\r\n[POS]\r\nT=" + std::to_string(bounds.top) +
+         "\r\nL=" + std::to_string(bounds.left) + "\r\nH=" + std::to_string(bounds.bottom - bounds.top) +
+         "\r\nW=" + std::to_string(bounds.right - bounds.left) + "\r\n[DIC]\r\nAUTOCPY=0\r\n";
+}
+
+RECT BoundsOf(HWND window) {
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  return bounds;
+}
+
+bool HistoryHasLines(const LoggerFolders& folders, std::size_t count) {
+  return std::filesystem::exists(folders.History()) && FileLines(folders.History()).size() == count;
+}
+
+class RingdexUnderWine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WINE_E2E_NEED(RingdexExe, "ringdex.exe");
+    folders_ = std::make_unique<LoggerFolders>(*RingdexExe());
+  }
+  std::unique_ptr<LoggerFolders> folders_;
+};
+
+TEST_F(RingdexUnderWine, CallDatagramsBecomeTheirLinesInTheHistoryByteForByte) {
+  const std::time_t started = std::time(nullptr);
+  auto logger = folders_->StartListening();
+  const std::time_t first_sent = std::time(nullptr);
+  folders_->SendCall("09012345678/5");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  folders_->SendCall("???");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 3); }));
+  const std::time_t seen = std::time(nullptr);
+
+  // Newest first, every line with its CR LF, in CP932.
+  const std::vector<std::string> lines = FileLines(folders_->History());
+  EXPECT_TRUE(IsStampedLine(lines[0], first_sent, seen, std::string(texts::kWithheld))) << lines[0];
+  EXPECT_TRUE(IsStampedLine(lines[1], first_sent, seen, Sjis("山田商店 090-1234-5678"))) << lines[1];
+  EXPECT_TRUE(IsStampedLine(lines[2], started, first_sent, std::string(texts::kStartMarker))) << lines[2];
+  EXPECT_TRUE(ReadBytes(folders_->History()).ends_with("\r\n"));
+}
+
+// The box first, then the end: -1, which Windows keeps as 0xFFFFFFFF and a
+// shell that started the program through Wine sees as 255.
+TEST_F(RingdexUnderWine, SecondInstanceShowsItsBoxThenEndsWithMinusOneLeavingTheFirstAlone) {
+  auto first = folders_->StartListening();
+  folders_->SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  const std::string history_before = ReadBytes(folders_->History());
+  const std::string settings_before = ReadBytes(folders_->Settings());
+
+  auto second = folders_->Start();
+  const std::optional<Box> box = WaitForBox(second->Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, L"確認");
+  EXPECT_EQ(box->text, L"２つ起動するのは勘弁してください mOm");
+  EXPECT_TRUE(second->Running()) << "the box is answered before the end";
+  EXPECT_EQ(WaitForWindow(second->Id(), L"RingdexForm", std::nullopt, 0ms), nullptr);
+  PressOk(*box);
+
+  const std::optional<DWORD> code = second->WaitForExit();
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0xFFFFFFFFu);
+  EXPECT_EQ(*code & 0xFF, 255u);
+  EXPECT_TRUE(first->Running());
+  EXPECT_EQ(ReadBytes(folders_->History()), history_before);
+  EXPECT_EQ(ReadBytes(folders_->Settings()), settings_before);
+
+  // The first still records calls.
+  folders_->SendCall("0322222222");
+  EXPECT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 3); }));
+}
+
+// A right click on the tray icon, as the shell reports it to the window;
+// then the keys a user presses in the menu that opens.
+TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndEndsWithZero) {
+  const std::time_t started = std::time(nullptr);
+  auto logger = folders_->StartListening();
+  folders_->SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  HWND window = folders_->MainWindow(*logger);
+  const RECT bounds = BoundsOf(window);
+
+  PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
+  HWND menu_window = WaitForWindow(logger->Id(), L"#32768");
+  ASSERT_NE(menu_window, nullptr) << "no tray menu";
+  // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
+  // (Wine keeps a menu's items in its own process: another one cannot read them.)
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    PostMessageW(menu_window, WM_KEYDOWN, key, 0);
+    Sleep(200);
+  }
+
+  const std::optional<DWORD> code = logger->WaitForExit();
+  ASSERT_TRUE(code) << "the logger did not end";
+  const std::time_t ended = std::time(nullptr);
+  EXPECT_EQ(*code, 0u);
+  const std::vector<std::string> lines = FileLines(folders_->History());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(IsStampedLine(lines[0], started, ended, std::string(texts::kStopMarker))) << lines[0];
+  EXPECT_TRUE(lines[1].ends_with("0311111111"));
+  EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+}
+
+TEST_F(RingdexUnderWine, EndOfTheSessionSavesAgreesAndEnds) {
+  const std::time_t started = std::time(nullptr);
+  auto logger = folders_->StartListening();
+  folders_->SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  const RECT bounds = BoundsOf(folders_->MainWindow(*logger));
+
+  Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
+  EXPECT_EQ(helper.WaitForExit(), 1u) << "the logger did not agree to the end of the session";
+
+  const std::optional<DWORD> code = logger->WaitForExit();
+  ASSERT_TRUE(code) << "the logger did not end with the session";
+  EXPECT_EQ(*code, 0u);
+  const std::vector<std::string> lines = FileLines(folders_->History());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
+  EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+}
+
+// history.txt held open by another program: the save fails, the user is
+// told, and the logger refuses the end of the session and goes on; once the
+// file is free, the next end of the session saves.
+TEST_F(RingdexUnderWine, EndOfTheSessionWhoseSaveFailsIsRefusedAndTheLoggerGoesOn) {
+  testing_support::WriteBytes(folders_->History(), "2005/06/10 14:03:27 0311111111\r\n");
+  auto logger = folders_->StartListening();
+  const std::string history_before = ReadBytes(folders_->History());
+  const std::string settings_before = ReadBytes(folders_->Settings());
+  testing_support::HeldFile held(folders_->History());
+
+  {
+    Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
+    const std::optional<Box> report = WaitForBox(logger->Id());
+    ASSERT_TRUE(report) << "the failed save was not reported";
+    EXPECT_EQ(report->caption, L"Yobelo");
+    EXPECT_NE(report->text.find(L"history.txt"), std::wstring::npos) << "the report names the file";
+    PressOk(*report);
+    EXPECT_EQ(helper.WaitForExit(), 0u) << "the end of the session was not refused";
+  }
+  EXPECT_TRUE(logger->Running());
+  held.Release();
+  EXPECT_EQ(ReadBytes(folders_->History()), history_before);
+  EXPECT_EQ(ReadBytes(folders_->Settings()), settings_before);
+
+  folders_->SendCall("0322222222");
+  EXPECT_TRUE(WaitUntil([&] { return FileLines(folders_->History()).front().ends_with("0322222222"); }));
+  Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
+  EXPECT_EQ(helper.WaitForExit(), 1u);
+  EXPECT_EQ(logger->WaitForExit(), 0u);
+  EXPECT_TRUE(FileLines(folders_->History()).front().ends_with(texts::kStopMarker));
+}
+
+}  // namespace

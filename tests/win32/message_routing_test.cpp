@@ -134,3 +134,24 @@ TEST(MessageRouting, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(boxes[0].text, "broken.");
   EXPECT_EQ(boxes[0].icon, message_box::Icon::Error);
 }
+
+// The notice that does not wait (the port that could not be opened): the
+// box shows, the caller has gone on, and the program's own message loop is
+// not the box's.
+TEST(MessageRouting, ModelessBoxShowsWhileTheCallerGoesOn) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  form.SetCaption("routing test");
+  form.Show();
+  // UDPポート 514 を開けません.
+  message_box::ShowModeless("modeless test", "UDP\x83|\x81[\x83g 514 \x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1.",
+                            message_box::Icon::Error);
+  HWND box = nullptr;
+  ASSERT_TRUE(win32_testing::PumpUntil([&] { return (box = FindWindowW(L"#32770", L"modeless test")) != nullptr; }));
+  HWND text = FindWindowExW(box, nullptr, L"Static", L"UDP\u30dd\u30fc\u30c8 514 \u3092\u958b\u3051\u307e\u305b\u3093.");
+  EXPECT_NE(text, nullptr);
+  EXPECT_NE(GetWindowThreadProcessId(box, nullptr), GetCurrentThreadId());
+  EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
+
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(win32_testing::PumpUntil([&] { return !IsWindow(box); }));
+}

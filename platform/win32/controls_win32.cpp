@@ -64,6 +64,12 @@ void AdjustLabel(LabelImpl& impl) {
   RECT rect{};
   GetClientRect(impl.hwnd, &rect);
   const SIZE size = TextExtent(impl.hwnd, impl.font, text);
+  if (size.cy > rect.bottom) {
+    // A face taller than the one the form was laid out for (a substitute
+    // for a font the system lacks) would lose the text's lower edge.
+    rect.bottom = size.cy;
+    SetWindowPos(impl.hwnd, nullptr, 0, 0, rect.right, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (size.cx <= rect.right) return;
   // The same face, its characters narrowed until the text fits.
   LOGFONTW description{};
@@ -103,6 +109,25 @@ LRESULT CALLBACK EditSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
         (wparam == VK_RETURN || wparam == VK_ESCAPE || wparam == '\r' || wparam == 0x1B)) {
       return 0;
     }
+  }
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+// The system's group box draws its frame and caption only, counting on its
+// parent to have painted under it; but the box's container clips its
+// children out, so the inside would stay unpainted (black under Wine). The
+// frame paints the form's face colour first, then itself over it.
+LRESULT CALLBACK GroupFrameSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_ERASEBKGND) return 1;
+  if (msg == WM_PAINT && wparam == 0) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT rect{};
+    GetClientRect(hwnd, &rect);
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    DefSubclassProc(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    EndPaint(hwnd, &paint);
+    return 0;
   }
   return DefSubclassProc(hwnd, msg, wparam, lparam);
 }
@@ -184,8 +209,9 @@ TGroupBox::TGroupBox(TWinControl* parent, std::string_view caption) : TWinContro
   HWND hwnd = win32::MakeChild(*impl, parent, win32::kContainerClass, L"", WS_CLIPCHILDREN,
                                WS_EX_CONTROLPARENT);
   impl->frame = CreateWindowExW(0, WC_BUTTONW, win32::Wide(caption).c_str(),
-                                WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, hwnd, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0, hwnd,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowSubclass(impl->frame, GroupFrameSubclass, 1, 0);
   SendMessageW(impl->frame, WM_SETFONT, reinterpret_cast<WPARAM>(impl->font), TRUE);
   impl_ = std::move(impl);
 }

@@ -193,3 +193,29 @@ TEST(Win32Edge, CallListWithEverythingShownShowsALineAddedAtTheEnd) {
   memo->Lines().Insert(0, "d");
   EXPECT_EQ(MemoText(window), L"d\r\n");
 }
+
+// The system's group box paints only its frame and caption; the inside must
+// still come out in the form's colour, not in whatever was there before.
+TEST(Win32Edge, GroupBoxInsideIsPaintedInTheFormsColour) {
+  TForm form(TBorderStyle::Dialog);
+  form.SetCaption("group paint test");
+  form.SetBounds(0, 0, 240, 160);
+  auto* box = new TGroupBox(&form, "box");
+  box->SetBounds(8, 8, 200, 100);
+  auto* choice = new TRadioButton(box, "choice");
+  choice->SetBounds(8, 16, 80, 17);
+  form.Show();
+  HWND container = FindWindowExW(win32_testing::OurForm(L"group paint test"), nullptr, L"RingdexContainer", nullptr);
+  ASSERT_NE(container, nullptr);
+  HWND frame = FindWindowExW(container, nullptr, L"Button", L"box");
+  ASSERT_NE(frame, nullptr);
+  RedrawWindow(container, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_TRUE(win32_testing::PumpUntil([] { return true; }));
+
+  HDC dc = GetDC(frame);
+  const COLORREF inside = GetPixel(dc, 150, 70);        // away from the frame and the radio button
+  const COLORREF beside_choice = GetPixel(dc, 120, 24);  // on the radio button's row
+  ReleaseDC(frame, dc);
+  EXPECT_EQ(inside, GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(beside_choice, GetSysColor(COLOR_BTNFACE));
+}

@@ -27,10 +27,9 @@ constexpr char kBefore[] =
     "[DEBUG]\r\nFLAG=0\r\n";
 
 TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
-  WINE_E2E_NEED(RingcfgExe, "ringcfg.exe");
   const testing_support::TempDir root;
   std::filesystem::create_directories(root / "program");
-  std::filesystem::copy_file(*RingcfgExe(), root / "program" / "ringcfg.exe");
+  std::filesystem::copy_file(RingcfgExe(), root / "program" / "ringcfg.exe");
   const std::filesystem::path settings = root / "program" / "ringdex.ini";
   testing_support::WriteBytes(settings, kBefore);
 

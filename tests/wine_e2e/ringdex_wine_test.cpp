@@ -47,8 +47,7 @@ bool HistoryHasLines(const LoggerFolders& folders, std::size_t count) {
 class RingdexUnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
-    WINE_E2E_NEED(RingdexExe, "ringdex.exe");
-    folders_ = std::make_unique<LoggerFolders>(*RingdexExe());
+    folders_ = std::make_unique<LoggerFolders>(RingdexExe());
   }
   std::unique_ptr<LoggerFolders> folders_;
 };

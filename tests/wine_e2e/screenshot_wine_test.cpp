@@ -28,8 +28,7 @@ void ExpectAPictureOf(HWND window, const ImageFacts& image) {
 }
 
 TEST(ScreenshotsUnderWine, LoggerWithCallsInItsList) {
-  WINE_E2E_NEED(RingdexExe, "ringdex.exe");
-  const LoggerFolders folders(*RingdexExe());
+  const LoggerFolders folders(RingdexExe());
   testing_support::WriteBytes(folders.History(),
                               Sjis("2005/06/10 09:12:40 0120-555-666\r\n"
                                    "2005/06/10 08:58:02 ----起動----\r\n"));
@@ -46,10 +45,9 @@ TEST(ScreenshotsUnderWine, LoggerWithCallsInItsList) {
 }
 
 TEST(ScreenshotsUnderWine, SettingsEditorWithStoredSettings) {
-  WINE_E2E_NEED(RingcfgExe, "ringcfg.exe");
   const testing_support::TempDir root;
   std::filesystem::create_directories(root / "program");
-  std::filesystem::copy_file(*RingcfgExe(), root / "program" / "ringcfg.exe");
+  std::filesystem::copy_file(RingcfgExe(), root / "program" / "ringcfg.exe");
   testing_support::WriteBytes(root / "program" / "ringdex.ini",
                               Sjis("[SYSTEM]\r\nSERVERPORT=5514\r\nDETECT=InComing Call from\r\n"
                                    "[DIC]\r\nDIR=\\\\server\\共有\\電話帳\r\n"));

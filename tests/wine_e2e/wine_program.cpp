@@ -13,11 +13,6 @@
 namespace wine_e2e {
 namespace {
 
-std::optional<std::filesystem::path> Built(std::string_view path) {
-  if (path.empty()) return std::nullopt;
-  return std::filesystem::path(path);
-}
-
 // Winsock for the whole test program, started once.
 void NeedWinsock() {
   static const bool started = [] {
@@ -55,8 +50,8 @@ std::vector<HWND> WindowsOf(DWORD process_id, std::wstring_view window_class,
 
 }  // namespace
 
-std::optional<std::filesystem::path> RingdexExe() { return Built(RINGDEX_EXE); }
-std::optional<std::filesystem::path> RingcfgExe() { return Built(RINGCFG_EXE); }
+std::filesystem::path RingdexExe() { return RINGDEX_EXE; }
+std::filesystem::path RingcfgExe() { return RINGCFG_EXE; }
 std::filesystem::path EndSessionHelperExe() { return END_SESSION_HELPER_EXE; }
 std::filesystem::path ScreenshotFile(std::string_view name) {
   return std::filesystem::path(SCREENSHOT_DIR) / name;

@@ -24,10 +24,9 @@ namespace wine_e2e {
 
 using namespace std::chrono_literals;
 
-// The programs under test and the helper; none when the build has no such
-// program (the forms not yet on the form layer).
-std::optional<std::filesystem::path> RingdexExe();
-std::optional<std::filesystem::path> RingcfgExe();
+// The programs under test, as built, and the helper.
+std::filesystem::path RingdexExe();
+std::filesystem::path RingcfgExe();
 std::filesystem::path EndSessionHelperExe();
 // Where the screenshots go (the build folder).
 std::filesystem::path ScreenshotFile(std::string_view name);
@@ -123,9 +122,3 @@ class LoggerFolders {
 
 }  // namespace wine_e2e
 
-// The end-to-end tests need the built programs; without them they say so and skip.
-#define WINE_E2E_NEED(program, name)                                                   \
-  if (!wine_e2e::program()) {                                                          \
-    GTEST_SKIP() << name << " is not built yet: ringdex.exe and ringcfg.exe are built " \
-                    "once the forms stand on platform/forms";                          \
-  }

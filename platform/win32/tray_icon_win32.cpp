@@ -2,6 +2,11 @@
 // identifier 100, callback message 1025 (which the form's message map
 // receives), balloons with NIF_INFO. The structure's size is that of the
 // layout with balloon fields and without the item GUID, as the original's.
+//
+// The shell forgets every icon when Explorer starts again (after a crash, or
+// at log-on when the program started before the taskbar was there); it then
+// sends "TaskbarCreated" to all top-level windows, and the icon is added
+// again with its tip, so the program stays within the user's reach.
 
 #include "platform/forms/tray_icon.h"
 
@@ -9,12 +14,15 @@
 #include "platform/forms/form.h"
 #include "platform/win32/win32_impl.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cwchar>
 
 struct TTrayIcon::Impl {
-  bool added = false;
+  const TForm* owner = nullptr;
+  bool added = false;  // the shell has the icon
+  bool wanted = false;  // between Add and Remove
 };
 
 namespace {
@@ -35,23 +43,47 @@ void Copy(wchar_t (&field)[N], std::string_view cp932) {
   field[N - 1] = L'\0';
 }
 
+bool AddToTheShell(const TForm& owner, const std::string& tip) {
+  NOTIFYICONDATAW data = Record(owner);
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = wm::kTrayIcon;
+  data.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner.GetImpl()->hwnd, GCLP_HICON));
+  Copy(data.szTip, tip);
+  return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+constexpr UINT_PTR kTaskbarWatch = 0x7261;  // this subclass among the form's
+
+LRESULT CALLBACK TaskbarWatch(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+  static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  if (msg == taskbar_created && taskbar_created != 0) {
+    const auto& tray = *reinterpret_cast<const TTrayIcon*>(data);
+    TTrayIcon::Impl& impl = *tray.GetImpl();
+    if (impl.wanted) impl.added = AddToTheShell(*impl.owner, tray.Tip());
+  }
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
 }  // namespace
 
 TTrayIcon::TTrayIcon(TForm* owner, std::unique_ptr<DesktopNotifier> notifier)
-    : TComponent(owner), owner_(owner), notifier_(std::move(notifier)), impl_(std::make_unique<Impl>()) {}
+    : TComponent(owner), owner_(owner), notifier_(std::move(notifier)), impl_(std::make_unique<Impl>()) {
+  impl_->owner = owner_;
+  SetWindowSubclass(owner_->GetImpl()->hwnd, TaskbarWatch, kTaskbarWatch, reinterpret_cast<DWORD_PTR>(this));
+}
 
-TTrayIcon::~TTrayIcon() { Remove(); }
+TTrayIcon::~TTrayIcon() {
+  Remove();
+  RemoveWindowSubclass(owner_->GetImpl()->hwnd, TaskbarWatch, kTaskbarWatch);
+}
+
 
 bool TTrayIcon::Available() { return true; }  // Windows always has a notification area
 
 void TTrayIcon::Add(std::string_view tip) {
   tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
-  NOTIFYICONDATAW data = Record(*owner_);
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = wm::kTrayIcon;
-  data.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner_->GetImpl()->hwnd, GCLP_HICON));
-  Copy(data.szTip, tip_);
-  impl_->added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  impl_->wanted = true;
+  impl_->added = AddToTheShell(*owner_, tip_);
 }
 
 void TTrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std::string_view balloon_title) {
@@ -79,6 +111,7 @@ void TTrayIcon::SetTip(std::string_view tip) {
 }
 
 void TTrayIcon::Remove() {
+  impl_->wanted = false;
   if (!impl_->added) return;
   NOTIFYICONDATAW data = Record(*owner_);
   Shell_NotifyIconW(NIM_DELETE, &data);

@@ -12,6 +12,11 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+
 #include <string>
 #include <vector>
 
@@ -114,4 +119,45 @@ TEST(Win32Udp, PortHeldByAnotherSocketIsToldInJapaneseAndNothingIsHeld) {
   EXPECT_FALSE(udp.IsBound());
   EXPECT_EQ(udp.LocalPort(), port);
   closesocket(holder);
+}
+
+// Explorer started again forgets every icon and says so to all windows; the
+// icon comes back with its tip. One removed by the program stays away.
+TEST(Win32Tray, IconLostWithTheTaskbarIsAddedAgainWhenTheTaskbarReturns) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  auto* tray = new TTrayIcon(&form);
+  tray->Add("Yobelo");
+  ASSERT_TRUE(tray->IsAdded());
+  HWND window = win32_testing::OurForm(nullptr);
+  ASSERT_NE(window, nullptr);
+  // What the shell holds: a change of the tip is taken only for an icon it has.
+  const auto shell_has_the_icon = [window] {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.hWnd = window;
+    data.uID = TTrayIcon::kIdentifier;
+    data.uFlags = NIF_TIP;
+    std::wcscpy(data.szTip, L"Yobelo");
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  };
+  ASSERT_TRUE(shell_has_the_icon());
+
+  // The taskbar goes: the shell drops the icon.
+  NOTIFYICONDATAW gone{};
+  gone.cbSize = NOTIFYICONDATAW_V2_SIZE;
+  gone.hWnd = window;
+  gone.uID = TTrayIcon::kIdentifier;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+  ASSERT_FALSE(shell_has_the_icon());
+
+  // The taskbar is back.
+  const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  SendMessageW(window, taskbar_created, 0, 0);
+  EXPECT_TRUE(shell_has_the_icon());
+  EXPECT_TRUE(tray->IsAdded());
+
+  tray->Remove();
+  SendMessageW(window, taskbar_created, 0, 0);
+  EXPECT_FALSE(shell_has_the_icon());
+  EXPECT_FALSE(tray->IsAdded());
 }

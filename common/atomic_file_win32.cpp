@@ -5,10 +5,15 @@
 // (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, which also puts the
 // folder's entry on disk). Where the folder takes no new file, the file is
 // rewritten in place, as on Linux. Paths go to the system in UTF-16 only.
+//
+// Virus scanners, indexers and backup tools open a file for a moment just
+// after it changed, and while they do it cannot be replaced: the move is
+// tried again for about half a second before the failure counts.
 
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -58,6 +63,14 @@ bool IsTempTail(std::wstring_view tail) {
          });
 }
 
+constexpr std::chrono::milliseconds kBriefHold{500};
+
+// What the system answers while another program has the target open.
+bool IsHeldByAnother(const std::error_code& ec) {
+  return ec.value() == ERROR_SHARING_VIOLATION || ec.value() == ERROR_ACCESS_DENIED ||
+         ec.value() == ERROR_LOCK_VIOLATION;
+}
+
 // The temporary file until it has been moved over the target: removed if
 // anything, an exception included, stops the replace before that.
 class TempFile {
@@ -97,8 +110,11 @@ class TempFile {
   }
 
   std::error_code MoveOver(const std::filesystem::path& target) {
-    if (!::MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return LastError();
+    const auto give_up = std::chrono::steady_clock::now() + kBriefHold;
+    while (!::MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      const std::error_code ec = LastError();
+      if (!IsHeldByAnother(ec) || std::chrono::steady_clock::now() >= give_up) return ec;
+      ::Sleep(25);
     }
     moved_ = true;
     return {};

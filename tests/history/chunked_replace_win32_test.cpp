@@ -11,7 +11,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,6 +31,25 @@ TEST_F(FailedChunkedReplace, OfATargetAnotherProgramHoldsTellsWhyAndRemovesWhatI
               ec == std::error_code(ERROR_SHARING_VIOLATION, std::system_category()))
       << ec.message();
   ExpectNothingChanged();
+}
+
+// A scanner that looks at the file for a moment right after it changed:
+// the replace waits for it rather than failing.
+class ChunkedReplace : public FailedChunkedReplace {};
+
+TEST_F(ChunkedReplace, OfATargetHeldForAMomentWaitsForItAndSucceeds) {
+  std::error_code ec;
+  {
+    testing_support::HeldFile held(target_);
+    std::thread scanner([&held] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      held.Release();
+    });
+    ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
+    scanner.join();
+  }
+  EXPECT_FALSE(ec) << ec.message();
+  EXPECT_EQ(testing_support::ReadBytes(target_), text_);
 }
 
 }  // namespace

@@ -145,10 +145,14 @@ TEST(MessageRouting, ModelessBoxShowsWhileTheCallerGoesOn) {
   // UDPポート 514 を開けません.
   message_box::ShowModeless("modeless test", "UDP\x83|\x81[\x83g 514 \x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1.",
                             message_box::Icon::Error);
+  // The box is made on its own thread: its window comes first, its text a moment later.
   HWND box = nullptr;
-  ASSERT_TRUE(win32_testing::PumpUntil([&] { return (box = FindWindowW(L"#32770", L"modeless test")) != nullptr; }));
-  HWND text = FindWindowExW(box, nullptr, L"Static", L"UDP\u30dd\u30fc\u30c8 514 \u3092\u958b\u3051\u307e\u305b\u3093.");
-  EXPECT_NE(text, nullptr);
+  const auto box_with_its_text = [&] {
+    box = FindWindowW(L"#32770", L"modeless test");
+    return box && FindWindowExW(box, nullptr, L"Static",
+                                L"UDP\u30dd\u30fc\u30c8 514 \u3092\u958b\u3051\u307e\u305b\u3093.");
+  };
+  ASSERT_TRUE(win32_testing::PumpUntil(box_with_its_text));
   EXPECT_NE(GetWindowThreadProcessId(box, nullptr), GetCurrentThreadId());
   EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
 

@@ -41,7 +41,7 @@ RECT BoundsOf(HWND window) {
 }
 
 bool HistoryHasLines(const LoggerFolders& folders, std::size_t count) {
-  return std::filesystem::exists(folders.History()) && FileLines(folders.History()).size() == count;
+  return FileLines(folders.History()).size() == count;
 }
 
 class RingdexUnderWine : public ::testing::Test {
@@ -111,17 +111,26 @@ TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndE
   HWND window = folders_->MainWindow(*logger);
   const RECT bounds = BoundsOf(window);
 
-  PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
-  HWND menu_window = WaitForWindow(logger->Id(), L"#32768");
-  ASSERT_NE(menu_window, nullptr) << "no tray menu";
-  // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
-  // (Wine keeps a menu's items in its own process: another one cannot read them.)
-  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
-    PostMessageW(menu_window, WM_KEYDOWN, key, 0);
-    Sleep(200);
+  // A menu that has only just opened may close again as the window manager
+  // moves the focus (seen under load): the user opens it once more.
+  std::optional<DWORD> code;
+  for (int attempt = 0; attempt < 3 && !code; ++attempt) {
+    PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
+    HWND menu_window = WaitForWindow(logger->Id(), L"#32768");
+    ASSERT_NE(menu_window, nullptr) << "no tray menu";
+    Sleep(300);
+    // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
+    // (Wine keeps a menu's items in its own process: another one cannot read them.)
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      PostMessageW(menu_window, WM_KEYDOWN, key, 0);
+      Sleep(200);
+    }
+    code = logger->WaitForExit(10s);
+    if (!code && IsWindow(menu_window)) {
+      PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+      Sleep(300);
+    }
   }
-
-  const std::optional<DWORD> code = logger->WaitForExit();
   ASSERT_TRUE(code) << "the logger did not end";
   const std::time_t ended = std::time(nullptr);
   EXPECT_EQ(*code, 0u);
@@ -176,11 +185,15 @@ TEST_F(RingdexUnderWine, EndOfTheSessionWhoseSaveFailsIsRefusedAndTheLoggerGoesO
   EXPECT_EQ(ReadBytes(folders_->Settings()), settings_before);
 
   folders_->SendCall("0322222222");
-  EXPECT_TRUE(WaitUntil([&] { return FileLines(folders_->History()).front().ends_with("0322222222"); }));
+  const auto newest_line_ends_with = [&](std::string_view end) {
+    const std::vector<std::string> lines = FileLines(folders_->History());
+    return !lines.empty() && lines.front().ends_with(end);
+  };
+  EXPECT_TRUE(WaitUntil([&] { return newest_line_ends_with("0322222222"); }));
   Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
   EXPECT_EQ(helper.WaitForExit(), 1u);
   EXPECT_EQ(logger->WaitForExit(), 0u);
-  EXPECT_TRUE(FileLines(folders_->History()).front().ends_with(texts::kStopMarker));
+  EXPECT_TRUE(newest_line_ends_with(texts::kStopMarker));
 }
 
 }  // namespace

@@ -91,7 +91,10 @@ void SendDatagram(int port, std::string_view bytes);
 std::string Stamp(std::time_t when);
 // Whether `line` is Stamp(t) followed by `rest` for a second t in [from, to].
 bool IsStampedLine(std::string_view line, std::time_t from, std::time_t to, std::string_view rest);
-// A file's lines without their CR LF; the bytes after the last CR LF, if any, last.
+// A file's lines without their CR LF; the bytes after the last CR LF, if any,
+// last. Read as a well-behaved program reads a file that the logger may be
+// replacing at that moment: sharing reading, writing and deleting, so that the
+// logger never has to wait for the test. None while it cannot be opened.
 std::vector<std::string> FileLines(const std::filesystem::path& file);
 
 // The logger in folders of its own: ringdex.exe with a ringdex.ini that

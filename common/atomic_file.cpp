@@ -1,7 +1,11 @@
 #include "common/atomic_file.h"
 
-// What both platforms share; the replace itself is in atomic_file_posix.cpp
-// and atomic_file_win32.cpp.
+// What both platforms share: the link rule and the content of a replace; the
+// replace itself is in atomic_file_posix.cpp and atomic_file_win32.cpp.
+
+#include "common/atomic_file_platform.h"
+
+#include <string>
 
 namespace atomic_file {
 
@@ -10,6 +14,24 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
   if (!std::filesystem::is_symlink(path, ec)) return path;
   std::filesystem::path resolved = std::filesystem::canonical(path, ec);
   return ec ? path : resolved;
+}
+
+std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
+  return platform::ReplaceWith(target, [bytes](const platform::Write& write) { return write(bytes); });
+}
+
+std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
+  return platform::ReplaceWith(target, [&next_chunk](const platform::Write& write) -> std::error_code {
+    // One buffer for all pieces: its room is taken once.
+    std::string chunk;
+    chunk.reserve(kChunkBytes);
+    for (;;) {
+      chunk.clear();
+      next_chunk(chunk);
+      if (chunk.empty()) return {};
+      if (std::error_code ec = write(chunk)) return ec;
+    }
+  });
 }
 
 }  // namespace atomic_file

@@ -1,4 +1,5 @@
 #include "common/atomic_file.h"
+#include "common/atomic_file_platform.h"
 
 // The replace on POSIX systems: mkostemp, fsync, rename, and the folder synced.
 
@@ -29,6 +30,10 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   return {};
+}
+
+platform::Write WriterTo(int fd) {
+  return [fd](std::string_view bytes) { return WriteAll(fd, bytes); };
 }
 
 // The rename is only durable once the folder's entry is on disk too.
@@ -102,8 +107,7 @@ class TempFile {
 // The folder takes no new file: the file itself is written from its start,
 // cut to the new length and flushed, if it is a regular file that may be
 // written. Otherwise `refused`, the folder's answer, is the error.
-template <typename WriteBytes>
-std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes write_bytes,
+std::error_code RewriteInPlace(const std::filesystem::path& target, const platform::Fill& fill,
                                std::error_code refused) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return refused;
@@ -113,24 +117,9 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes w
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused;
-  if (std::error_code ec = write_bytes(fd)) return ec;
+  if (std::error_code ec = fill(WriterTo(fd))) return ec;
   const off_t length = ::lseek(fd, 0, SEEK_CUR);
   if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return LastError();
-  return {};
-}
-
-// The steps common to both forms: `write_bytes` fills the temporary file
-// (or the file itself, written in place).
-template <typename WriteBytes>
-std::error_code ReplaceWith(const std::filesystem::path& requested, WriteBytes write_bytes) {
-  const std::filesystem::path target = WriteTarget(requested);
-  TempFile temp(target);
-  if (!temp.Created()) return RewriteInPlace(target, write_bytes, LastError());
-  if (std::error_code ec = write_bytes(temp.Fd())) return ec;
-  TakeTargetMode(temp.Fd(), target);
-  if (std::error_code ec = temp.FlushAndClose()) return ec;
-  if (std::error_code ec = temp.RenameOver(target)) return ec;
-  SyncFolder(target.parent_path());
   return {};
 }
 
@@ -142,6 +131,20 @@ bool IsTempTail(std::string_view tail) {
 }
 
 }  // namespace
+
+// The steps common to both forms: `fill` writes the temporary file (or the
+// file itself, written in place).
+std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
+  const std::filesystem::path target = WriteTarget(requested);
+  TempFile temp(target);
+  if (!temp.Created()) return RewriteInPlace(target, fill, LastError());
+  if (std::error_code ec = fill(WriterTo(temp.Fd()))) return ec;
+  TakeTargetMode(temp.Fd(), target);
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  if (std::error_code ec = temp.RenameOver(target)) return ec;
+  SyncFolder(target.parent_path());
+  return {};
+}
 
 int RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path file = WriteTarget(target);
@@ -158,24 +161,6 @@ int RemoveLeftovers(const std::filesystem::path& target) {
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
   return removed;
-}
-
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
-  return ReplaceWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });
-}
-
-std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
-  return ReplaceWith(target, [&next_chunk](int fd) -> std::error_code {
-    // One buffer for all pieces: its room is taken once.
-    std::string chunk;
-    chunk.reserve(kChunkBytes);
-    for (;;) {
-      chunk.clear();
-      next_chunk(chunk);
-      if (chunk.empty()) return {};
-      if (std::error_code ec = WriteAll(fd, chunk)) return ec;
-    }
-  });
 }
 
 }  // namespace atomic_file

@@ -1,4 +1,5 @@
 #include "common/atomic_file.h"
+#include "common/atomic_file_platform.h"
 
 // The replace on Windows: a temporary file in the target's folder, flushed
 // with FlushFileBuffers, then moved over the target with MoveFileExW
@@ -33,6 +34,10 @@ std::error_code WriteAll(HANDLE file, std::string_view bytes) {
     left -= written;
   }
   return {};
+}
+
+platform::Write WriterTo(HANDLE file) {
+  return [file](std::string_view bytes) { return WriteAll(file, bytes); };
 }
 
 // A new file gets the folder's usual attributes; a replaced one keeps its own
@@ -129,8 +134,7 @@ class TempFile {
 // The folder takes no new file: the file itself is written from its start,
 // cut to the new length and flushed, if it is a file on disk that may be
 // written. Otherwise `refused`, the folder's answer, is the error.
-template <typename WriteBytes>
-std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes write_bytes,
+std::error_code RewriteInPlace(const std::filesystem::path& target, const platform::Fill& fill,
                                std::error_code refused) {
   HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -144,25 +148,24 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, WriteBytes w
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return refused;
   }
-  if (std::error_code ec = write_bytes(file)) return ec;
+  if (std::error_code ec = fill(WriterTo(file))) return ec;
   if (!::SetEndOfFile(file) || !::FlushFileBuffers(file)) return LastError();
   return {};
 }
 
-// The steps common to both forms: `write_bytes` fills the temporary file
-// (or the file itself, written in place).
-template <typename WriteBytes>
-std::error_code ReplaceWith(const std::filesystem::path& requested, WriteBytes write_bytes) {
+}  // namespace
+
+// The steps common to both forms: `fill` writes the temporary file (or the
+// file itself, written in place).
+std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
   const std::filesystem::path target = WriteTarget(requested);
   TempFile temp(target);
-  if (!temp.Created()) return RewriteInPlace(target, write_bytes, LastError());
-  if (std::error_code ec = write_bytes(temp.Handle())) return ec;
+  if (!temp.Created()) return RewriteInPlace(target, fill, LastError());
+  if (std::error_code ec = fill(WriterTo(temp.Handle()))) return ec;
   if (std::error_code ec = temp.FlushAndClose()) return ec;
   TakeTargetAttributes(temp.Name(), target);
   return temp.MoveOver(target);
 }
-
-}  // namespace
 
 int RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path file = WriteTarget(target);
@@ -182,24 +185,6 @@ int RemoveLeftovers(const std::filesystem::path& target) {
     if (::DeleteFileW(it->path().c_str())) ++removed;
   }
   return removed;
-}
-
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
-  return ReplaceWith(target, [bytes](HANDLE file) { return WriteAll(file, bytes); });
-}
-
-std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
-  return ReplaceWith(target, [&next_chunk](HANDLE file) -> std::error_code {
-    // One buffer for all pieces: its room is taken once.
-    std::string chunk;
-    chunk.reserve(kChunkBytes);
-    for (;;) {
-      chunk.clear();
-      next_chunk(chunk);
-      if (chunk.empty()) return {};
-      if (std::error_code ec = WriteAll(file, chunk)) return ec;
-    }
-  });
 }
 
 }  // namespace atomic_file

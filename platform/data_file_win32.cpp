@@ -1,4 +1,5 @@
 #include "platform/data_file.h"
+#include "platform/data_file_platform.h"
 
 // Reading on Windows: the file opened through its UTF-16 name, sharing reads,
 // writes and deletes, so that another program (or our own replace) is never
@@ -7,9 +8,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace data_file {
 namespace {
@@ -28,8 +26,6 @@ class Handle {
   HANDLE h_;
 };
 
-Contents Unreadable() { return Contents{}; }
-
 }  // namespace
 
 Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
@@ -47,39 +43,16 @@ Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
   if (::GetFileType(handle.get()) != FILE_TYPE_DISK ||
       !::GetFileInformationByHandle(handle.get(), &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(handle.get(), &size) ||
-      size.QuadPart < 0 || static_cast<std::uintmax_t>(size.QuadPart) > max_bytes) {
-    return Unreadable();
+      size.QuadPart < 0) {
+    return platform::Unreadable();
   }
-  try {
-    // One byte more than the size, so that a file read whole shows as a short
-    // read and needs no second call to find its end.
-    std::size_t capacity = std::max<std::size_t>(static_cast<std::size_t>(size.QuadPart) + 1, 4096);
-    Contents contents{Status::kRead, std::make_unique_for_overwrite<char[]>(capacity), 0};
-    for (;;) {
-      if (contents.size == capacity) {
-        // It grew since its size was taken.
-        if (capacity > max_bytes) return Unreadable();
-        const std::size_t larger_size = std::min(capacity * 2, max_bytes + 1);
-        auto larger = std::make_unique_for_overwrite<char[]>(larger_size);
-        std::memcpy(larger.get(), contents.data.get(), contents.size);
-        contents.data = std::move(larger);
-        capacity = larger_size;
-      }
-      const std::size_t room = capacity - contents.size;
-      const DWORD want = room > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(room);
-      DWORD got = 0;
-      if (!::ReadFile(handle.get(), contents.data.get() + contents.size, want, &got, nullptr)) {
-        return Unreadable();
-      }
-      if (got == 0) break;
-      contents.size += got;
-      if (contents.size < capacity && contents.size >= static_cast<std::size_t>(size.QuadPart)) break;
-    }
-    if (contents.size > max_bytes) return Unreadable();
-    return contents;
-  } catch (const std::bad_alloc&) {
-    return Unreadable();
-  }
+  return platform::ReadToEnd(static_cast<std::uintmax_t>(size.QuadPart), max_bytes,
+                             [&handle](char* into, std::size_t room) -> std::optional<std::size_t> {
+                               const DWORD want = room > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(room);
+                               DWORD got = 0;
+                               if (!::ReadFile(handle.get(), into, want, &got, nullptr)) return std::nullopt;
+                               return got;
+                             });
 }
 
 }  // namespace data_file

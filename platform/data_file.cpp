@@ -1,0 +1,42 @@
+// What both systems share in reading a data file whole: one buffer a byte
+// larger than the file, so that a file read whole shows as a short read and
+// needs no second call to find its end; grown only when the file grows.
+
+#include "platform/data_file_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace data_file::platform {
+
+Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSome& read_some) {
+  if (told_size > max_bytes) return Unreadable();
+  try {
+    std::size_t capacity = std::max<std::size_t>(static_cast<std::size_t>(told_size) + 1, 4096);
+    Contents contents{Status::kRead, std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (;;) {
+      if (contents.size == capacity) {
+        // It grew since it was opened (or tells no size).
+        if (capacity > max_bytes) return Unreadable();
+        const std::size_t larger_size = std::min(capacity * 2, max_bytes + 1);
+        auto larger = std::make_unique_for_overwrite<char[]>(larger_size);
+        std::memcpy(larger.get(), contents.data.get(), contents.size);
+        contents.data = std::move(larger);
+        capacity = larger_size;
+      }
+      const std::optional<std::size_t> got = read_some(contents.data.get() + contents.size, capacity - contents.size);
+      if (!got) return Unreadable();
+      if (*got == 0) break;
+      contents.size += *got;
+      // A short read at or past the size told at the open is the end.
+      if (told_size > 0 && contents.size < capacity && contents.size >= told_size) break;
+    }
+    if (contents.size > max_bytes) return Unreadable();
+    return contents;
+  } catch (const std::bad_alloc&) {
+    return Unreadable();
+  }
+}
+
+}  // namespace data_file::platform

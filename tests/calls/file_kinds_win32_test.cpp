@@ -12,6 +12,7 @@
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "support/temp_dir.h"
+#include "file_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -62,52 +63,8 @@ std::vector<Kind> Kinds() {
   };
 }
 
-// What one reader gives for a file made in a folder: a text to compare.
-struct Reader {
-  const char* name;
-  const char* file_name;
-  std::function<std::string(const fs::path& dir)> read;
-  std::string unreadable_result;
-};
-
-std::vector<Reader> Readers() {
-  return {
-      {"PhoneBook", "teldic.txt",
-       [](const fs::path& dir) { return "[" + calllog::LookUpName("0312345678", dir / "teldic.txt") + "]"; },
-       "[]"},
-      {"AreaCodeFile", "shigai.txt",
-       [](const fs::path& dir) {
-         std::string note = "stale";
-         const std::string number = calllog::FormatNumber("0312345678", note, dir / "shigai.txt");
-         return number + "[" + note + "]";
-       },
-       "0312345678[]"},
-      {"MasterPhoneBook", "teldic.txt",
-       [](const fs::path& dir) {
-         fs::create_directory(dir / "program");
-         WriteBytes(dir / "program" / "teldic.txt", "kept\r\n");
-         const bool copied = calllog::CopyMasterPhoneBook(dir.string(), dir / "program" / "teldic.txt");
-         return std::string(copied ? "copied " : "not copied ") + ReadBytes(dir / "program" / "teldic.txt");
-       },
-       "not copied kept\r\n"},
-      {"SettingsFile", "ringdex.ini",
-       [](const fs::path& dir) {
-         const settings::IniFile ini(dir / "ringdex.ini");
-         return std::to_string(ini.ReadInteger("SYSTEM", "SERVERPORT", 514)) + " " +
-                ini.ReadString("SYSTEM", "DETECT", "default");
-       },
-       "514 default"},
-      {"History", "history.txt",
-       [](const fs::path& dir) {
-         calllog::HistoryFile history(dir / "history.txt");
-         LineList lines;
-         lines.Insert(0, "before");
-         history.Load(lines);
-         return lines.Text();
-       },
-       "before\r\n"},
-  };
-}
+using file_readers::Reader;
+using file_readers::Readers;
 
 struct Case {
   Reader reader;

@@ -1,4 +1,5 @@
 #include "platform/cp932.h"
+#include "platform/utf8_sequence.h"
 
 // The conversions on POSIX systems: glibc's iconv, whose CP932 is the
 // Windows code page with the NEC and IBM extensions.
@@ -35,14 +36,6 @@ Converter& ToUtf8Converter() {
 Converter& FromUtf8Converter() {
   static Converter c("CP932", "UTF-8");
   return c;
-}
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
 }
 
 // Converts `in`, calling `invalid(rest)` at every spot the converter refuses;

@@ -1,4 +1,5 @@
 #include "platform/cp932.h"
+#include "platform/utf8_sequence.h"
 #include "platform/cp932_wide.h"
 
 // The conversions on Windows: the system's own code page 932. It gives the
@@ -107,14 +108,6 @@ std::string WideToUtf8(std::wstring_view wide) {
   std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
   if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
   return out;
-}
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
 }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }

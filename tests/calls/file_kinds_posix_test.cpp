@@ -57,20 +57,9 @@ std::vector<Kind> Kinds() {
 using file_readers::Reader;
 using file_readers::Readers;
 
-struct Case {
-  Reader reader;
-  Kind kind;
-};
+using Case = file_readers::Case<Kind>;
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.reader.name << "_" << c.kind.name; }
-
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
-  for (const Reader& reader : Readers()) {
-    for (const Kind& kind : Kinds()) cases.push_back({reader, kind});
-  }
-  return cases;
-}
+std::vector<Case> Cases() { return file_readers::Cases(Kinds()); }
 
 // Runs `read` in a child process; its result, or "HUNG" when it takes longer
 // than the limit (the child is then killed).

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ inline std::vector<Reader> Readers() {
        },
        "before\r\n"},
   };
+}
+
+// Every reader against every kind of thing under the name; a kind has a
+// `name` too, for the case's name.
+template <typename Kind>
+struct Case {
+  Reader reader;
+  Kind kind;
+};
+
+template <typename Kind>
+void PrintTo(const Case<Kind>& c, std::ostream* os) {
+  *os << c.reader.name << "_" << c.kind.name;
+}
+
+template <typename Kind>
+std::vector<Case<Kind>> Cases(const std::vector<Kind>& kinds) {
+  std::vector<Case<Kind>> cases;
+  for (const Reader& reader : Readers()) {
+    for (const Kind& kind : kinds) cases.push_back({reader, kind});
+  }
+  return cases;
 }
 
 }  // namespace file_readers

@@ -2,6 +2,7 @@
 
 #include "box_recorder.h"
 #include "support/temp_dir.h"
+#include "support/udp_port.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,13 +24,6 @@
 using testing_support::Sjis;
 
 namespace {
-
-// A port that nothing holds right now.
-int FreePort() {
-  QUdpSocket probe;
-  if (!probe.bind(QHostAddress::AnyIPv4, 0)) throw std::runtime_error("no free port");
-  return probe.localPort();
-}
 
 bool ProcessEventsUntil(const std::function<bool()>& done) {
   QDeadlineTimer deadline(10000);
@@ -56,7 +50,7 @@ struct Event {
 class UdpReceiver : public ::testing::Test {
  protected:
   void SetUp() override {
-    port_ = FreePort();
+    port_ = testing_support::FreeUdpPort();
     receiver_.SetLocalPort(port_);
     receiver_.OnDataReceived = [this](int count, const std::string& ip, int port) {
       std::string text(TNMUDP::kBufferSize, '\0');
@@ -184,7 +178,7 @@ TEST_F(UdpReceiver, ReportsAnErrorOfTheHandlerAndKeepsReceiving) {
 
 TEST_F(UdpReceiver, RebindingMovesToTheNewPortAndFreesTheOld) {
   const int old_port = port_;
-  const int new_port = FreePort();
+  const int new_port = testing_support::FreeUdpPort();
   receiver_.SetLocalPort(new_port);
   EXPECT_EQ(receiver_.LocalPort(), new_port);
 
@@ -200,7 +194,7 @@ TEST_F(UdpReceiver, PortInUseByAnotherSocketIsRefusedWithAJapaneseMessage) {
   // The other program allows sharing (as Qt and many daemons do by default);
   // the receiver must still not share the port with it.
   QUdpSocket holder;
-  const int busy = FreePort();
+  const int busy = testing_support::FreeUdpPort();
   ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, static_cast<quint16>(busy), QAbstractSocket::ShareAddress));
 
   const std::string error = OpenError([&] { receiver_.SetLocalPort(busy); });

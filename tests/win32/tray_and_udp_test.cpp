@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/tray_icon.h"
 #include "platform/forms/udp_receiver.h"
+#include "support/udp_port.h"
 #include "win32_testing.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,7 @@
 
 namespace {
 
-int FreeUdpPort() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int size = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  closesocket(s);
-  return ntohs(address.sin_port);
-}
+using testing_support::FreeUdpPort;
 
 void Send(int port, const std::string& bytes) {
   SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);

@@ -6,6 +6,7 @@
 #include "wine_program.h"
 
 #include "support/temp_dir.h"
+#include "support/udp_port.h"
 
 #include <stdexcept>
 #include <thread>
@@ -170,19 +171,6 @@ void ClickAndGoOn(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 void Type(HWND edit, std::wstring_view text) {
   const std::wstring value(text);
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
-}
-
-int FreeUdpPort() {
-  NeedWinsock();
-  SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int length = sizeof address;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  closesocket(probe);
-  return ntohs(address.sin_port);
 }
 
 bool UdpPortBound(int port) {

@@ -7,6 +7,7 @@
 // (or a person) would.
 
 #include "support/temp_dir.h"
+#include "support/udp_port.h"
 
 #include <windows.h>
 
@@ -83,7 +84,7 @@ void Type(HWND edit, std::wstring_view text);
 
 // UDP over loopback: a port nobody holds now, whether a socket of this
 // machine is bound to a port, and one datagram to 127.0.0.1.
-int FreeUdpPort();
+using testing_support::FreeUdpPort;
 bool UdpPortBound(int port);
 void SendDatagram(int port, std::string_view bytes);
 

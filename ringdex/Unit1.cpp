@@ -279,6 +279,10 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   }
 
   LineList& lines = Memo1->Lines();
+  // The list's control catches up with the trim and the new line when the
+  // handler is done: its layout would otherwise stand between the datagram
+  // and the history writer.
+  const LineListUpdate update(lines);
   if (lines.Count() >= calllog::kListTrimIndex) {
     lines.Delete(calllog::kListTrimIndex);
     Memo1->ScrollToTop();

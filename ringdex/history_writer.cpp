@@ -22,11 +22,16 @@ HistoryWriter::~HistoryWriter() {
 }
 
 void HistoryWriter::Submit(std::string text) {
+  bool idle = false;
   {
     const std::lock_guard lock(mutex_);
+    idle = !writing_ && !waiting_;
     waiting_ = std::move(text);
   }
   work_or_stop_.notify_one();
+  // A writer that was waiting starts on this text at once: on a busy
+  // processor it would otherwise wait until this thread has drawn the call.
+  if (idle) std::this_thread::yield();
 }
 
 void HistoryWriter::WaitUntilIdle() {

@@ -83,7 +83,12 @@ void CallListView::UpdateEnded() {
   batching_ = false;
   std::vector<Change> noted;
   noted.swap(noted_);
+  // One edit of the document: it lays itself out once, and a trim and a new
+  // line, which leave the number of lines as it was, leave the scroll bar alone.
+  QTextCursor edit(document());
+  edit.beginEditBlock();
   for (const Change& change : noted) Make(change);
+  edit.endEditBlock();
   ShowMoreIfEmpty();
 }
 

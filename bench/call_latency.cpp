@@ -17,6 +17,7 @@
 //
 // Flags: --rounds=7 --calls=9 (per program and round) --settle_ms=100
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --table=PATH
+//        --raw=PATH (appends "entries round program µs" for every call)
 
 #include "data_gen.h"
 #include "loopback.h"
@@ -57,6 +58,7 @@ struct Options {
   int calls = 9;
   std::chrono::milliseconds settle{100};
   std::vector<std::size_t> entries{1000, 10000, 100000};
+  std::string raw;  // every call's time, one line each, when given
 };
 
 // "1000,100000" as sizes.
@@ -245,6 +247,8 @@ Rounds RunSize(const Options& o, std::size_t entries) {
   if (!floor.Ready(o.settle) || !logger.Ready(o.settle)) return result;
 
   result.load_before = LoadAverage();
+  std::optional<std::ofstream> raw;
+  if (!o.raw.empty()) raw.emplace(o.raw, std::ios::app);
   for (int round = 0; round < o.rounds; ++round) {
     // Call by call in turns, the floor first in one pair and the logger first
     // in the next: both meet the same moment of the machine's load.
@@ -259,6 +263,10 @@ Rounds RunSize(const Options& o, std::size_t entries) {
       }
       f.push_back(floor_first ? *first : *second);
       l.push_back(floor_first ? *second : *first);
+      if (raw) {
+        *raw << entries << ' ' << round + 1 << " floor " << f.back() << '\n'
+             << entries << ' ' << round + 1 << " logger " << l.back() << '\n';
+      }
     }
     const double fm = Median(f), lm = Median(l);
     result.floor_medians.push_back(fm);
@@ -283,6 +291,7 @@ int main(int argc, char** argv) {
       else if (arg.starts_with("--calls=")) o.calls = std::clamp(std::stoi(std::string(arg.substr(8))), 3, 500);
       else if (arg.starts_with("--settle_ms=")) o.settle = std::chrono::milliseconds(std::clamp(std::stoi(std::string(arg.substr(12))), 10, 1000));
       else if (arg.starts_with("--entries=")) o.entries = SizeList(arg.substr(10));
+      else if (arg.starts_with("--raw=")) o.raw = arg.substr(6);
       else if (arg.starts_with("--binary=")) o.binary = arg.substr(9);
       else if (arg.starts_with("--floor=")) o.floor = arg.substr(8);
       else throw std::invalid_argument("unknown flag " + std::string(arg));

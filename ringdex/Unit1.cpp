@@ -304,10 +304,10 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
-  TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
+  TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

@@ -1,5 +1,7 @@
 #include "ringdex/history_writer.h"
 
+#include "platform/thread_priority.h"
+
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -40,6 +42,9 @@ void HistoryWriter::WaitUntilIdle() {
 }
 
 void HistoryWriter::Run() {
+  // Woken for a text, or by the disk in the middle of a write, the writer has
+  // a few microseconds to do that stand between a call and its line on disk.
+  thread_priority::RunPromptlyWhenWoken();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_or_stop_.wait(lock, [this] { return waiting_ || stopping_; });

@@ -15,7 +15,7 @@
 // 10,000 / 100,000 entries; goal: a median at most 1.1 times the floor at
 // every size.
 //
-// Flags: --rounds=7 --calls=9 (per program and round) --settle_ms=100
+// Flags: --rounds=7 --calls=21 (per program and round) --settle_ms=50
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --table=PATH
 //        --raw=PATH (appends "entries round program µs" for every call)
 
@@ -55,8 +55,8 @@ struct Options {
   std::string binary = RINGDEX_BINARY;
   std::string floor = FLOOR_BINARY;
   int rounds = 7;
-  int calls = 9;
-  std::chrono::milliseconds settle{100};
+  int calls = 21;
+  std::chrono::milliseconds settle{50};
   std::vector<std::size_t> entries{1000, 10000, 100000};
   std::string raw;  // every call's time, one line each, when given
 };

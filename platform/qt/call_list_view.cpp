@@ -81,6 +81,7 @@ void CallListView::UpdateBegun() { batching_ = true; }
 
 void CallListView::UpdateEnded() {
   batching_ = false;
+  if (noted_.empty()) return;  // a datagram that changed nothing here
   std::vector<Change> noted;
   noted.swap(noted_);
   // One edit of the document: it lays itself out once, and a trim and a new

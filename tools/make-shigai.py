@@ -40,6 +40,11 @@ split field has characters, and notes " >area exchange局"):
 - Numbers of other kinds that the logger does not group by rules of its own
   (0570, 0990, 020 in this data) get a record each, split as the metadata
   splits them, with a note that names their kind for the whole country.
+- Numbers the logger groups by its own rules (mobile, IP phone, free dial)
+  get no record, so no note: the prefix already says what they are, and a
+  note such as " >全国 携帯電話局" would only lengthen the most common line of
+  an unknown caller. Only where a shorter area code's record would give them
+  its note (060 under 06, Osaka) a record names their kind instead.
 """
 
 import argparse
@@ -83,6 +88,7 @@ KIND_NAMES = {
     PhoneNumberType.PREMIUM_RATE: "ダイヤルQ2",
     PhoneNumberType.PAGER: "無線呼出し",
     PhoneNumberType.TOLL_FREE: "フリーダイヤル",
+    PhoneNumberType.PERSONAL_NUMBER: "FMC",
 }
 # Names the note lists before it ends in "ほか"; with one more it lists them all.
 NAMES_SHOWN = 3
@@ -179,8 +185,7 @@ def fixed_line_blocks():
 
 
 def other_kind_blocks():
-    """Valid numbers of other kinds, dialled with a leading 0, that the
-    logger's own rules leave to the file."""
+    """Valid numbers of other kinds, dialled with a leading 0."""
     lengths = [n for n in METADATA.general_desc.possible_length if 7 <= n <= 10]
     blocks = []
     for first in range(100, 1000):
@@ -192,8 +197,6 @@ def other_kind_blocks():
             for rest in range(1000):
                 national = f"{first}{rest:03d}"
                 dialled = "0" + national
-                if dialled.startswith(LOGGER_RULE_PREFIXES):
-                    continue
                 low = national + "0" * (length - 6)
                 high = national + "9" * (length - 6)
                 kind = number_kind(low)
@@ -258,7 +261,10 @@ def choose_codes(blocks):
     chosen = []
     for root in roots:
         chosen += best(root, None)[1]
-    return sorted(chosen)
+    # A code all of whose numbers take longer codes is dropped: it would only
+    # catch numbers the data does not know.
+    takes = {record_of(b.prefix, chosen) for b in blocks}
+    return sorted(code for code in chosen if code in takes)
 
 
 def record_of(prefix, kept):
@@ -289,8 +295,6 @@ def make_records(blocks, kept):
         taken[record_of(block.prefix, kept)].append(block)
     records = []
     for code in kept:
-        if not taken[code]:
-            continue  # every number that begins with it takes a longer code
         own = [b for b in blocks if b.code == code]
         splits = {b.split for b in own}
         kinds = {b.kind for b in taken[code]}
@@ -307,8 +311,25 @@ def make_records(blocks, kept):
             exchange = code  # the data names no place: the note names the code
         pattern = code + "x" * (splits.pop() - len(code))
         records.append((exchange, code, pattern, area))
-    # The first match wins: a longer code before a shorter one that begins it.
-    records.sort(key=lambda record: record[1].ljust(BLOCK_DIGITS, "~"))
+    return records
+
+
+def ruled_prefix_records(ruled_blocks, kept):
+    """Records that keep the note of a shorter code off the numbers the
+    logger groups by its own rules (060 would otherwise take the note of 06,
+    Osaka). They only give the note: the logger's rule places the hyphens."""
+    records = []
+    for prefix in LOGGER_RULE_PREFIXES:
+        if record_of(prefix, kept) is None:
+            continue
+        under = [b for b in ruled_blocks if b.prefix.startswith(prefix)]
+        kinds = {b.kind for b in under}
+        splits = {b.split for b in under}
+        if len(kinds) != 1 or len(splits) != 1 or next(iter(kinds)) not in KIND_NAMES:
+            sys.exit(f"make-shigai: {prefix} would take the note of {record_of(prefix, kept)}, "
+                     f"and its numbers are of the kinds {kinds}")
+        pattern = prefix + "x" * (splits.pop() - len(prefix))
+        records.append((KIND_NAMES[kinds.pop()], prefix, pattern, NATIONWIDE_AREA))
     return records
 
 
@@ -349,9 +370,14 @@ def notice_bytes():
 
 
 def build():
-    blocks = fixed_line_blocks() + other_kind_blocks()
+    others = other_kind_blocks()
+    ruled = [b for b in others if b.prefix.startswith(LOGGER_RULE_PREFIXES)]
+    blocks = fixed_line_blocks() + [b for b in others if b not in ruled]
     kept = choose_codes(blocks)
-    return blocks, kept, make_records(blocks, kept)
+    records = make_records(blocks, kept) + ruled_prefix_records(ruled, kept)
+    # The first match wins: a longer code before a shorter one that begins it.
+    records.sort(key=lambda record: record[1].ljust(BLOCK_DIGITS, "~"))
+    return blocks, kept, records
 
 
 def write_outputs(folder):
@@ -422,14 +448,23 @@ def report():
     print(f"- area codes in the data: {len({b.code for b in fixed})}")
     print(f"- valid fixed-line numbers: {total:,}; hyphenated as the data writes them: "
           f"{right:,} ({100 * right / total:.2f} %)")
-    print("\nRanges that come out otherwise:\n")
-    print("| range | written | shown | numbers |")
-    print("|---|---|---|---|")
     wrong = collections.defaultdict(list)
     for b in fixed:
         record = record_of(b.prefix, kept)
         if record != b.code:
             wrong[(record, b.code, b.split)].append(b)
+    print("\nNumbers that come out otherwise, by the code Japan writes and the record "
+          "that takes them:\n")
+    print("| written with | taken by | numbers |")
+    print("|---|---|---|")
+    by_codes = collections.Counter()
+    for (record, code, _), group in wrong.items():
+        by_codes[(code, record)] += sum(b.numbers for b in group)
+    for (code, record), numbers in sorted(by_codes.items()):
+        print(f"| {code} | {record or '(none)'} | {numbers:,} |")
+    print("\nThe ranges one by one:\n")
+    print("| range | written | shown | numbers |")
+    print("|---|---|---|---|")
     rows = []
     for (record, code, split), group in wrong.items():
         for prefix in collapse(b.prefix for b in group):

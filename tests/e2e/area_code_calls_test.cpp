@@ -47,6 +47,8 @@ const std::vector<AreaCall> kAreaCalls = {
     {"PremiumRateNumber", "0990123456", "0990-123-456 >全国 ダイヤルQ2局"},
     {"MobileNumberWithTheRoutersSuffix", "09012345678/1", "090-1234-5678"},
     {"FreeDialNumber", "0120123456", "0120-123-456"},
+    // Grouped by the logger's own rule; its own record keeps Osaka's note (06) off.
+    {"NumberOf060NamesItsKindAndNotOsaka", "06012345678", "060-1234-5678 >全国 FMC局"},
     {"CallerInThePhoneBookGetsANameAndNoNote", "0662345678", "山田商店 06-6234-5678"},
 };
 

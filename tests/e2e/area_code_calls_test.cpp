@@ -45,6 +45,7 @@ const std::vector<AreaCall> kAreaCalls = {
      "042-922-1234 >固定電話 所沢・国分寺・立川ほか局"},
     {"NavigationDialNumber", "0570123456", "0570-123-456 >全国 ナビダイヤル局"},
     {"PremiumRateNumber", "0990123456", "0990-123-456 >全国 ダイヤルQ2局"},
+    {"PagerNumber", "02012345678", "020-1234-5678 >全国 無線呼出し局"},
     {"MobileNumberWithTheRoutersSuffix", "09012345678/1", "090-1234-5678"},
     {"FreeDialNumber", "0120123456", "0120-123-456"},
     // Grouped by the logger's own rule; its own record keeps Osaka's note (06) off.

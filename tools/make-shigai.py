@@ -18,9 +18,9 @@ The output is the same bytes for the same data version: nothing depends on the
 clock, the machine or the order of a dictionary.
 
 How the records are chosen (the logger reads each word "exchange,prefix,
-split,area", takes the first record whose prefix begins the number, puts the
-second hyphen behind the prefix and the first after as many digits as the
-split field has characters, and notes " >area exchange局"):
+split,area", takes the first record whose prefix begins the number, puts a
+hyphen behind the prefix and another after as many digits as the split field
+has characters, and notes " >area exchange局"):
 
 - A fixed-line number of Japan is split by the digits it begins with, up to
   its sixth digit; the logger keys a record by the area code alone. Every
@@ -34,9 +34,9 @@ split field has characters, and notes " >area exchange局"):
   data's Japanese names): one or a few names together, or the three with the
   most numbers and "ほか" where there are more, so that it never names one
   place for a number of another. Where the data names no place for any of
-  them, the note names the area code instead (" >固定電話 08389局"). The data's English names also give
-  prefectures, but several are wrong (今市 in Ehime, 下市 in Yamaguchi), so
-  the note does not name prefectures.
+  them, the note names the area code instead (" >固定電話 08389局"). The
+  data's English names also give prefectures, but several are wrong (今市 in
+  Ehime, 下市 in Yamaguchi), so the note does not name prefectures.
 - Numbers of other kinds that the logger does not group by rules of its own
   (0570, 0990, 020 in this data) get a record each, split as the metadata
   splits them, with a note that names their kind for the whole country.
@@ -103,15 +103,19 @@ class Block:
 
     def __init__(self, prefix, code, split, numbers, kind, place):
         self.prefix = prefix    # 7 dialled digits
-        self.code = code        # the area code: the digits before the first hyphen
-        self.split = split      # the digits before the second hyphen
+        self.code = code        # the area code: the digits before the left hyphen
+        self.split = split      # how many digits come before the right hyphen
         self.numbers = numbers  # how many valid numbers the block holds
         self.kind = kind        # PhoneNumberType
         self.place = place      # the geocoding data's Japanese name, or None
 
 
 def national_groups(national_number):
-    """The number's digit groups as the metadata formats it nationally."""
+    """The number's digit groups as the metadata formats it nationally.
+
+    Asks the library which of its formats applies, as its format_number does
+    (which would take minutes for every block); --sample checks the outcome
+    against format_number itself."""
     rule = _choose_formatting_pattern_for_number(METADATA.number_format, national_number)
     if rule is None:
         return None
@@ -127,9 +131,6 @@ def national_groups(national_number):
 def hyphenated(national_number):
     """The number as libphonenumber writes it in Japan."""
     number = PhoneNumber(country_code=COUNTRY_CODE, national_number=int(national_number))
-    if national_number.startswith("0"):
-        number.italian_leading_zero = True
-        number.number_of_leading_zeros = len(national_number) - len(national_number.lstrip("0"))
     return phonenumbers.format_number(number, PhoneNumberFormat.NATIONAL)
 
 
@@ -138,6 +139,14 @@ def number_kind(national_number):
     if not phonenumbers.is_valid_number(number):
         return None
     return phonenumbers.number_type(number)
+
+
+def longest_prefix_in(text, prefixes):
+    """The longest beginning of `text` that is one of `prefixes`, or None."""
+    for length in range(len(text), 0, -1):
+        if text[:length] in prefixes:
+            return text[:length]
+    return None
 
 
 def place_of(national_number):
@@ -185,14 +194,15 @@ def fixed_line_blocks():
 
 
 def other_kind_blocks():
-    """Valid numbers of other kinds, dialled with a leading 0."""
-    lengths = [n for n in METADATA.general_desc.possible_length if 7 <= n <= 10]
+    """Valid numbers of other kinds, dialled with a leading 0 (those of 11
+    digits and more are carriers' numbers that begin with 00)."""
+    lengths = [n for n in METADATA.general_desc.possible_length if n <= 10]
     blocks = []
     for first in range(100, 1000):
         for length in lengths:
             tail = length - 3
             kinds = {number_kind(f"{first}{d * tail}") for d in "0123456789"}
-            if kinds == {None} or kinds <= {None, PhoneNumberType.FIXED_LINE}:
+            if kinds <= {None, PhoneNumberType.FIXED_LINE}:
                 continue
             for rest in range(1000):
                 national = f"{first}{rest:03d}"
@@ -216,26 +226,14 @@ def choose_codes(blocks):
     it), with the code that applies from above, and keeps or drops each."""
     codes = sorted({b.code for b in blocks})
     code_set = set(codes)
-
-    def parent(code):
-        for length in range(len(code) - 1, 0, -1):
-            if code[:length] in code_set:
-                return code[:length]
-        return None
-
-    def deepest_code(prefix):
-        for length in range(len(prefix), 0, -1):
-            if prefix[:length] in code_set:
-                return prefix[:length]
-        return None
-
     children = collections.defaultdict(list)
     roots = []
     for code in codes:
-        (children[parent(code)] if parent(code) else roots).append(code)
+        parent = longest_prefix_in(code[:-1], code_set)
+        (children[parent] if parent else roots).append(code)
     direct = collections.defaultdict(list)
     for block in blocks:
-        direct[deepest_code(block.prefix)].append(block)
+        direct[longest_prefix_in(block.prefix, code_set)].append(block)
 
     memo = {}
 
@@ -263,15 +261,14 @@ def choose_codes(blocks):
         chosen += best(root, None)[1]
     # A code all of whose numbers take longer codes is dropped: it would only
     # catch numbers the data does not know.
+    chosen = frozenset(chosen)
     takes = {record_of(b.prefix, chosen) for b in blocks}
-    return sorted(code for code in chosen if code in takes)
+    return frozenset(code for code in chosen if code in takes)
 
 
 def record_of(prefix, kept):
-    for length in range(len(prefix), 0, -1):
-        if prefix[:length] in kept:
-            return prefix[:length]
-    return None
+    """The kept code whose record the numbers that begin with `prefix` take."""
+    return longest_prefix_in(prefix, kept)
 
 
 def places_text(blocks):
@@ -294,7 +291,7 @@ def make_records(blocks, kept):
     for block in blocks:
         taken[record_of(block.prefix, kept)].append(block)
     records = []
-    for code in kept:
+    for code in sorted(kept):
         own = [b for b in blocks if b.code == code]
         splits = {b.split for b in own}
         kinds = {b.kind for b in taken[code]}

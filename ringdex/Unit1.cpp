@@ -1,6 +1,6 @@
 #include "ringdex/Unit1.h"
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"

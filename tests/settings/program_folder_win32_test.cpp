@@ -4,7 +4,7 @@
 // refused folder itself is checked on Linux only.)
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // lists and read-only media answer for themselves), and the user's local
 // application data folder.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 
 #include <windows.h>
 #include <knownfolders.h>

@@ -1,7 +1,7 @@
 // The program folder's questions to a POSIX system: write access for the real
 // user (access(2)), and the XDG data folder.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>

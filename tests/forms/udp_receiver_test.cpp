@@ -1,6 +1,6 @@
 #include "platform/forms/udp_receiver.h"
 
-#include "box_recorder.h"
+#include "support/box_recorder.h"
 #include "support/temp_dir.h"
 #include "support/udp_port.h"
 

@@ -8,11 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
-"$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest icoutils zip
+"$root/tools/ensure-packages.sh" @windows
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+  (cd "$root" && cmake --preset windows -B "$build")
 fi
 if ! cmake --build "$build" --parallel "$(nproc)" --target ringdex ringcfg; then
   echo "package-windows: ringdex.exe and ringcfg.exe could not be built" >&2

@@ -3,7 +3,7 @@
 // data folder, created on first use.
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -126,6 +126,11 @@ void TForm1::BuildComponents() {
     }
   };
 
+  // While a call is on its way to the disk, the list's control waits.
+  list_written_ = new TTimer(this);
+  list_written_->SetInterval(1);
+  list_written_->OnTimer = [this] { ReleaseListWhenWritten(); };
+
   // A port that could not be opened is tried again now and then.
   port_retry_ = new TTimer(this);
   port_retry_->SetInterval(kPortRetryMs);
@@ -281,9 +286,10 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   }
 
   LineList& lines = Memo1->Lines();
-  // The list's control catches up with the trim and the new line when the
-  // handler is done: its layout would otherwise stand between the datagram
-  // and the history writer.
+  // The list's control catches up with the trim and the new line once the
+  // call is on disk (HoldListUntilWritten), or when the handler is done with a
+  // datagram that is no call: its layout would otherwise stand between the
+  // datagram and the history writer.
   const LineListUpdate update(lines);
   if (lines.Count() >= calllog::kListTrimIndex) {
     lines.Delete(calllog::kListTrimIndex);
@@ -309,7 +315,29 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
+  HoldListUntilWritten();
   TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
+}
+
+// Laying out and drawing the list takes the processors for about a
+// millisecond, and a flushed write that it overlaps reaches the disk some
+// half a millisecond later: the list, the one part of a call that costs that
+// much to show, is drawn once the writer is done (within a few milliseconds)
+// or kListHoldMs after the call at the latest. The list's lines, the title
+// and the tray change at once.
+void TForm1::HoldListUntilWritten() {
+  if (!list_held_) Memo1->Lines().BeginUpdate();
+  list_held_ = true;
+  list_held_ms_ = 0;
+  list_written_->SetEnabled(true);
+}
+
+void TForm1::ReleaseListWhenWritten() {
+  if (!history_writer_.Idle() && ++list_held_ms_ < kListHoldMs) return;
+  list_written_->SetEnabled(false);
+  if (!list_held_) return;
+  list_held_ = false;
+  Memo1->Lines().EndUpdate();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

@@ -85,6 +85,9 @@ class TForm1 : public TForm {
   static constexpr int kPortRetryMs = 5000;
   // How often the tray is looked for while the list is put away in it.
   static constexpr int kTrayWatchMs = 2000;
+  // The call list's control lays out and draws a call once the history writer
+  // has it on disk (looked at every millisecond), or after this long.
+  static constexpr int kListHoldMs = 20;
 
   // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
   // it cannot be refused; a save that fails is told on standard error and
@@ -116,6 +119,9 @@ class TForm1 : public TForm {
   void ShowPortSign();
   void TellPortNotOpen();
 
+  void HoldListUntilWritten();
+  void ReleaseListWhenWritten();
+
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
   void TellUnreadableAllowFrom();
@@ -140,6 +146,10 @@ class TForm1 : public TForm {
   std::string port_problem_;
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
+  // The list's control waits for the history writer (HoldListUntilWritten).
+  TTimer* list_written_ = nullptr;
+  bool list_held_ = false;
+  int list_held_ms_ = 0;  // milliseconds looked at so far
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

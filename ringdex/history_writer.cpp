@@ -41,6 +41,11 @@ void HistoryWriter::WaitUntilIdle() {
   idle_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
 
+bool HistoryWriter::Idle() {
+  const std::lock_guard lock(mutex_);
+  return !waiting_ && !writing_;
+}
+
 void HistoryWriter::Run() {
   // Woken for a text, or by the disk in the middle of a write, the writer has
   // a few microseconds to do that stand between a call and its line on disk.

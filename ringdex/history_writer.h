@@ -38,6 +38,8 @@ class HistoryWriter {
   void Submit(std::string text);
   // Blocks until every text handed over has been written (or has failed).
   void WaitUntilIdle();
+  // Whether every text handed over has been written (or has failed), now.
+  bool Idle();
 
  private:
   void Run();

@@ -95,6 +95,26 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
 }
 
+TEST(HistoryWriter, IsIdleOnlyWhenNothingHandedOverIsLeftToWrite) {
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
+  calllog::HistoryWriter writer([&](const std::string& text) {
+    if (text == "1") {
+      first_started.count_down();
+      first_may_finish.wait();
+    }
+  });
+  EXPECT_TRUE(writer.Idle());
+  writer.Submit("1");
+  first_started.wait();
+  EXPECT_FALSE(writer.Idle()) << "while the first text is being written";
+  writer.Submit("2");
+  EXPECT_FALSE(writer.Idle()) << "while a second text waits";
+  first_may_finish.count_down();
+  writer.WaitUntilIdle();
+  EXPECT_TRUE(writer.Idle());
+}
+
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to land when the end begins.

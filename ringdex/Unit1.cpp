@@ -66,7 +66,10 @@ TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path progra
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { application::SetSessionHooks({}); }
+TForm1::~TForm1() {
+  application::SetSessionHooks({});
+  alive_.reset();
+}
 
 void TForm1::BuildComponents() {
   SetCaption(texts::kProductTitle);
@@ -126,10 +129,18 @@ void TForm1::BuildComponents() {
     }
   };
 
-  // While a call is on its way to the disk, the list's control waits.
-  list_written_ = new TTimer(this);
-  list_written_->SetInterval(1);
-  list_written_->OnTimer = [this] { ReleaseListWhenWritten(); };
+  // While a call is on its way to the disk, the list's control waits: until
+  // the writer tells it has written, or kListHoldMs at the latest.
+  list_hold_limit_ = new TTimer(this);
+  list_hold_limit_->SetInterval(kListHoldMs);
+  list_hold_limit_->OnTimer = [this] { ReleaseList(); };
+  history_writer_.SetIdleNotice([alive = std::weak_ptr<TForm1*>(alive_)] {
+    application::Post([alive] {
+      const std::shared_ptr<TForm1*> form = alive.lock();
+      // A newer text is on its way: its own notice will come.
+      if (form && (*form)->history_writer_.Idle()) (*form)->ReleaseList();
+    });
+  });
 
   // A port that could not be opened is tried again now and then.
   port_retry_ = new TTimer(this);
@@ -328,13 +339,11 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 void TForm1::HoldListUntilWritten() {
   if (!list_held_) Memo1->Lines().BeginUpdate();
   list_held_ = true;
-  list_held_ms_ = 0;
-  list_written_->SetEnabled(true);
+  list_hold_limit_->SetEnabled(true);  // counts anew from this call
 }
 
-void TForm1::ReleaseListWhenWritten() {
-  if (!history_writer_.Idle() && ++list_held_ms_ < kListHoldMs) return;
-  list_written_->SetEnabled(false);
+void TForm1::ReleaseList() {
+  list_hold_limit_->SetEnabled(false);
   if (!list_held_) return;
   list_held_ = false;
   Memo1->Lines().EndUpdate();

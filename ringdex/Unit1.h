@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,7 @@ class TForm1 : public TForm {
   // How often the tray is looked for while the list is put away in it.
   static constexpr int kTrayWatchMs = 2000;
   // The call list's control lays out and draws a call once the history writer
-  // has it on disk (looked at every millisecond), or after this long.
+  // has it on disk, or after this long.
   static constexpr int kListHoldMs = 20;
 
   // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
@@ -120,7 +121,7 @@ class TForm1 : public TForm {
   void TellPortNotOpen();
 
   void HoldListUntilWritten();
-  void ReleaseListWhenWritten();
+  void ReleaseList();
 
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
@@ -147,9 +148,11 @@ class TForm1 : public TForm {
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
   // The list's control waits for the history writer (HoldListUntilWritten).
-  TTimer* list_written_ = nullptr;
+  TTimer* list_hold_limit_ = nullptr;
   bool list_held_ = false;
-  int list_held_ms_ = 0;  // milliseconds looked at so far
+  // This form, for the writer's notices posted to the message loop: gone
+  // with the form, so that a notice that comes later does nothing.
+  std::shared_ptr<TForm1*> alive_ = std::make_shared<TForm1*>(this);
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

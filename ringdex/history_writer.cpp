@@ -41,6 +41,11 @@ void HistoryWriter::WaitUntilIdle() {
   idle_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
 
+void HistoryWriter::SetIdleNotice(std::function<void()> notice) {
+  const std::lock_guard lock(mutex_);
+  idle_notice_ = std::move(notice);
+}
+
 bool HistoryWriter::Idle() {
   const std::lock_guard lock(mutex_);
   return !waiting_ && !writing_;
@@ -69,7 +74,15 @@ void HistoryWriter::Run() {
     text = std::string();  // freed outside the lock, which Submit waits for
     lock.lock();
     writing_ = false;
-    if (!waiting_) idle_.notify_all();
+    if (!waiting_) {
+      idle_.notify_all();
+      if (idle_notice_) {
+        const std::function<void()> notice = idle_notice_;
+        lock.unlock();
+        notice();
+        lock.lock();
+      }
+    }
   }
 }
 

@@ -40,11 +40,15 @@ class HistoryWriter {
   void WaitUntilIdle();
   // Whether every text handed over has been written (or has failed), now.
   bool Idle();
+  // Called on the writer's thread each time it has written (or failed to
+  // write) the last text handed over; set before the first Submit.
+  void SetIdleNotice(std::function<void()> notice);
 
  private:
   void Run();
 
   WriteText write_;
+  std::function<void()> idle_notice_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;
   std::condition_variable idle_;

@@ -115,6 +115,40 @@ TEST(HistoryWriter, IsIdleOnlyWhenNothingHandedOverIsLeftToWrite) {
   EXPECT_TRUE(writer.Idle());
 }
 
+TEST(HistoryWriter, TellsWhenItHasWrittenTheLastTextHandedOverAndNotBefore) {
+  testing_support::Latch first_started(1);
+  testing_support::Latch first_may_finish(1);
+  testing_support::Latch told(1);
+  std::mutex mutex;
+  std::vector<std::string> written;
+  std::vector<std::vector<std::string>> written_when_told;
+  calllog::HistoryWriter writer([&](const std::string& text) {
+    if (text == "1") {
+      first_started.count_down();
+      first_may_finish.wait();
+    }
+    const std::lock_guard lock(mutex);
+    written.push_back(text);
+  });
+  writer.SetIdleNotice([&] {
+    {
+      const std::lock_guard lock(mutex);
+      written_when_told.push_back(written);
+    }
+    told.count_down();
+  });
+
+  writer.Submit("1");
+  first_started.wait();
+  writer.Submit("2");  // waits while "1" is written: no notice in between
+  first_may_finish.count_down();
+  told.wait();
+  writer.WaitUntilIdle();
+
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(written_when_told, (std::vector<std::vector<std::string>>{{"1", "2"}}));
+}
+
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to land when the end begins.

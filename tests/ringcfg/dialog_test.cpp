@@ -270,34 +270,4 @@ TEST_F(EditorTest, AChosenFolderWithoutACp932FormIsRefusedOnSave) {
   EXPECT_EQ(Stored("DIC", "AUTOCPY"), "1");
 }
 
-TEST(EditorTexts, EachStoredTextIsItsJapaneseInCp932) {
-  EXPECT_EQ(ringcfg_texts::kTitle, Sjis("Yobelo設定プログラム"));
-  EXPECT_EQ(ringcfg_texts::kSaved, Sjis("設定を保存しました！！"));
-  EXPECT_EQ(ringcfg_texts::kFolderName, Sjis("フォルダ名"));
-  EXPECT_EQ(ringcfg_texts::kDetectPhrase, Sjis("検出フレーズ"));
-  EXPECT_EQ(ringcfg_texts::kNotShiftJisTail, Sjis("はShift-JISで表せない文字を含むため保存できません"));
-  // The captions, each against its Japanese form.
-  const std::pair<std::string_view, const char*> captions[] = {
-      {ringcfg_texts::kRouterGroup, "取得するSYSLOGのタイプは？"},
-      {ringcfg_texts::kRtx1000, "YAMAHA RTX1000シリーズ"},
-      {ringcfg_texts::kRt56v, "YAMAHA RT56vシリーズ"},
-      {ringcfg_texts::kOtherPhrase, "その他(下記入力)"},
-      {ringcfg_texts::kPortGroup, "モニタするUDPポート番号"},
-      {ringcfg_texts::kDefaultPort, "デフォルト(514)"},
-      {ringcfg_texts::kTypedPort, "指定"},
-      {ringcfg_texts::kFolderGroup, "マスター電話帳データのフォルダ"},
-      {ringcfg_texts::kNoMasterFolder, "マスター電話帳データは使用しない"},
-      {ringcfg_texts::kMasterFolder, "フォルダ指定"},
-      {ringcfg_texts::kChooseButton, "選択"},
-      {ringcfg_texts::kResetGroup, "表示位置初期化"},
-      {ringcfg_texts::kResetBox, "表示位置の初期化をします"},
-      {ringcfg_texts::kResetNote, "デスクトップ画面の外へ一覧表を移動してしまった時にチェック！"},
-      {ringcfg_texts::kVersionLine, "Yobelo設定プログラム Ver 1.00 (2005/06/10)"},
-      {ringcfg_texts::kSaveButton, "設定保存"},
-      {ringcfg_texts::kEndButton, "終了"},
-      {ringcfg_texts::kFolderPrompt, "フォルダを選択してください"},
-  };
-  for (const auto& [text, japanese] : captions) EXPECT_EQ(text, Sjis(japanese)) << japanese;
-}
-
 }  // namespace

@@ -139,6 +139,8 @@ TGroupBox::TGroupBox(TWinControl* parent, std::string_view caption) : TWinContro
 
 TGroupBox::~TGroupBox() = default;
 
+std::string TGroupBox::Caption() const { return ToCp932Lossy(WidgetOf<QGroupBox>(*this).title()); }
+
 TLabel::TLabel(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
   impl_ = std::make_unique<Impl>(this, new FormLabel(ToQString(caption), ClientOf(parent)));
   WidgetOf<FormLabel>(*this).setTextFormat(Qt::PlainText);

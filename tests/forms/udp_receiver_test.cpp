@@ -72,6 +72,16 @@ TEST_F(UdpReceiver, RaisesOneEventWithCountSenderAddressAndPort) {
   EXPECT_EQ(receiver_.LocalPort(), port_);
 }
 
+// The sender filter goes by this address: another loopback address is
+// another sender.
+TEST_F(UdpReceiver, NamesTheAddressTheDatagramCameFrom) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
+  testing_support::SendUdp(port_, "from another sender", "127.0.0.2");
+  ASSERT_TRUE(WaitForEvents(1));
+  EXPECT_EQ(events_[0].from_ip, "127.0.0.2");
+  EXPECT_EQ(events_[0].text, "from another sender");
+}
+
 struct SizeCase {
   std::size_t sent;
   std::size_t received;

@@ -1,0 +1,26 @@
+#include "support/refused_write.h"
+
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct WritesRefused::Hold {
+  std::filesystem::path folder;
+};
+
+WritesRefused::WritesRefused(const std::filesystem::path& file)
+    : hold_(std::make_unique<Hold>(Hold{file.parent_path()})) {
+  MakeFolderAndItsFilesReadOnly(hold_->folder);
+}
+
+WritesRefused::~WritesRefused() { Release(); }
+
+void WritesRefused::Release() {
+  if (!hold_) return;
+  MakeFolderAndItsFilesWritable(hold_->folder);
+  hold_.reset();
+}
+
+const char* WritesRefused::Cause() { return "a read-only folder with read-only files"; }
+
+}  // namespace testing_support

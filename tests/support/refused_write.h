@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace testing_support {
 
@@ -24,6 +25,8 @@ class WritesRefused {
 
   // What the refusal is on this system, for the test's messages.
   static const char* Cause();
+  // Whether `error` is what the system answers a write it refuses so.
+  static bool Explains(const std::error_code& error);
 
  private:
   struct Hold;

@@ -23,4 +23,9 @@ void WritesRefused::Release() {
 
 const char* WritesRefused::Cause() { return "a read-only folder with read-only files"; }
 
+// Refused by the mode for a user, by the immutable flag for root.
+bool WritesRefused::Explains(const std::error_code& error) {
+  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+}
+
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 
 #include "support/held_file.h"
 
+#include <windows.h>
+
 namespace testing_support {
 
 struct WritesRefused::Hold {
@@ -16,5 +18,10 @@ WritesRefused::~WritesRefused() { Release(); }
 void WritesRefused::Release() { hold_.reset(); }
 
 const char* WritesRefused::Cause() { return "a file held open by another program"; }
+
+bool WritesRefused::Explains(const std::error_code& error) {
+  return error == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) ||
+         error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
+}
 
 }  // namespace testing_support

@@ -8,11 +8,8 @@
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
-
-#include "support/qt_widget.h"
-
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include "support/form_driver.h"
+#include "support/udp_port.h"
 
 #include <regex>
 
@@ -97,9 +94,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
   TForm1& form = StartLogger();
   form.Show();
-  QScrollBar* scroll = testing_support::QtWidget<QPlainTextEdit>(form.Memo1)->verticalScrollBar();
-  scroll->setValue(scroll->maximum());
-  const int bottom = scroll->value();
+  testing_support::ScrollToEnd(*form.Memo1);
+  const int bottom = testing_support::FirstVisibleLine(*form.Memo1);
 
   if (c.call) {
     ReceiveCall("0300000001");
@@ -122,8 +118,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   EXPECT_EQ(lines, expected);
   // The trim brings the top of the list into view; below 100 lines it does not run.
   if (c.lines_before >= 100) {
-    EXPECT_GT(bottom, scroll->minimum()) << "the list was not scrolled down first";
-    EXPECT_EQ(scroll->value(), scroll->minimum());
+    EXPECT_GT(bottom, 0) << "the list was not scrolled down first";
+    EXPECT_EQ(testing_support::FirstVisibleLine(*form.Memo1), 0);
   }
 }
 
@@ -151,6 +147,7 @@ TEST_F(LoggerTest, CallWhosePhraseLiesBeyondByte1024OfA2048ByteDatagramIsFound) 
 }
 
 TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteOldHistory(work_dir_ / "history.txt", 101);
   WriteSettings("ALLOWFROM=127.0.0.2\r\n[DEBUG]\r\nFLAG=1\r\n");
   StartLogger();
@@ -159,7 +156,7 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   testing::internal::CaptureStderr();
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   // Loopback keeps the order: once the allowed call is in, the other was handled.
-  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), QHostAddress("127.0.0.2"));
+  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), "127.0.0.2");
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with("0322222222"); }));
   testing::internal::GetCapturedStderr();
 
@@ -173,10 +170,11 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
 // and the key, and the user sees a balloon, once per sender and run. Other
 // refused datagrams get one line on standard error per sender.
 TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.2\r\n");
   TForm1& form = StartLogger();
   const auto allowed_call = [&](std::string_view number) {
-    SendDatagram(port_, logger_testing::CallDatagram(number), QHostAddress("127.0.0.2"));
+    SendDatagram(port_, logger_testing::CallDatagram(number), "127.0.0.2");
     ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with(number); }));
   };
   testing::internal::CaptureStderr();

@@ -97,7 +97,17 @@ void AdjustLabel(LabelImpl& impl) {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(impl.hwnd, dc);
-  impl.ApplyFont(win32::NarrowedFont(impl.font, std::max<LONG>(1, metrics.tmAveCharWidth * rect.right / size.cx)));
+  const HFONT base = impl.font;
+  LONG width = std::max<LONG>(1, metrics.tmAveCharWidth * rect.right / size.cx);
+  // The characters do not narrow in exact proportion to the average width
+  // asked for (less so the fewer pixels they have): narrower still until
+  // the text fits.
+  for (int tries = 0; tries < 16 && width > 1; ++tries) {
+    const LONG drawn = TextExtent(impl.hwnd, win32::NarrowedFont(base, width), text).cx;
+    if (drawn <= rect.right) break;
+    width = std::max<LONG>(1, std::min<LONG>(width - 1, width * rect.right / drawn));
+  }
+  impl.ApplyFont(win32::NarrowedFont(base, width));
 }
 
 LRESULT CALLBACK EditSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,

@@ -74,13 +74,13 @@ wine_prefix_setup
   mkdir -p "$WINEPREFIX"
   wineserver --kill > /dev/null 2>&1 || true
   wine_prefix_setup
-  wine_prefix_dpi 144
+  wine_prefix_dpi 144 || { echo "test-windows.sh: cannot set the dpi of $WINEPREFIX" >&2; exit 1; }
   wineserver --kill > /dev/null 2>&1 || true
   wineserver --wait > /dev/null 2>&1 || true
   wineserver --persistent > /dev/null 2>&1 || true
   # Wine's services start with the first program and keep its output open:
   # started here, not by the first test, whose end ctest would wait for.
-  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels > /dev/null 2>&1
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels > /dev/null 2>&1 || true
 )
 
 cd "$build"

@@ -226,4 +226,19 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
+// An ALLOWFROM left with its separators only (the entries deleted by hand)
+// names no sender: the logger records calls from the default networks, and
+// nothing is told at start.
+TEST_F(LoggerTest, AllowFromOfSeparatorsOnlyRecordsLoopbackCallsLikeAnEmptyOne) {
+  WriteSettings("ALLOWFROM= , ,,\r\n");
+  testing::internal::CaptureStderr();
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+  EXPECT_EQ(reported.find("ALLOWFROM"), std::string::npos) << reported;
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kBalloonTitle);
+}
+
 }  // namespace

@@ -286,4 +286,24 @@ TEST(HistoryLeftovers, AreRemovedWhenTheHistoryIsLoadedAndOnlyThey) {
   EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
 }
 
+// A history reached through a symbolic link is written beside the file the
+// link names, and that is where a killed write leaves its temporary file.
+TEST(HistoryLeftovers, OfAHistoryThroughALinkAreRemovedBesideTheFileItNames) {
+  testing_support::TempDir dir;
+  testing_support::CurrentDirGuard in_dir(dir.path());
+  fs::create_directory(dir / "data");
+  WriteBytes(dir / "data" / "calls.txt", "line\r\n");
+  WriteBytes(dir / "data" / ".calls.txt.Ab12Cd", std::string(5000, 'x'));
+  WriteBytes(dir / "data" / ".history.txt.Ab12Cd", "kept");
+  fs::create_symlink("data/calls.txt", dir / "history.txt");
+
+  calllog::HistoryFile history;
+  LineList lines;
+  history.Load(lines);
+
+  EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
+  EXPECT_EQ(FolderEntries(dir / "data"), (std::vector<std::string>{".history.txt.Ab12Cd", "calls.txt"}));
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"data", "history.txt"}));
+}
+
 }  // namespace

@@ -198,6 +198,53 @@ TEST(RefusedSenders, TellEachSenderOnceAndTheUserOfItsFirstCallOnly) {
   EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
 }
 
+// A flood from ever new addresses: each kind of datagram (calls and others)
+// has its own cap. Exactly kMaxSenders senders are told, each once, the
+// user only of calls; then one last line, then nothing at all, and no
+// balloon for any sender past the cap. A flood of one kind first leaves the
+// other kind's telling whole, its last line included.
+struct FloodTold {
+  std::size_t senders = 0;
+  std::size_t balloons = 0;
+  std::vector<std::string> last_lines;
+};
+
+FloodTold Flood(calllog::RefusedSenders& refused, bool is_call, const std::string& network) {
+  FloodTold told;
+  for (std::size_t i = 0; i < 3 * calllog::RefusedSenders::kMaxSenders; ++i) {
+    const std::string sender = network + std::to_string(i / 256) + "." + std::to_string(i % 256);
+    for (int again = 0; again < 2; ++again) {  // every sender twice in a row
+      const calllog::RefusedSenders::Notice notice = refused.Refused(sender, is_call);
+      if (notice.tell_user) ++told.balloons;
+      if (notice.error_line.find(sender + " ") != std::string::npos) {
+        ++told.senders;
+      } else if (!notice.error_line.empty()) {
+        told.last_lines.push_back(notice.error_line);
+      }
+    }
+  }
+  return told;
+}
+
+class RefusedSenderCap : public testing::TestWithParam<bool> {};
+
+TEST_P(RefusedSenderCap, TellsTheFirstSendersOnceThenOneLastLineThenNothing) {
+  calllog::RefusedSenders refused;
+  for (const bool is_call : {GetParam(), !GetParam()}) {
+    const FloodTold told = Flood(refused, is_call, is_call ? "10.1." : "10.2.");
+    EXPECT_EQ(told.senders, calllog::RefusedSenders::kMaxSenders) << "calls: " << is_call;
+    EXPECT_EQ(told.balloons, is_call ? calllog::RefusedSenders::kMaxSenders : 0u) << "calls: " << is_call;
+    ASSERT_EQ(told.last_lines.size(), 1u) << "calls: " << is_call;
+    EXPECT_NE(told.last_lines[0].find("no more"), std::string::npos) << told.last_lines[0];
+    EXPECT_NE(told.last_lines[0].find(is_call ? "Calls" : "Datagrams"), std::string::npos) << told.last_lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSenderCap, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Calls" : "OtherDatagrams");
+                         });
+
 TEST(RefusedSenders, StopTellingAfterTheLimitWithOneLastLineAndOtherDatagramsNeverSilenceCalls) {
   calllog::RefusedSenders refused;
   const auto sender = [](std::size_t i) {

@@ -14,10 +14,11 @@ program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-
 # keep compiling), an X server, and for the installation test the desktop
 # entry checker, setcap, dpkg-shlibdeps for the package, xdotool, and ip
 # for the private network namespace; for the desktop tests a window manager,
-# a notification area, the X tools that look at windows, and a D-Bus daemon.
+# a notification area, the X tools that look at windows, and a D-Bus daemon;
+# for the fuzz targets clang with its libFuzzer and sanitizer runtimes.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth bsdutils
   desktop-file-utils libcap2-bin dpkg-dev xdotool iproute2
-  openbox wmctrl x11-utils trayer dbus-daemon)
+  openbox wmctrl x11-utils trayer dbus-daemon clang libclang-rt-14-dev)
 
 build_dir=${BUILD_DIR:-build}
 if (($#)); then

@@ -103,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// A file that never ends (a device or kernel file that keeps giving bytes
+// while telling no size) costs no more memory than the cap: the loop stops
+// reading one byte past it.
+TEST(DataFileReadLoop, AFileThatNeverEndsIsUnreadableAfterReadingJustPastTheCap) {
+  for (const std::size_t told : {std::size_t{0}, std::size_t{100}}) {
+    std::size_t delivered = 0;
+    const data_file::Contents contents =
+        data_file::platform::ReadToEnd(told, kCap, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
+          if (delivered > 1000 * kCap) return 0;  // a safety end for a loop that would not stop
+          std::memset(into, 'z', room);
+          delivered += room;
+          return room;
+        });
+    EXPECT_EQ(contents.status, Status::kUnreadable) << "told " << told;
+    EXPECT_LE(delivered, kCap + 1) << "told " << told;
+  }
+}
+
 TEST(DataFileReadLoop, AReadErrorPartWayMakesTheFileUnreadable) {
   for (const std::size_t told : {std::size_t{0}, std::size_t{100}}) {
     int calls = 0;

@@ -14,7 +14,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-600}
 (($# > 0)) && shift
 
-"$root/tools/ensure-packages.sh" cmake ninja-build clang libclang-rt-14-dev
+"$root/tools/ensure-packages.sh" @fuzz
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi

@@ -40,11 +40,29 @@ class TNMUDP : public TComponent {
   explicit TNMUDP(TComponent* owner);
   ~TNMUDP() override;
 
-  // Closes the socket held and opens a new one bound to 0.0.0.0:port.
-  // Throws std::runtime_error with a CP932 Japanese message naming the port and
-  // the reason when the port cannot be opened (PortError); no socket is held then.
-  // The port is taken exclusively: a port that another program holds counts as
-  // in use even if that program allows sharing it.
+  // Why a port could not be opened.
+  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
+
+  // What SetLocalPort throws. The program words the message for its user;
+  // what() names the port and the problem in English, for a log.
+  class PortError : public std::runtime_error {
+   public:
+    PortError(int port, PortProblem problem, std::string detail = {});
+    int Port() const { return port_; }
+    PortProblem Problem() const { return problem_; }
+    // The system's own text for Other (CP932); empty for the rest.
+    const std::string& Detail() const { return detail_; }
+
+   private:
+    int port_;
+    PortProblem problem_;
+    std::string detail_;
+  };
+
+  // Closes the socket held and opens a new one bound to 0.0.0.0:port (1 to
+  // 65535). Throws PortError when the port cannot be opened; no socket is
+  // held then. The port is taken exclusively: a port that another program
+  // holds counts as in use even if that program allows sharing it.
   void SetLocalPort(int port);
   int LocalPort() const { return local_port_; }  // the port last asked for, opened or not
   bool IsBound() const;
@@ -70,18 +88,13 @@ class TNMUDP : public TComponent {
   // Copies the datagram just received (at most `size` bytes) and gives its count.
   int ReadBuffer(char* buffer, int size);
 
-  // Why a port could not be opened, and the message the user reads.
-  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
-  // "UDPポート <port> を開けません: <reason>" or "UDPポート <port> は範囲外です
-  // (1～65535)"; `detail` is the system's own text for Other.
-  static std::runtime_error PortError(int port, PortProblem problem, std::string_view detail = {});
-
   struct Impl;
 
  protected:
-  // What the toolkit part hands over: one datagram, then the delivery of
-  // what is queued (the toolkit calls DeliverPending from the message loop).
-  // A datagram that finds the queue full is dropped and counted.
+  // What the toolkit hands over, datagram by datagram; the delivery follows
+  // from the message loop (application::Post). A datagram that finds the
+  // queue full is dropped and counted. Open to derived classes so that a
+  // test can fill the queue exactly, without the timing of a real flood.
   void Queue(std::string bytes, std::string from_ip, int from_port);
   // Hands queued datagrams to OnDataReceived for one turn of the message
   // loop; true when some are left for the next turn. Under a flood the
@@ -89,9 +102,16 @@ class TNMUDP : public TComponent {
   // end request, a menu, a repaint).
   bool DeliverPending();
   static constexpr std::chrono::milliseconds kDeliverySlice{50};
-  friend struct Impl;
 
  private:
+  friend struct Impl;
+
+  // The toolkit's part (udp_receiver_qt.cpp, udp_receiver_win32.cpp): the
+  // exclusive bind of a port in range, or PortError; the socket's end.
+  void Open(int port);
+  void Close();
+  void PostDelivery();
+
   struct Datagram {
     std::string bytes;
     std::string from_ip;
@@ -109,5 +129,9 @@ class TNMUDP : public TComponent {
   std::uint64_t dropped_ = 0;
   std::uint64_t dropped_told_ = 0;
   std::chrono::steady_clock::time_point drops_told_at_;
+  bool delivery_posted_ = false;
+  // A posted delivery finds the component through this, and nothing once
+  // the component is gone.
+  std::shared_ptr<TNMUDP*> self_ = std::make_shared<TNMUDP*>(this);
   std::unique_ptr<Impl> impl_;
 };

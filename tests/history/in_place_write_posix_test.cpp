@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/ini_file.h"
-#include "file_size_limit_posix.h"
 #include "history_test_support.h"
+#include "platform/atomic_file.h"
 #include "ringdex/history.h"
+#include "support/file_size_limit_posix.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -173,7 +173,7 @@ TEST_P(WriteOnAFullDisk, FailsAndLeavesTheFileWhole) {
   if (GetParam().read_only_folder) testing_support::MakeFolderReadOnly(dir_.path());
   bool saved = true;
   {
-    const history_test::FileSizeLimit limit((writer.before.size() + writer.after.size()) / 2);
+    const testing_support::FileSizeLimit limit((writer.before.size() + writer.after.size()) / 2);
     testing::internal::CaptureStderr();
     saved = writer.write(file_, writer.after);
     testing::internal::GetCapturedStderr();
@@ -208,7 +208,7 @@ TEST(InPlaceRewrite, ReportsAWriteThatFailsPartOfTheWayAndNeverCutsTheFile) {
   testing_support::MakeFolderReadOnly(dir.path());
   std::error_code ec;
   {
-    const history_test::FileSizeLimit limit(after.size() / 2);
+    const testing_support::FileSizeLimit limit(after.size() / 2);
     ec = atomic_file::Replace(file, after);
   }
   testing_support::MakeFolderWritable(dir.path());

@@ -51,6 +51,8 @@ expected=(
   usr/share/applications/ringcfg.desktop
   usr/share/applications/ringdex.desktop
   usr/share/icons/hicolor/scalable/apps/ringdex.svg
+  usr/share/yobelo/shigai-NOTICE.txt
+  usr/share/yobelo/shigai.txt
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/ringdex.png")
@@ -61,6 +63,10 @@ installed=$(cd "$stage" && find . ! -type d | sed 's|^\./||' | sort)
 [ "$(readlink "$stage/usr/bin/ringcfg")" = ../libexec/yobelo/ringcfg ] || fail "ringcfg link"
 for program in usr/bin/ringdex usr/libexec/yobelo/ringdex usr/libexec/yobelo/ringcfg; do
   [ -x "$stage/$program" ] || fail "$program is not executable"
+done
+for file in shigai.txt shigai-NOTICE.txt; do
+  cmp -s "$stage/usr/share/yobelo/$file" "$build/bin/$file" ||
+    fail "the installed $file is not the one beside the built programs"
 done
 for size in 16 22 24 32 48 64 128 256; do
   # A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.

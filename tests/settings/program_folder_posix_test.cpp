@@ -3,7 +3,8 @@
 // data folder, created on first use.
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
+#include "platform/program_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST_P(UserFolderWithoutHome, IsUnderTheHomeOfThePasswordFile) {
   ASSERT_NE(entry, nullptr) << "this user has no entry in the password file";
   ScopedEnv home("HOME", GetParam().home);
   ScopedEnv data("XDG_DATA_HOME", std::nullopt);
-  EXPECT_EQ(settings::PerUserDir(), fs::path(entry->pw_dir) / ".local" / "share" / "yobelo");
+  EXPECT_EQ(program_folder::PerUserDir(), fs::path(entry->pw_dir) / ".local" / "share" / "yobelo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, UserFolderWithoutHome,
@@ -198,7 +199,7 @@ TEST(UserFolderWithoutHome, AndWithoutAPasswordEntryLeavesTheExecutablesFolder) 
     ::unsetenv("HOME");
     ::unsetenv("XDG_DATA_HOME");
     int failures = 0;
-    failures += settings::PerUserDir().empty() ? 0 : 1;
+    failures += program_folder::PerUserDir().empty() ? 0 : 1;
     failures += settings::ProgramDir(program) == program ? 0 : 2;
     ::_exit(failures);
   }

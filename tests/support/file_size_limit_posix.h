@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-namespace history_test {
+namespace testing_support {
 
 class FileSizeLimit {
  public:
@@ -31,4 +31,4 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-}  // namespace history_test
+}  // namespace testing_support

@@ -2,7 +2,7 @@
 // that fails part of the way as on a full disk.
 
 #include "chunked_replace_support.h"
-#include "file_size_limit_posix.h"
+#include "support/file_size_limit_posix.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 
 using atomic_file::kChunkBytes;
 using history_test::FailedChunkedReplace;
-using history_test::FileSizeLimit;
+using testing_support::FileSizeLimit;
 using history_test::PiecesOf;
 
 TEST_F(FailedChunkedReplace, InAFolderThatRefusesNewFilesAndAFileThatRefusesWritesTellsWhy) {

@@ -9,7 +9,8 @@
 // (a build tree, a copied folder, an administrator's folder with a writable
 // ringdex.ini). An installed program lies in a system folder that the user
 // cannot write: each user then gets a folder of their own, created on first
-// use. Both programs and the launcher ask this one function.
+// use. Both programs and the launcher ask this one function; what it asks of
+// the system is in platform/program_folder.h.
 
 #include <filesystem>
 #include <string_view>
@@ -27,15 +28,5 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
 // ProgramDir() of the running executable, and ringdex.ini in it.
 std::filesystem::path ProgramDir();
 std::filesystem::path SettingsFilePath();
-
-// ---- What the rule asks of the system (program_folder_access_*.cpp) ----
-
-// True when the user running the program may create files in `dir`, or may
-// write the file `file`.
-bool UserCanWriteFolder(const std::filesystem::path& dir);
-bool UserCanWriteFile(const std::filesystem::path& file);
-// The user's own program folder: $XDG_DATA_HOME/yobelo, by default
-// ~/.local/share/yobelo. Empty when the user has no home folder.
-std::filesystem::path PerUserDir();
 
 }  // namespace settings

@@ -2,7 +2,7 @@
 // desktop's identity and Qt's own texts in the user's language, the
 // application title, the main window, the end signals and the message loop.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"

@@ -94,6 +94,7 @@ void TForm1::BuildComponents() {
   NMUDP1->OnDataReceived = [this](int number_bytes, const std::string& from_ip, int port) {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
+  NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { TellDroppedDatagrams(dropped); };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -235,7 +236,7 @@ void TForm1::FormCreate() {
     // and the session hooks, the loop); then the user is told, without
     // waiting for anyone. The sign stays and the port is tried again until
     // it opens.
-    ShowPortSign();
+    ShowSign();
     application::Post([this] { TellPortNotOpen(); });
     port_retry_->SetEnabled(true);
   }
@@ -254,20 +255,35 @@ void TForm1::OpenPort() {
 
 void TForm1::RetryPort() {
   OpenPort();
-  ShowPortSign();
+  ShowSign();
   if (port_problem_.empty()) port_retry_->SetEnabled(false);
 }
 
 // While nothing is received, the tray tip (or the window title where there
-// is no tray) says which port is not open and why.
-void TForm1::ShowPortSign() {
+// is no tray) says which port is not open and why. Once datagrams have been
+// dropped the window title says how many, tray or not: a call changes the
+// tray tip, never the title, so the sign lasts.
+void TForm1::ShowSign() {
   std::string sign(texts::kProductTitle);
   if (!port_problem_.empty()) sign += " - " + port_problem_;
-  if (TTrayIcon::Available()) {
-    TrayIcon1->SetTip(sign);
-  } else {
-    SetCaption(sign);
+  if (dropped_datagrams_ > 0) {
+    sign += " - ";
+    sign += texts::kDroppedDatagramsOpen;
+    sign += ' ' + std::to_string(dropped_datagrams_) + ' ';
+    sign += texts::kDroppedDatagramsClose;
   }
+  if (TTrayIcon::Available()) TrayIcon1->SetTip(sign);
+  if (!TTrayIcon::Available() || dropped_datagrams_ > 0) SetCaption(sign);
+}
+
+// A flood came faster than the handler: what the queue could not hold was
+// dropped. Told on standard error and by the lasting sign, never in a box,
+// which a flood would stack up.
+void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
+  dropped_datagrams_ = dropped;
+  std::cerr << "Datagrams dropped: " << dropped
+            << " in all since the start; they came faster than they could be handled" << std::endl;
+  ShowSign();
 }
 
 void TForm1::TellPortNotOpen() {

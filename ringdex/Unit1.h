@@ -117,8 +117,10 @@ class TForm1 : public TForm {
 
   void OpenPort();
   void RetryPort();
-  void ShowPortSign();
+  void ShowSign();
   void TellPortNotOpen();
+
+  void TellDroppedDatagrams(std::uint64_t dropped);
 
   void HoldListUntilWritten();
   void ReleaseList();
@@ -145,6 +147,9 @@ class TForm1 : public TForm {
   bool ended_ = false;
   // Why the UDP port is not open (CP932); empty once it is.
   std::string port_problem_;
+  // Datagrams dropped since the start because they came faster than the
+  // handler took them.
+  std::uint64_t dropped_datagrams_ = 0;
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
   // The list's control waits for the history writer (HoldListUntilWritten).

@@ -1,6 +1,7 @@
-// The master phone book copy on Linux: a program folder that refuses writes,
-// one that refuses new files only, a link in place of the phone book, and the
-// per-call refresh told apart from a copy by the copy's inode.
+// The master phone book copy on Linux: a program folder that refuses new
+// files only, a link in place of the phone book, and the per-call refresh
+// told apart from a copy by the copy's inode. (A folder and phone book that
+// refuse writes are the shared test's refused write.)
 
 #include "master_copy_fixture.h"
 #include "ringdex/caller_id.h"
@@ -18,15 +19,6 @@ using master_copy_test::kOldPhoneBook;
 using master_copy_test::MasterCopy;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-TEST_F(MasterCopy, ProgramFolderAndPhoneBookRefusingWritesLeaveThePhoneBookWholeAndNoTemporaryFile) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  testing_support::MakeFolderAndItsFilesReadOnly(program_);
-  EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  testing_support::MakeFolderAndItsFilesWritable(program_);
-  EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
-}
 
 // An administrator made the program folder read-only but left the phone book
 // writable: the copy rewrites it in place, shorter than before.
@@ -108,11 +100,15 @@ TEST_F(MasterCopyIfChanged, CopiesOnceAndAgainOnlyWhenTheMasterOrTheCopyChanged)
 
 TEST_F(MasterCopyIfChanged, AnotherMasterFolderOrTheManualUpdateAlwaysCopies) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
+  SetWritten(master_ / "teldic.txt", std::chrono::seconds(100));
   ASSERT_EQ(Refresh(), Result::kCopied);
+  // Another master of the same size and time: only its folder tells.
   const std::filesystem::path other = dir_ / "other";
   std::filesystem::create_directory(other);
-  WriteBytes(other / "teldic.txt", "0311,a\n");
+  WriteBytes(other / "teldic.txt", "0322,b\n");
+  std::filesystem::last_write_time(other / "teldic.txt", std::filesystem::last_write_time(master_ / "teldic.txt"));
   EXPECT_EQ(copier_.CopyIfChanged(other.string(), destination_), Result::kCopied);
+  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
   const std::uintmax_t before = CopyInode();
   EXPECT_EQ(copier_.Copy(other.string(), destination_), Result::kCopied);
   EXPECT_NE(CopyInode(), before);

@@ -68,6 +68,9 @@ std::vector<LookupCase> LookupCases() {
       {"JoinedWordsBeforeALaterEntryHoldTheNumberFirst", "0311\r2345678,a\r\n0312345678,b\r\n", "12345678", "a "},
       {"CtrlZAfterTheEntryChangesNothing", Sjis("0312345678,山田\r\n0311112222,佐藤\x1A\r\n"), "0312345678",
        Sjis("山田 ")},
+      // An entry whose number differs in one byte near its end is no match.
+      {"EntryThatDiffersInItsNinthDigitIsPassedOver", Sjis("0312345608,佐藤\r\n0312345678,山田\r\n"),
+       "0312345678", Sjis("山田 ")},
       {"WordLongerThan255BytesIsReadWhole", std::string(300, 'x') + Sjis("0312345678,遠藤\r\n"),
        "0312345678", Sjis("遠藤 ")},
   };

@@ -8,11 +8,8 @@
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
-
-#include "support/qt_widget.h"
-
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include "support/form_driver.h"
+#include "support/udp_port.h"
 
 #include <regex>
 
@@ -97,9 +94,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
   TForm1& form = StartLogger();
   form.Show();
-  QScrollBar* scroll = testing_support::QtWidget<QPlainTextEdit>(form.Memo1)->verticalScrollBar();
-  scroll->setValue(scroll->maximum());
-  const int bottom = scroll->value();
+  testing_support::ScrollToEnd(*form.Memo1);
+  const int bottom = testing_support::FirstVisibleLine(*form.Memo1);
 
   if (c.call) {
     ReceiveCall("0300000001");
@@ -123,9 +119,9 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   // The trim brings the top of the list into view; below 100 lines it does not run.
   // The control catches up once the call is on disk, or at once for a datagram that is no call.
   if (c.lines_before >= 100) {
-    EXPECT_GT(bottom, scroll->minimum()) << "the list was not scrolled down first";
-    EXPECT_TRUE(logger_testing::WaitUntil([&] { return scroll->value() == scroll->minimum(); }))
-        << "the list stays scrolled down at " << scroll->value();
+    EXPECT_GT(bottom, 0) << "the list was not scrolled down first";
+    EXPECT_TRUE(logger_testing::WaitUntil([&] { return testing_support::FirstVisibleLine(*form.Memo1) == 0; }))
+        << "the list stays scrolled down at line " << testing_support::FirstVisibleLine(*form.Memo1);
   }
 }
 
@@ -153,6 +149,7 @@ TEST_F(LoggerTest, CallWhosePhraseLiesBeyondByte1024OfA2048ByteDatagramIsFound) 
 }
 
 TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteOldHistory(work_dir_ / "history.txt", 101);
   WriteSettings("ALLOWFROM=127.0.0.2\r\n[DEBUG]\r\nFLAG=1\r\n");
   StartLogger();
@@ -161,7 +158,7 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   testing::internal::CaptureStderr();
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   // Loopback keeps the order: once the allowed call is in, the other was handled.
-  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), QHostAddress("127.0.0.2"));
+  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), "127.0.0.2");
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with("0322222222"); }));
   testing::internal::GetCapturedStderr();
 
@@ -175,10 +172,11 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
 // and the key, and the user sees a balloon, once per sender and run. Other
 // refused datagrams get one line on standard error per sender.
 TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.2\r\n");
   TForm1& form = StartLogger();
   const auto allowed_call = [&](std::string_view number) {
-    SendDatagram(port_, logger_testing::CallDatagram(number), QHostAddress("127.0.0.2"));
+    SendDatagram(port_, logger_testing::CallDatagram(number), "127.0.0.2");
     ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with(number); }));
   };
   testing::internal::CaptureStderr();
@@ -226,6 +224,43 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
             Sjis("ringdex.ini の ALLOWFROM の「router.local」「10.0.0.0/33」は読めないため使われません。"));
   ReceiveCall("0300000001");
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+}
+
+// Datagrams dropped by the receiver's full queue are told on standard error
+// and by a sign in the window's title that later calls leave standing; the
+// tray tip carries it too until the next call.
+TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheTitle) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  ASSERT_TRUE(form.NMUDP1->OnDatagramsDropped) << "the logger does not listen for drops";
+  testing::internal::CaptureStderr();
+  form.NMUDP1->OnDatagramsDropped(5);
+  form.NMUDP1->OnDatagramsDropped(1234);
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(reported.find("Datagrams dropped: 5 "), std::string::npos) << reported;
+  EXPECT_NE(reported.find("Datagrams dropped: 1234 "), std::string::npos) << reported;
+  const std::string sign = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
+  EXPECT_EQ(form.Caption(), sign);
+  if (TTrayIcon::Available()) EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+  ReceiveCall("0300000001");
+  EXPECT_EQ(form.Caption(), sign);
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+}
+
+// An ALLOWFROM left with its separators only (the entries deleted by hand)
+// names no sender: the logger records calls from the default networks, and
+// nothing is told at start.
+TEST_F(LoggerTest, AllowFromOfSeparatorsOnlyRecordsLoopbackCallsLikeAnEmptyOne) {
+  WriteSettings("ALLOWFROM= , ,,\r\n");
+  testing::internal::CaptureStderr();
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+  EXPECT_EQ(reported.find("ALLOWFROM"), std::string::npos) << reported;
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kBalloonTitle);
 }
 
 }  // namespace

@@ -1,52 +1,20 @@
-// The chunked replace on Linux: a folder that refuses new files, and a write
-// that fails part of the way as on a full disk.
+// The chunked replace on Linux: a write that fails part of the way as on a
+// full disk. (A folder that refuses new files is the shared test's refused
+// write.)
 
 #include "chunked_replace_support.h"
+#include "support/file_size_limit_posix.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 namespace {
 
 using atomic_file::kChunkBytes;
 using history_test::FailedChunkedReplace;
+using testing_support::FileSizeLimit;
 using history_test::PiecesOf;
 
-// Writing a file past this size fails with EFBIG (and no signal), as a full
-// disk would fail part of the way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_limit_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_limit_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_limit_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_limit_{};
-  void (*previous_handler_)(int) = nullptr;
-};
-
-TEST_F(FailedChunkedReplace, InAFolderThatRefusesNewFilesAndAFileThatRefusesWritesTellsWhy) {
-  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
-  const std::error_code ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
-  // Refused by the mode for a user, by the immutable flag for root.
-  EXPECT_TRUE(ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-      << ec.message();
-  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
-  ExpectNothingChanged();
-}
 
 TEST_F(FailedChunkedReplace, ThatCannotWriteAPiecePartOfTheWayRemovesWhatItWrote) {
   std::error_code ec;

@@ -9,17 +9,20 @@
 // (a build tree, a copied folder, an administrator's folder with a writable
 // ringdex.ini). An installed program lies in a system folder that the user
 // cannot write: each user then gets a folder of their own, created on first
-// use. Both programs and the launcher ask this one function.
+// use and started with the administrator's settings. Both programs and the
+// launcher ask this one function.
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace settings {
 
 inline constexpr std::string_view kSettingsFileName = "ringdex.ini";
 
 // The program folder of executables that lie in `executable_dir`. The
-// per-user folder is created when it is chosen and missing; when it cannot
+// per-user folder is created when it is chosen and missing, and takes a copy
+// of each of the administrator's files it lacks (SeedFolder); when it cannot
 // be created it is still returned, so that the error a later write reports
 // names the place it was meant for.
 std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
@@ -28,6 +31,29 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
 std::filesystem::path ProgramDir();
 std::filesystem::path SettingsFilePath();
 
+// Copies each of `sources` that exists into `folder`, under its own name,
+// where `folder` has nothing of that name yet: a user's own file is never
+// replaced, and a copy is there whole or not at all (written beside, then
+// renamed in place). Failures pass silently: the programs then start from
+// their defaults, as without the file.
+void SeedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& sources);
+
+// Where the logger's data files, opened by bare name (history.txt,
+// teldic.txt, shigai.txt), lie: the current folder, as the launcher, a
+// shortcut or the shell gave it. Only a logger started in its executable's
+// own folder while its program folder is another one (the user may not
+// write there: a double click on the installed program) takes its program
+// folder instead; in the executable's folder every call of the run would be
+// lost and the end could not save.
+std::filesystem::path DataDir(const std::filesystem::path& current_dir,
+                              const std::filesystem::path& executable_dir,
+                              const std::filesystem::path& program_dir);
+
+// Makes DataDir() of the running executable the current folder: once at
+// the logger's start, before any data file is opened. Where that folder
+// cannot be entered the current one stays (its writes then tell the user).
+void EnterDataDir(const std::filesystem::path& program_dir);
+
 // ---- What the rule asks of the system (program_folder_access_*.cpp) ----
 
 // True when the user running the program may create files in `dir`, or may
@@ -35,7 +61,14 @@ std::filesystem::path SettingsFilePath();
 bool UserCanWriteFolder(const std::filesystem::path& dir);
 bool UserCanWriteFile(const std::filesystem::path& file);
 // The user's own program folder: $XDG_DATA_HOME/yobelo, by default
-// ~/.local/share/yobelo. Empty when the user has no home folder.
+// ~/.local/share/yobelo, on Linux; %LOCALAPPDATA%\yobelo on Windows. Empty
+// when the user has no such folder.
 std::filesystem::path PerUserDir();
+// The files an administrator lays out for every user of an installed copy,
+// which a user's own folder starts with: the settings file and the area
+// codes. On Windows both lie beside the executable; on Linux the settings
+// are the package's configuration file /etc/yobelo/ringdex.ini and the area
+// codes lie in the package's shared data folder.
+std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir);
 
 }  // namespace settings

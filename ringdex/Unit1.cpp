@@ -186,6 +186,7 @@ void TForm1::KeepReachableWithoutTray() {
 
 void TForm1::FormCreate() {
   FVersion = texts::kVersion;
+  tip_ = texts::kProductTitle;
   TrayIcon1->Add(texts::kProductTitle);
 
   {
@@ -219,7 +220,7 @@ void TForm1::FormCreate() {
     // and the session hooks, the loop); then the user is told, without
     // waiting for anyone. The sign stays and the port is tried again until
     // it opens.
-    ShowPortSign();
+    ShowSigns();
     application::Post([this] { TellPortNotOpen(); });
     port_retry_->SetEnabled(true);
   }
@@ -236,20 +237,32 @@ void TForm1::OpenPort() {
 
 void TForm1::RetryPort() {
   OpenPort();
-  ShowPortSign();
+  ShowSigns();
   if (port_problem_.empty()) port_retry_->SetEnabled(false);
 }
 
-// While nothing is received, the tray tip (or the window title where there
-// is no tray) says which port is not open and why.
-void TForm1::ShowPortSign() {
-  std::string sign(texts::kProductTitle);
-  if (!port_problem_.empty()) sign += " - " + port_problem_;
+// What is wrong lasts in the tray tip (or the window title where there is no
+// tray) while it is: which port is not open and why, while nothing is
+// received; that the history is not saved, until a write lands again.
+void TForm1::ShowSigns() {
   if (TTrayIcon::Available()) {
-    TrayIcon1->SetTip(sign);
+    TrayIcon1->SetTip(SignedTip(tip_));
   } else {
-    SetCaption(sign);
+    SetCaption(SignedTip(texts::kProductTitle));
   }
+}
+
+// `tip` as it stands while nothing is wrong; the signs instead of it while
+// something is, so that a call's tip cannot hide them.
+std::string TForm1::SignedTip(std::string_view tip) const {
+  if (port_problem_.empty() && !history_not_saved_) return std::string(tip);
+  std::string signed_tip(texts::kProductTitle);
+  if (!port_problem_.empty()) signed_tip += " - " + port_problem_;
+  if (history_not_saved_) {
+    signed_tip += " - ";
+    signed_tip += texts::kHistoryNotSavedSign;
+  }
+  return signed_tip;
 }
 
 void TForm1::TellPortNotOpen() {
@@ -269,6 +282,29 @@ void TForm1::FormShow() {
 void TForm1::FormActivate() { Refresh(); }
 
 void TForm1::FormClose() {}
+
+// ---- The history's writes after calls ----
+
+// The writer's thread tells each outcome; the form hears it on its own
+// thread, unless it has gone meanwhile.
+calllog::HistoryWriter::Outcome TForm1::HistoryWriteOutcome() {
+  return [this, alive = std::weak_ptr<const bool>(alive_)](bool written) {
+    application::Post([this, alive, written] {
+      if (!alive.expired()) TellHistoryWrite(written);
+    });
+  };
+}
+
+// A failed write is told once in a balloon, and signed until one lands:
+// standard error alone is seen by nobody in a tray program.
+void TForm1::TellHistoryWrite(bool written) {
+  if (written != history_not_saved_) return;  // as it was
+  history_not_saved_ = !written;
+  ShowSigns();
+  if (history_not_saved_) {
+    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedSign);
+  }
+}
 
 // ---- Calls ----
 
@@ -300,7 +336,8 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
-  TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
+  tip_ = call->notice_line;
+  TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
@@ -393,9 +430,31 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N6Click() {
-  SaveStateAndRemoveTrayIcon();
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    // The first failure is reported as every error is, and the logger runs
+    // on. The exit command is no trap: from then on, a save that fails again
+    // asks whether to end without it.
+    if (!exit_save_failed_) {
+      exit_save_failed_ = true;
+      throw;
+    }
+    if (!AskToEndWithoutSaving(std::current_exception())) return;
+    TrayIcon1->Remove();
+  }
   ended_ = true;
   Close();
+}
+
+// The failure's text, as the report shows it, and the question; true for はい.
+bool TForm1::AskToEndWithoutSaving(const std::exception_ptr& error) {
+  const std::string reason = error_report::TextOf(error);
+  std::cerr << cp932::ToUtf8(reason) << std::endl;
+  std::string text = reason;
+  text += '\n';
+  text += texts::kEndWithoutSaving;
+  return message_box::Ask(application::Title(), text);
 }
 
 void TForm1::N4Click() { Panel1->Show(); }

@@ -34,6 +34,12 @@ inline constexpr std::string_view kUnreadableAllowFromOpen = "ringdex.ini \x82\x
 inline constexpr std::string_view kUnreadableAllowFromSeparator = "\x81v\x81u";  // 」「
 inline constexpr std::string_view kUnreadableAllowFromClose = "\x81v\x82\xCD\x93\xC7\x82\xDF\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x8Eg\x82\xED\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // 」は読めないため使われません。
 inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
+// A history write that failed: the tray tip's (or the title's) lasting sign
+// and the balloon, told once until a write lands again.
+inline constexpr std::string_view kHistoryNotSavedSign = "\x97\x9A\x97\xF0\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // 履歴を保存できません
+inline constexpr std::string_view kHistoryNotSavedBalloon = "\x83t\x83@\x83" "C\x83\x8B history.txt \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // ファイル history.txt を作成できません。
+// After a failed save at the exit command, the next one asks (はい ends).
+inline constexpr std::string_view kEndWithoutSaving = "\x95\xDB\x91\xB6\x82\xB9\x82\xB8\x82\xC9\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81H";  // 保存せずに終了しますか？
 
 
 // Captions of the windows, menus and controls.

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
 "$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales \
-  xvfb xauth openbox fonts-noto-cjk fonts-wine icoutils zip
+  xvfb xauth openbox fonts-noto-cjk fonts-wine icoutils zip wixl msitools iproute2
 
 # Wine takes the code page from the locale and names files through it: the
 # tests run in ja_JP.UTF-8 (code page 932, as on the Japanese PCs) and in
@@ -29,9 +29,10 @@ fi
 cmake --build "$build" --parallel "$(nproc)"
 
 # A private prefix; no Mono or Gecko download prompt for a fresh one; no
+# menu entries of this machine's desktop for what is installed in it; no
 # debug output.
 export WINEPREFIX="$build/wine-prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEDEBUG=-all
 unset WAYLAND_DISPLAY
 

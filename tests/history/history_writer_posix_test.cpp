@@ -35,4 +35,21 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(ReadBytes(path_), "next call\r\n");
 }
 
+// The file's own writes tell whether they landed: a folder that refuses the
+// write, then takes it again.
+TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  testing_support::MakeFolderReadOnly(dir_.path());
+  testing::internal::CaptureStderr();
+  writer.Submit("call\r\n");
+  writer.WaitUntilIdle();
+  testing::internal::GetCapturedStderr();
+  testing_support::MakeFolderWritable(dir_.path());
+  writer.Submit("next call\r\n");
+  writer.WaitUntilIdle();
+
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +94,32 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
 
   const std::lock_guard lock(written_mutex);
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
+}
+
+// The user interface shows a failed write until one lands again: each
+// write's outcome is told, in the order of the writes.
+TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
+  std::mutex told_mutex;
+  std::vector<bool> told;
+  calllog::HistoryWriter writer(
+      [](const std::string& text) {
+        if (text == "refused") throw std::runtime_error("cannot write history.txt");
+      },
+      [&](bool written) {
+        const std::lock_guard lock(told_mutex);
+        told.push_back(written);
+      });
+
+  testing::internal::CaptureStderr();
+  for (const char* text : {"first", "refused", "again"}) {
+    writer.Submit(text);
+    writer.WaitUntilIdle();
+  }
+  const std::string report = testing::internal::GetCapturedStderr();
+
+  const std::lock_guard lock(told_mutex);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
 }
 
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {

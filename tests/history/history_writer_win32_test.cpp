@@ -39,4 +39,23 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(ReadBytes(path_), "next call\r\n");
 }
 
+// The file's own writes tell whether they landed: another program holds the
+// file, then lets it go.
+TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+  testing_support::WriteBytes(path_, "older\r\n");
+  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  {
+    testing_support::HeldFile held(path_);
+    testing::internal::CaptureStderr();
+    writer.Submit("call\r\n");
+    writer.WaitUntilIdle();
+    testing::internal::GetCapturedStderr();
+  }
+  writer.Submit("next call\r\n");
+  writer.WaitUntilIdle();
+
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
 }  // namespace

@@ -53,6 +53,40 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
 }
 
+// A tray program's standard error is read by nobody: a history write that
+// fails is told once in a balloon and signed in the title (the tray tip
+// where there is a tray) until a write lands again.
+TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  WaitUntilHistoryHoldsTheList();
+  const std::string signed_title = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+
+  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  testing::internal::CaptureStderr();
+  ReceiveCall("0300000002");
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.Caption() == signed_title; })) << form.Caption();
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("履歴を保存できません"));
+  EXPECT_EQ(form.TrayIcon1->BalloonText(), Sjis("ファイル history.txt を作成できません。"));
+
+  // Failing on: the next call has its own balloon, and the sign stays.
+  ReceiveCall("0300000003");
+  logger_testing::WaitUntil([] { return false; }, 300);  // the write's outcome comes in
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
+  EXPECT_EQ(form.TrayIcon1->Tip(), signed_title);
+  EXPECT_EQ(form.Caption(), signed_title);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
+
+  testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
+  ReceiveCall("0300000004");
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.Caption() == "Yobelo"; })) << form.Caption();
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000004"));
+  WaitUntilHistoryHoldsTheList();
+  EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
+}
+
 TEST_F(LoggerTest, DatagramWithoutThePhraseLeavesListTitleAndTrayAlone) {
   WriteSettings();
   TForm1& form = StartLogger();

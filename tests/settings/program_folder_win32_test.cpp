@@ -5,6 +5,7 @@
 
 #include "common/ini_file.h"
 #include "common/program_folder.h"
+#include "platform/file_entry.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,14 @@ TEST(ProgramFolder, ASettingsFileThatIsReadOnlyIsNotWritable) {
   EXPECT_FALSE(settings::UserCanWriteFile(ini));
   fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_FALSE(settings::UserCanWriteFile(root / "missing.ini"));
+}
+
+// Explorer and the shell hand a program its folder as they spell it.
+TEST(ProgramFolder, IsTheSameFolderWhateverTheLetterCase) {
+  TempDir root;
+  fs::create_directory(root / "Yobelo");
+  EXPECT_TRUE(file_entry::SameEntry(root / "Yobelo", root / "YOBELO"));
+  EXPECT_EQ(settings::DataDir(root / "yobelo", root / "Yobelo", root / "user"), root / "user");
 }
 
 }  // namespace

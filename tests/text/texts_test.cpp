@@ -33,6 +33,8 @@ const std::map<std::string, std::string_view>& CompiledTexts() {
       TEXT_ENTRY(kRefusedCallOpen),       TEXT_ENTRY(kRefusedCallClose),
       TEXT_ENTRY(kUnreadableAllowFromTitle), TEXT_ENTRY(kUnreadableAllowFromOpen),
       TEXT_ENTRY(kUnreadableAllowFromSeparator), TEXT_ENTRY(kUnreadableAllowFromClose),
+      TEXT_ENTRY(kHistoryNotSavedSign), TEXT_ENTRY(kHistoryNotSavedBalloon),
+      TEXT_ENTRY(kEndWithoutSaving),
       TEXT_ENTRY(kFontName),           TEXT_ENTRY(kFixedFontName),
       TEXT_ENTRY(kMenuHideList),       TEXT_ENTRY(kMenuPhoneBook),
       TEXT_ENTRY(kMenuUpdateNow),      TEXT_ENTRY(kMenuUpdateEachCall),

@@ -141,7 +141,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   EXPECT_EQ(SettingsText(), settings_before);
   testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
   // The file holds the list as the call's own write left it.
-  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001"));
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001")) << HistoryLines(HistoryFile()).at(0);
   if (!GetParam().answer_yes) {
     ReceiveCall("0300000002");  // still running
     form.N13->Click();  // and a save that lands now ends without a question
@@ -304,6 +304,9 @@ TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
   QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
 
   EXPECT_EQ(QCoreApplication::exec(), 0);
+  // Qt posts one more quit while the loop ends; left waiting, the next
+  // test's loop would take it as the session's quit for its own logger.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
   EXPECT_FALSE(form.TrayIcon1->IsAdded());
   const std::vector<std::string> history = HistoryLines(HistoryFile());

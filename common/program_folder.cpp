@@ -3,6 +3,8 @@
 #include "platform/file_entry.h"
 #include "platform/program_folder.h"
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
@@ -19,17 +21,29 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   return name;
 }
 
+// The bytes of `source` in a new file of the user's: not the system's copy,
+// which would carry the administrator's read-only mark (or mode) along and
+// leave the user a settings file that no program may write.
+bool WriteCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out.good();
+}
+
 void CopyUnlessPresent(const std::filesystem::path& source, const std::filesystem::path& target) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec)) return;
   if (!file_entry::NothingUnder(target)) return;
   const std::filesystem::path temporary = TemporaryBeside(target);
-  if (!std::filesystem::copy_file(source, temporary, ec)) {
-    std::filesystem::remove(temporary, ec);
-    return;
-  }
   // Something that came meanwhile is the user's: the copy gives way.
-  if (file_entry::RenameNoReplace(temporary, target)) std::filesystem::remove(temporary, ec);
+  if (!WriteCopy(source, temporary) || file_entry::RenameNoReplace(temporary, target)) {
+    std::filesystem::remove(temporary, ec);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // folder keeps its data files in the user's folder instead.
 
 #include "common/program_folder.h"
+#include "common/write_permission.h"
 #include "platform/file_entry.h"
 #include "support/temp_dir.h"
 
@@ -98,6 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {{"ringdex.ini", "<folder>"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An administrator's file is often read-only; the user's copy is the user's
+// to write (ringcfg saves it, the logger writes its bounds at its end).
+TEST(Seeding, CopyOfAReadOnlyFileIsWritable) {
+  TempDir root;
+  WriteBytes(root / "ringdex.ini", kAdminSettings);
+  fs::permissions(root / "ringdex.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(write_permission::ExistingFileRefusesWrites(root / "ringdex.ini"));
+  const fs::path user = root / "user";
+  fs::create_directory(user);
+
+  settings::SeedFolder(user, {root / "ringdex.ini"});
+
+  EXPECT_EQ(ReadBytes(user / "ringdex.ini"), kAdminSettings);
+  EXPECT_FALSE(write_permission::ExistingFileRefusesWrites(user / "ringdex.ini"));
+  fs::permissions(root / "ringdex.ini", fs::perms::owner_write, fs::perm_options::add);
+}
 
 TEST(Seeding, SecondStartChangesNothingTheUserWrote) {
   TempDir root;

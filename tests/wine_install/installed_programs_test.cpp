@@ -199,8 +199,13 @@ TEST_P(InstalledShortcut, StartsItsProgramInTheProgramFolder) {
   ASSERT_TRUE(file) << "no shortcut";
   const std::optional<LinkTarget> target = ReadShortcut(*file);
   ASSERT_TRUE(target);
-  const auto same = [](const fs::path& a, const fs::path& b) {
-    return _wcsicmp(a.lexically_normal().c_str(), b.lexically_normal().c_str()) == 0;
+  // As the shell spells them: any letter case, a separator at the end or not.
+  const auto same = [](fs::path a, fs::path b) {
+    for (fs::path* p : {&a, &b}) {
+      *p = p->lexically_normal();
+      if (!p->has_filename()) *p = p->parent_path();
+    }
+    return _wcsicmp(a.c_str(), b.c_str()) == 0;
   };
   EXPECT_TRUE(same(target->program, ProgramFolder() / GetParam().program)) << target->program;
   EXPECT_TRUE(same(target->start_folder, ProgramFolder())) << target->start_folder;
@@ -228,10 +233,10 @@ TEST_F(Installed, ListOfInstalledProgramsHoldsOneYobeloWithVersionPublisherAndIc
   }
   ASSERT_EQ(products.size(), 1u) << "the upgrade left the older version";
   const wchar_t* code = products[0].c_str();
-  EXPECT_EQ(ProductInfo(code, INSTALLPROPERTY_INSTALLEDPRODUCTNAME), L"Yobelo");
-  EXPECT_EQ(ProductInfo(code, INSTALLPROPERTY_VERSIONSTRING), RINGDEX_PACKAGE_VERSION);
-  EXPECT_EQ(ProductInfo(code, INSTALLPROPERTY_PUBLISHER), L"Yobelo");
-  const std::wstring icon = ProductInfo(code, INSTALLPROPERTY_PRODUCTICON);
+  EXPECT_EQ(ProductInfo(code, L"InstalledProductName"), L"Yobelo");
+  EXPECT_EQ(ProductInfo(code, L"VersionString"), RINGDEX_PACKAGE_VERSION);
+  EXPECT_EQ(ProductInfo(code, L"Publisher"), L"Yobelo");
+  const std::wstring icon = ProductInfo(code, L"ProductIcon");
   EXPECT_TRUE(!icon.empty() && fs::is_regular_file(icon)) << icon;
 
   // Where the system's list of programs reads it, with the way to remove it.

@@ -60,10 +60,10 @@ chmod -R a+rX "$work/files"
 files='Z:'${work//\//\\}'\files'
 
 echo "== A Wine prefix of the user's own"
-run_as_user "$wine" wineboot --init > "$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 # One Wine server for the whole run: the logger's windows, the shortcuts'
 # starts and the helper's messages meet in it.
-run_as_user wineserver --persistent
+run_as_user wineserver --persistent > /dev/null 2>&1
+run_as_user "$wine" wineboot --init > "$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 system32=$prefix/drive_c/windows/system32
 install -o "$user" -m 755 "$netsh_exe" "$system32/netsh.exe"
 calls=$system32/netsh-calls.txt

@@ -1,8 +1,8 @@
 #include "common/ini_file.h"
 
-#include "common/atomic_file.h"
-#include "common/folder_lock.h"
-#include "common/write_permission.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "platform/write_permission.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
 

@@ -48,7 +48,6 @@ TForm1::TForm1(std::filesystem::path settings_file)
     : TForm(TBorderStyle::Dialog), settings_file_(std::move(settings_file)) {
   SetCaption(ringcfg_texts::kTitle);
   SetClientSize(kClientWidth, kClientHeight);
-  SetFont({std::string(ringcfg_texts::kFontName), 12, false});
   // Opened centred every time, by its frame; no stored position is used.
   SetCentredOnScreen(true);
 

@@ -1,7 +1,7 @@
 // The settings editor on Windows: one dialog over ringdex.ini beside the
 // executable. Several editors may run at once, so there is no guard.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "ringcfg/Unit1.h"

@@ -19,7 +19,6 @@ inline constexpr std::string_view kNotShiftJisTail = "\x82\xCDShift-JIS\x82\xC5\
 
 
 // Captions of the dialog and its controls.
-inline constexpr std::string_view kFontName = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
 inline constexpr std::string_view kRouterGroup = "\x8E\xE6\x93\xBE\x82\xB7\x82\xE9SYSLOG\x82\xCC\x83^\x83" "C\x83v\x82\xCD\x81H";  // 取得するSYSLOGのタイプは？
 inline constexpr std::string_view kRtx1000 = "YAMAHA RTX1000\x83V\x83\x8A\x81[\x83Y";  // YAMAHA RTX1000シリーズ
 inline constexpr std::string_view kRt56v = "YAMAHA RT56v\x83V\x83\x8A\x81[\x83Y";  // YAMAHA RT56vシリーズ

@@ -1,6 +1,6 @@
 #include "ringdex/Unit1.h"
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
@@ -18,6 +18,7 @@
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/phone_search.h"
+#include "ringdex/port_message.h"
 #include "ringdex/search_panel.h"
 #include "ringdex/texts.h"
 
@@ -73,7 +74,6 @@ void TForm1::BuildComponents() {
   // notification area the taskbar button is the only way back to a
   // minimised window, so it stays.
   SetShowInTaskbar(!TTrayIcon::Available());
-  SetFont({std::string(texts::kFontName), 12, false});
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
   OnClose = [this](TCloseAction& action) {
@@ -230,6 +230,8 @@ void TForm1::OpenPort() {
   try {
     NMUDP1->SetLocalPort(FServerPort);
     port_problem_.clear();
+  } catch (const TNMUDP::PortError& error) {
+    port_problem_ = PortProblemMessage(error);
   } catch (const std::exception& error) {
     port_problem_ = error.what();
   }

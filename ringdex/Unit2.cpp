@@ -23,7 +23,6 @@ TAboutBox::TAboutBox(TForm* owner, std::string_view version)
   SetClientSize(298, 257);
   // Centred on the screen at every showing, not over the main window.
   SetCentredOnScreen(true);
-  SetFont({std::string(texts::kFontName), 12, false});
 
   Panel1 = new TPanel(this);
   Panel1->SetBounds(8, 8, 281, 217);

@@ -1,6 +1,6 @@
 #include "ringdex/caller_id.h"
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
 #include "ringdex/byte_search.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "platform/data_file.h"
 #include "platform/file_entry.h"
 #include "platform/local_time.h"

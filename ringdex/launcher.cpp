@@ -5,7 +5,7 @@
 // folder before it starts the logger: the settings, the data files and the
 // master copy then lie together, whoever starts it from wherever.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/program_folder.h"
 
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // end of the Windows session reaches the main window's message map by itself
 // (WM_QUERYENDSESSION).
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"

@@ -40,10 +40,15 @@ inline constexpr std::string_view kHistoryNotSavedSign = "\x97\x9A\x97\xF0\x82\x
 inline constexpr std::string_view kHistoryNotSavedBalloon = "\x83t\x83@\x83" "C\x83\x8B history.txt \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // ファイル history.txt を作成できません。
 // After a failed save at the exit command, the next one asks (はい ends).
 inline constexpr std::string_view kEndWithoutSaving = "\x95\xDB\x91\xB6\x82\xB9\x82\xB8\x82\xC9\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81H";  // 保存せずに終了しますか？
+// "UDPポート <port> を開けません: <reason>", "UDPポート <port> は範囲外です (1～65535)".
+inline constexpr std::string_view kPortName = "UDP\x83\x7C\x81[\x83g";  // UDPポート
+inline constexpr std::string_view kPortCannotOpen = "\x82\xF0\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1";  // を開けません
+inline constexpr std::string_view kPortInUse = "\x91\xBC\x82\xCC\x83v\x83\x8D\x83O\x83\x89\x83\x80\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x82\xB7";  // 他のプログラムが使用中です
+inline constexpr std::string_view kPortNoPermission = "\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 (1024 \x96\xA2\x96\x9E\x82\xCC\x83\x7C\x81[\x83g\x82\xC9\x82\xCD\x93\xC1\x8C\xA0\x82\xAA\x95K\x97v\x82\xC5\x82\xB7)";  // 権限がありません (1024 未満のポートには特権が必要です)
+inline constexpr std::string_view kPortOutOfRange = "\x82\xCD\x94\xCD\x88\xCD\x8A" "O\x82\xC5\x82\xB7 (1\x81\x60" "65535)";  // は範囲外です (1～65535)
 
 
 // Captions of the windows, menus and controls.
-inline constexpr std::string_view kFontName = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
 inline constexpr std::string_view kFixedFontName = "\x82l\x82r \x83S\x83V\x83" "b\x83N";  // ＭＳ ゴシック
 inline constexpr std::string_view kMenuHideList = "<\x88\xEA\x97\x97\x82\xF0\x94\xF1\x95\x5C\x8E\xA6\x82\xC9\x82\xB7\x82\xE9>";  // <一覧を非表示にする>
 inline constexpr std::string_view kMenuPhoneBook = "\x93" "d\x98" "b\x92\xA0\x90\xDD\x92\xE8";  // 電話帳設定

@@ -7,12 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
-# The packages of tools/setup.sh, and strace to count a copy's system calls.
-"$root/tools/ensure-packages.sh" g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev \
-  libgtest-dev libbenchmark-dev fonts-noto-cjk xvfb xauth bsdutils strace
+"$root/tools/ensure-packages.sh" @programs @bench
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  (cd "$root" && cmake --preset bench -B "$build")
 fi
 cmake --build "$build" --parallel "$(nproc)" --target ringdex identification_bench ringdex_flood \
   ringdex_call_latency

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Installs those of the named Debian packages that are missing (apt-get, with
-# sudo when not root). Installs nothing when all are there. Without root and
-# without sudo it says what to run as root, and stops.
+# sudo when not root). An argument @<set> stands for a set of tools/packages.txt
+# ("@programs @tests"); other arguments are package names. Installs nothing
+# when all are there. Without root and without sudo it says what to run as
+# root, and stops.
 set -euo pipefail
+list="$(dirname "$0")/packages.txt"
+
+wanted=()
+for arg in "$@"; do
+  if [[ $arg == @* ]]; then
+    line=$(grep -E "^${arg#@}:" "$list") || { echo "No package set '${arg#@}' in $list" >&2; exit 2; }
+    read -r -a names <<< "${line#*:}"
+    wanted+=("${names[@]}")
+  else
+    wanted+=("$arg")
+  fi
+done
+
 missing=()
-for p in "$@"; do
+for p in "${wanted[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue  # named by two sets
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 ((${#missing[@]})) || exit 0

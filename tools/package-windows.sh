@@ -5,20 +5,19 @@
 #                                 wixl): for every user, into Program Files,
 #                                 silent with msiexec /i ... /qn
 #   yobelo-windows-<version>.zip  a folder "Yobelo" to unpack where the user
-#                                 may write: ringdex.exe, ringcfg.exe, a
-#                                 sample ringdex.ini and the Japanese read-me
-# Both hold the same programs and read-me (and shigai.txt where data/ has
-# it); the texts are written as Windows reads them: Shift-JIS (CP932), CR LF.
+#                                 may write, with a sample ringdex.ini
+# Both hold ringdex.exe, ringcfg.exe, the area codes shigai.txt with the
+# licence notice of their data, and the Japanese read-me; the texts are
+# written as Windows reads them: Shift-JIS (CP932), CR LF. The build makes
+# them in build-win/package (data/windows/CMakeLists.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
-"$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest icoutils zip \
-  wixl msitools
+"$root/tools/ensure-packages.sh" @windows
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+  (cd "$root" && cmake --preset windows -B "$build")
 fi
 if ! cmake --build "$build" --parallel "$(nproc)" --target windows_package_files installer; then
   echo "package-windows: the programs or the installer could not be built" >&2

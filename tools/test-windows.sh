@@ -8,8 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-win}
 
-"$root/tools/ensure-packages.sh" cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest locales \
-  xvfb xauth openbox fonts-noto-cjk fonts-wine icoutils zip wixl msitools iproute2
+"$root/tools/ensure-packages.sh" @windows @windows-tests
 
 # Wine takes the code page from the locale and names files through it: the
 # tests run in ja_JP.UTF-8 (code page 932, as on the Japanese PCs) and in
@@ -23,8 +22,7 @@ if ! locale -a | grep -qix 'ja_JP.utf8'; then
 fi
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+  (cd "$root" && cmake --preset windows -B "$build")
 fi
 cmake --build "$build" --parallel "$(nproc)"
 

@@ -48,9 +48,18 @@ class TControl : public TComponent {
   Impl* GetImpl() const { return impl_.get(); }
 
  protected:
+  // Deletes the toolkit's part where its type is known (the toolkit's own
+  // files), so that this header and control.cpp need none of it.
+  struct ImplDeleter {
+    ImplDeleter() = default;
+    template <class Made>
+    ImplDeleter(std::default_delete<Made>) {}  // from the toolkit's std::make_unique
+    void operator()(Impl* impl) const;
+  };
+
   // The toolkit part is made by the derived class's constructor.
   TControl(TWinControl* parent, TComponent* owner);
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl, ImplDeleter> impl_;
 
  private:
   TWinControl* parent_;

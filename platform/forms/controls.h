@@ -69,6 +69,16 @@ class TEdit : public TControl {
   // Whether Enter and Escape typed in the box stop here, so that no button
   // of the form reacts to them (the search box).
   void SetSwallowEnterAndEscape(bool swallow);
+
+ private:
+  // The toolkit's part (controls_qt.cpp, controls_win32.cpp): the text the
+  // box shows, in UTF-8.
+  void ShowText(std::string_view utf8);
+  std::string ShownText() const;
+
+  // The bytes of the last SetText and the text they showed.
+  std::string set_bytes_;
+  std::string set_shown_;
 };
 
 class TButton : public TControl {

@@ -78,6 +78,24 @@ class TForm : public TWinControl {
   // main form overrides it, as the original did.
   virtual void Dispatch(TMessage& message);
 
+  // ---- What the toolkit reports; form.cpp decides what it does ----
+  // A close request from outside (the frame's close box, Alt+F4, another
+  // program) or from Close: OnClose turns it into an action. True when the
+  // form goes (Free: hidden, a modal showing ends with mrCancel, the main
+  // form ends the program); false when it stays, hidden or minimised.
+  bool CloseRequested();
+  // Enter typed where no control takes it: the default button, if any.
+  void EnterPressed();
+  // Escape typed where no control takes it: nothing, as no form here has a
+  // cancel button.
+  void EscapePressed();
+
  private:
   friend class TMainMenu;
+
+  // The toolkit's part (form_qt.cpp, form_win32.cpp).
+  bool ShowingModal() const;
+  void ShowAsDefault(TButton& button, bool is_default);
+
+  TButton* default_button_ = nullptr;
 };

@@ -54,6 +54,12 @@ class TTrayIcon : public TComponent {
   Impl* GetImpl() const { return impl_.get(); }
 
  private:
+  // The toolkit's part (tray_icon_qt.cpp, tray_icon_win32.cpp): the icon
+  // with Tip() into the tray, the tip alone, the balloon.
+  void ShowIcon();
+  void ShowTip();
+  void ShowBalloon();
+
   TForm* owner_;
   std::unique_ptr<DesktopNotifier> notifier_;
   std::string tip_, balloon_text_, balloon_title_;

@@ -5,6 +5,8 @@
 // window messages that the forms' message maps look at, and what a close
 // request turns into.
 
+#include "platform/forms/texts.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,11 +27,12 @@ struct TRect {
 };
 
 // A font asked for by name (CP932) and character height in pixels, as a form
-// description names it ("ＭＳ Ｐゴシック", 12). Where the system lacks the named
-// font, the toolkit picks a Japanese font of the same kind (proportional or
-// fixed pitch), so the texts never show as empty boxes.
+// description names it. Where the system lacks the named font, the toolkit
+// picks a Japanese font of the same kind (proportional or fixed pitch), so
+// the texts never show as empty boxes. TFont{} is the default of every form:
+// "ＭＳ Ｐゴシック", 12 pixels.
 struct TFont {
-  std::string Name;
+  std::string Name{forms_texts::kDefaultFontName};
   int Height = 12;
   bool FixedPitch = false;
 };

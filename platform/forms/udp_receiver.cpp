@@ -1,8 +1,9 @@
-// The toolkit-free part of the UDP component: the queue of received
-// datagrams, their delivery one event each, and the port's error messages.
+// The toolkit-free part of the UDP component: the port's range, the queue of
+// received datagrams and their delivery one event each from the message loop.
 
 #include "platform/forms/udp_receiver.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 
 #include <algorithm>
@@ -12,36 +13,30 @@
 
 namespace {
 
-// "UDPポート "
-constexpr std::string_view kPortOpen = "UDP\x83\x7C\x81[\x83g ";
-// " を開けません: "
-constexpr std::string_view kCannotOpen = " \x82\xF0\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1: ";
-// "他のプログラムが使用中です"
-constexpr std::string_view kInUse =
-    "\x91\xBC\x82\xCC\x83v\x83\x8D\x83O\x83\x89\x83\x80\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x82\xB7";
-// "権限がありません (1024 未満のポートには特権が必要です)"
-constexpr std::string_view kNoPermission =
-    "\x8C\xA0\x8C\xC0\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 (1024 "
-    "\x96\xA2\x96\x9E\x82\xCC\x83\x7C\x81[\x83g\x82\xC9\x82\xCD\x93\xC1\x8C\xA0\x82\xAA\x95K\x97v\x82\xC5\x82\xB7)";
-// " は範囲外です (1～65535)"
-constexpr std::string_view kOutOfRange = " \x82\xCD\x94\xCD\x88\xCD\x8A" "O\x82\xC5\x82\xB7 (1\x81\x60" "65535)";
+std::string ProblemText(int port, TNMUDP::PortProblem problem, const std::string& detail) {
+  std::string text = "UDP port " + std::to_string(port);
+  switch (problem) {
+    case TNMUDP::PortProblem::OutOfRange: return text + " is out of range (1-65535)";
+    case TNMUDP::PortProblem::InUse: return text + " cannot be opened: another program uses it";
+    case TNMUDP::PortProblem::NoPermission: return text + " cannot be opened: no permission";
+    case TNMUDP::PortProblem::Other: break;
+  }
+  return text + " cannot be opened: " + detail;
+}
 
 }  // namespace
 
-std::runtime_error TNMUDP::PortError(int port, PortProblem problem, std::string_view detail) {
-  std::string text(kPortOpen);
-  text += std::to_string(port);
-  switch (problem) {
-    case PortProblem::OutOfRange:
-      text += kOutOfRange;
-      return std::runtime_error(text);
-    case PortProblem::InUse: detail = kInUse; break;
-    case PortProblem::NoPermission: detail = kNoPermission; break;
-    case PortProblem::Other: break;
-  }
-  text += kCannotOpen;
-  text += detail;
-  return std::runtime_error(text);
+TNMUDP::PortError::PortError(int port, PortProblem problem, std::string detail)
+    : std::runtime_error(ProblemText(port, problem, detail)),
+      port_(port),
+      problem_(problem),
+      detail_(std::move(detail)) {}
+
+void TNMUDP::SetLocalPort(int port) {
+  Close();
+  local_port_ = port;
+  if (port < 1 || port > 65535) throw PortError(port, PortProblem::OutOfRange);
+  Open(port);
 }
 
 int TNMUDP::ReadBuffer(char* buffer, int size) {
@@ -52,6 +47,19 @@ int TNMUDP::ReadBuffer(char* buffer, int size) {
 
 void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
+  if (!delivery_posted_) PostDelivery();
+}
+
+void TNMUDP::PostDelivery() {
+  delivery_posted_ = true;
+  application::Post([alive = std::weak_ptr<TNMUDP*>(self_)] {
+    const std::shared_ptr<TNMUDP*> self = alive.lock();
+    if (!self) return;
+    TNMUDP& udp = **self;
+    udp.delivery_posted_ = false;
+    // What is left after a turn waits for the loop's other events.
+    if (udp.DeliverPending()) udp.PostDelivery();
+  });
 }
 
 bool TNMUDP::DeliverPending() {

@@ -35,11 +35,29 @@ class TNMUDP : public TComponent {
   explicit TNMUDP(TComponent* owner);
   ~TNMUDP() override;
 
-  // Closes the socket held and opens a new one bound to 0.0.0.0:port.
-  // Throws std::runtime_error with a CP932 Japanese message naming the port and
-  // the reason when the port cannot be opened (PortError); no socket is held then.
-  // The port is taken exclusively: a port that another program holds counts as
-  // in use even if that program allows sharing it.
+  // Why a port could not be opened.
+  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
+
+  // What SetLocalPort throws. The program words the message for its user;
+  // what() names the port and the problem in English, for a log.
+  class PortError : public std::runtime_error {
+   public:
+    PortError(int port, PortProblem problem, std::string detail = {});
+    int Port() const { return port_; }
+    PortProblem Problem() const { return problem_; }
+    // The system's own text for Other (CP932); empty for the rest.
+    const std::string& Detail() const { return detail_; }
+
+   private:
+    int port_;
+    PortProblem problem_;
+    std::string detail_;
+  };
+
+  // Closes the socket held and opens a new one bound to 0.0.0.0:port (1 to
+  // 65535). Throws PortError when the port cannot be opened; no socket is
+  // held then. The port is taken exclusively: a port that another program
+  // holds counts as in use even if that program allows sharing it.
   void SetLocalPort(int port);
   int LocalPort() const { return local_port_; }  // the port last asked for, opened or not
   bool IsBound() const;
@@ -50,27 +68,27 @@ class TNMUDP : public TComponent {
   // Copies the datagram just received (at most `size` bytes) and gives its count.
   int ReadBuffer(char* buffer, int size);
 
-  // Why a port could not be opened, and the message the user reads.
-  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
-  // "UDPポート <port> を開けません: <reason>" or "UDPポート <port> は範囲外です
-  // (1～65535)"; `detail` is the system's own text for Other.
-  static std::runtime_error PortError(int port, PortProblem problem, std::string_view detail = {});
-
   struct Impl;
 
- protected:
-  // What the toolkit part hands over: one datagram, then the delivery of
-  // what is queued (the toolkit calls DeliverPending from the message loop).
+ private:
+  friend struct Impl;
+
+  // The toolkit's part (udp_receiver_qt.cpp, udp_receiver_win32.cpp): the
+  // exclusive bind of a port in range, or PortError; the socket's end.
+  void Open(int port);
+  void Close();
+
+  // What the toolkit hands over, datagram by datagram; the delivery follows
+  // from the message loop (application::Post).
   void Queue(std::string bytes, std::string from_ip, int from_port);
+  void PostDelivery();
   // Hands queued datagrams to OnDataReceived for one turn of the message
   // loop; true when some are left for the next turn. Under a flood the
   // queue never empties, and the loop must see to its other events too (an
   // end request, a menu, a repaint).
   bool DeliverPending();
   static constexpr std::chrono::milliseconds kDeliverySlice{50};
-  friend struct Impl;
 
- private:
   struct Datagram {
     std::string bytes;
     std::string from_ip;
@@ -80,5 +98,9 @@ class TNMUDP : public TComponent {
   int local_port_ = 0;
   std::string current_;
   std::deque<Datagram> pending_;
+  bool delivery_posted_ = false;
+  // A posted delivery finds the component through this, and nothing once
+  // the component is gone.
+  std::shared_ptr<TNMUDP*> self_ = std::make_shared<TNMUDP*>(this);
   std::unique_ptr<Impl> impl_;
 };

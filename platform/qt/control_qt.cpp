@@ -74,13 +74,7 @@ QFont FontFor(const TFont& font) {
 
 }  // namespace qt_forms
 
-TControl::TControl(TWinControl* parent, TComponent* owner) : TComponent(owner), parent_(parent) {}
-
-TControl::~TControl() {
-  // The controls on this one go first, while its widget still stands.
-  DestroyComponents();
-  impl_.reset();
-}
+void TControl::ImplDeleter::operator()(Impl* impl) const { delete impl; }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   impl_->SetBounds({left, top, width, height});
@@ -100,8 +94,6 @@ void TControl::SetAlign(TAlign align) {
   client->layout()->addWidget(impl_->widget);
 }
 
-void TControl::Show() { SetVisible(true); }
-void TControl::Hide() { SetVisible(false); }
 void TControl::SetVisible(bool visible) { impl_->SetVisible(visible); }
 bool TControl::Visible() const { return impl_->Visible(); }
 

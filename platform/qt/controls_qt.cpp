@@ -98,10 +98,6 @@ class FormEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
   bool swallow = false;
-  // The text as set and the bytes it was set from: CP932 writes some
-  // characters with two codes, and an unedited text keeps its own.
-  QString set_shown;
-  std::string set_bytes;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -176,29 +172,11 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent, parent) {
 
 TEdit::~TEdit() = default;
 
-void TEdit::SetText(std::string_view cp932) {
-  auto& edit = WidgetOf<FormEdit>(*this);
-  edit.set_bytes.assign(cp932);
-  edit.set_shown = ToQString(cp932);
-  edit.setText(edit.set_shown);
+void TEdit::ShowText(std::string_view utf8) {
+  WidgetOf<FormEdit>(*this).setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::optional<std::string> TEdit::Text() const {
-  const auto& edit = WidgetOf<FormEdit>(*this);
-  const QString text = edit.text();
-  if (text == edit.set_shown) return edit.set_bytes;
-  return ToCp932(text);
-}
-
-void TEdit::SetSystemText(std::string_view utf8) {
-  auto& edit = WidgetOf<FormEdit>(*this);
-  // Not set from CP932: Text() converts what is shown, and refuses what CP932 lacks.
-  edit.set_shown.clear();
-  edit.set_bytes.clear();
-  edit.setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
-std::string TEdit::TextLossy() const { return Text().value_or(ToCp932Lossy(WidgetOf<FormEdit>(*this).text())); }
+std::string TEdit::ShownText() const { return WidgetOf<FormEdit>(*this).text().toStdString(); }
 
 void TEdit::SetMaxBytes(std::size_t max_bytes) {
   auto& edit = WidgetOf<FormEdit>(*this);

@@ -1,10 +1,9 @@
 // Forms on Qt: a top-level main window whose central widget is the client
 // area, placed by its frame (FramePlacement), with modal showing in a
-// nested event loop, and the close request handed to the form's OnClose.
+// nested event loop; close requests and keys go to the form's rules.
 
 #include "platform/forms/form.h"
 
-#include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/error_report.h"
 #include "platform/qt/qt_impl.h"
@@ -32,8 +31,6 @@ struct FormImpl : TControl::Impl {
 
   QMainWindow& Window() const { return static_cast<QMainWindow&>(*widget); }
   void ApplyFlags();
-  // What a close request becomes; false when the window stays.
-  bool CloseRequested();
 
   TForm& form;
   TBorderStyle style;
@@ -42,7 +39,6 @@ struct FormImpl : TControl::Impl {
   bool modal = false;
   int modal_result = 0;
   QEventLoop* modal_loop = nullptr;
-  TButton* default_button = nullptr;
 };
 
 FormImpl& Of(const TForm& form) { return static_cast<FormImpl&>(*form.GetImpl()); }
@@ -54,7 +50,7 @@ class FormWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override {
-    if (form && Of(*form).CloseRequested()) {
+    if (form && form->CloseRequested()) {
       event->accept();
     } else {
       event->ignore();
@@ -77,12 +73,12 @@ class FormWindow : public QMainWindow {
     switch (event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        // Enter presses the default button, if the form has one.
-        if (TButton* button = form ? Of(*form).default_button : nullptr) button->Click();
+        if (form) form->EnterPressed();
         event->accept();
         return;
       case Qt::Key_Escape:
-        event->accept();  // no form here has a cancel button
+        if (form) form->EscapePressed();
+        event->accept();
         return;
       default:
         QMainWindow::keyPressEvent(event);
@@ -141,36 +137,12 @@ void FormImpl::SetVisible(bool visible) {
   }
 }
 
-bool FormImpl::CloseRequested() {
-  TCloseAction action = TCloseAction::Free;
-  if (form.OnClose) error_report::Guard([&] { form.OnClose(action); });
-  switch (action) {
-    case TCloseAction::None:
-      return false;
-    case TCloseAction::Hide:
-      widget->hide();
-      return false;
-    case TCloseAction::Minimize:
-      widget->showMinimized();
-      return false;
-    case TCloseAction::Free:
-      if (modal) {
-        if (modal_result == 0) modal_result = mrCancel;
-        if (modal_loop) modal_loop->quit();
-      } else if (&form == application::MainForm()) {
-        application::Terminate(0);
-      }
-      return true;
-  }
-  return true;
-}
-
 }  // namespace
 
 TForm::TForm(TBorderStyle style, TForm* owner) : TWinControl(nullptr, owner) {
   auto* window = new FormWindow(owner ? owner->GetImpl()->widget.data() : nullptr);
   impl_ = std::make_unique<FormImpl>(this, window, style);
-  window->setFont(qt_forms::FontFor(TFont{"\x82l\x82r \x82o\x83S\x83V\x83b\x83N", 12, false}));
+  window->setFont(qt_forms::FontFor(TFont{}));
 }
 
 TForm::~TForm() {
@@ -237,13 +209,10 @@ int TForm::ModalResult() const { return Of(*this).modal_result; }
 
 void TForm::Close() { impl_->widget->close(); }
 
-void TForm::SetDefaultButton(TButton* button) {
-  FormImpl& impl = Of(*this);
-  if (impl.default_button) {
-    static_cast<QPushButton*>(qt_forms::WidgetOf(*impl.default_button))->setDefault(false);
-  }
-  impl.default_button = button;
-  if (button) static_cast<QPushButton*>(qt_forms::WidgetOf(*button))->setDefault(true);
+bool TForm::ShowingModal() const { return Of(*this).modal; }
+
+void TForm::ShowAsDefault(TButton& button, bool is_default) {
+  static_cast<QPushButton*>(qt_forms::WidgetOf(button))->setDefault(is_default);
 }
 
 void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
@@ -253,5 +222,3 @@ void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
     previous = control;
   }
 }
-
-void TForm::Dispatch(TMessage&) {}

@@ -75,10 +75,8 @@ struct TTrayIcon::Impl {
 struct TNMUDP::Impl {
   TNMUDP* udp = nullptr;
   std::unique_ptr<QUdpSocket> socket;
-  QObject context;  // receives the socket's signals and the posted deliveries
-  bool delivery_posted = false;
+  QObject context;  // receives the socket's signals
   void ReadPending();
-  void PostDelivery();
 };
 
 namespace qt_forms {

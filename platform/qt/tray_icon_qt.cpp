@@ -5,7 +5,6 @@
 
 #include "platform/forms/tray_icon.h"
 
-#include "platform/cp932.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/form.h"
 #include "platform/qt/desktop_identity.h"
@@ -50,32 +49,16 @@ TTrayIcon::~TTrayIcon() = default;
 
 bool TTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void TTrayIcon::Add(std::string_view tip) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
+void TTrayIcon::ShowIcon() {
   impl_->icon->setIcon(ApplicationIcon());
   impl_->icon->setToolTip(ToQString(tip_));
   impl_->icon->show();
 }
 
-void TTrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std::string_view balloon_title) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
-  balloon_text_ = cp932::CutAtCharBoundary(balloon_text, kBalloonTextBytes);
-  balloon_title_ = cp932::CutAtCharBoundary(balloon_title, kBalloonTitleBytes);
-  QSystemTrayIcon& icon = *impl_->icon;
-  icon.setToolTip(ToQString(tip_));
-  if (!icon.isVisible()) return;  // removed at the end: no more balloons
-  // The tray's own balloon where there is a tray that shows it as ours;
-  // else the desktop's notification, with this program's urgency and hints.
-  if (Available() && !(notifier_ && notifier_->CarriesTrayBalloons())) {
-    icon.showMessage(ToQString(balloon_title_), ToQString(balloon_text_), QSystemTrayIcon::Information);
-  } else if (notifier_) {
-    notifier_->Notify(balloon_title_, balloon_text_);
-  }
-}
+void TTrayIcon::ShowTip() { impl_->icon->setToolTip(ToQString(tip_)); }
 
-void TTrayIcon::SetTip(std::string_view tip) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
-  impl_->icon->setToolTip(ToQString(tip_));
+void TTrayIcon::ShowBalloon() {
+  impl_->icon->showMessage(ToQString(balloon_title_), ToQString(balloon_text_), QSystemTrayIcon::Information);
 }
 
 void TTrayIcon::Remove() { impl_->icon->hide(); }

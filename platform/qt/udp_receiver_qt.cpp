@@ -1,7 +1,5 @@
 // The UDP component on Qt: a QUdpSocket whose readiness signal reads every
-// datagram waiting, and a queued call that hands them to the handler, so
-// that a handler's nested event loop sees later datagrams as events of
-// their own.
+// datagram waiting into the component's queue.
 
 #include "platform/forms/udp_receiver.h"
 
@@ -41,31 +39,15 @@ void TNMUDP::Impl::ReadPending() {
     udp->Queue(std::string(data.constData(), static_cast<std::size_t>(data.size())),
                DottedIPv4(datagram.senderAddress()), datagram.senderPort());
   }
-  PostDelivery();
-}
-
-void TNMUDP::Impl::PostDelivery() {
-  if (udp->pending_.empty() || delivery_posted) return;
-  delivery_posted = true;
-  QMetaObject::invokeMethod(
-      &context,
-      [this] {
-        delivery_posted = false;
-        // What is left after a turn waits for the loop's other events: an
-        // end signal, a menu, a repaint.
-        if (udp->DeliverPending()) PostDelivery();
-      },
-      Qt::QueuedConnection);
 }
 
 TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) { impl_->udp = this; }
 
 TNMUDP::~TNMUDP() = default;
 
-void TNMUDP::SetLocalPort(int port) {
-  impl_->socket.reset();
-  local_port_ = port;
-  if (port < 1 || port > 65535) throw PortError(port, PortProblem::OutOfRange);
+void TNMUDP::Close() { impl_->socket.reset(); }
+
+void TNMUDP::Open(int port) {
   auto socket = std::make_unique<QUdpSocket>();
   // Without address sharing, so that a syslog daemon already on the port is
   // reported instead of silently sharing it (and taking the datagrams).

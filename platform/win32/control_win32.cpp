@@ -35,6 +35,12 @@ void TControl::Impl::Attach(HWND window) {
   SetPropW(window, kControlProperty, this);
 }
 
+TControl::Impl::~Impl() {
+  if (!hwnd) return;
+  RemovePropW(hwnd, kControlProperty);
+  DestroyWindow(hwnd);
+}
+
 void TControl::Impl::ApplyFont(HFONT new_font) {
   font = new_font;
   if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
@@ -51,7 +57,7 @@ HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_
                               parent_impl->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleW(nullptr), nullptr);
   impl.Attach(hwnd);
-  impl.ApplyFont(parent_impl->font ? parent_impl->font : FontFor(DefaultFont()));
+  impl.ApplyFont(parent_impl->font ? parent_impl->font : FontFor(TFont{}));
   return hwnd;
 }
 
@@ -107,16 +113,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 
 }  // namespace win32
 
-TControl::TControl(TWinControl* parent, TComponent* owner) : TComponent(owner), parent_(parent) {}
-
-TControl::~TControl() {
-  // The controls on this one go first, while its window still stands.
-  DestroyComponents();
-  if (impl_ && impl_->hwnd) {
-    RemovePropW(impl_->hwnd, kControlProperty);
-    DestroyWindow(impl_->hwnd);
-  }
-}
+void TControl::ImplDeleter::operator()(Impl* impl) const { delete impl; }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   SetWindowPos(impl_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -139,9 +136,6 @@ void TControl::SetAlign(TAlign align) {
     MoveWindow(impl_->hwnd, 0, 0, client.right, client.bottom, TRUE);
   }
 }
-
-void TControl::Show() { SetVisible(true); }
-void TControl::Hide() { SetVisible(false); }
 
 void TControl::SetVisible(bool visible) {
   if (impl_->kind == Impl::Kind::Form) {

@@ -4,7 +4,7 @@
 
 #include "platform/forms/controls.h"
 
-#include "platform/cp932_wide.h"
+#include "platform/cp932.h"
 #include "platform/win32/win32_impl.h"
 
 #include <commctrl.h>
@@ -34,8 +34,6 @@ struct LabelImpl : TControl::Impl {
 
 struct EditImpl : TControl::Impl {
   using Impl::Impl;
-  std::string set_bytes;      // what SetText was given
-  std::wstring set_wide;      // and how it was shown
   std::wstring accepted;      // the last text within the limits
   std::size_t max_bytes = 0;
   bool swallow = false;
@@ -87,14 +85,6 @@ void AdjustLabel(LabelImpl& impl) {
   }
 }
 
-// The CP932 bytes of a typed text; nothing when a character has none.
-std::optional<std::string> StrictCp932(const std::wstring& wide) {
-  std::string lossy = cp932::FromWideLossy(wide);
-  // The lossy form decodes back to the typed text only when nothing was lost.
-  if (cp932::ToWide(lossy) != wide) return std::nullopt;
-  return lossy;
-}
-
 LRESULT CALLBACK EditSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
                               DWORD_PTR data) {
   auto* impl = reinterpret_cast<EditImpl*>(data);
@@ -138,7 +128,7 @@ void CheckTyped(EditImpl& impl) {
   if (impl.restoring) return;
   const std::wstring text = win32::WindowTextOf(impl.hwnd);
   if (impl.max_bytes != 0) {
-    const std::optional<std::string> bytes = StrictCp932(text);
+    const std::optional<std::string> bytes = cp932::FromUtf8(win32::Utf8FromWide(text));
     if (!bytes || bytes->size() > impl.max_bytes) {
       DWORD start = 0;
       SendMessageW(impl.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
@@ -260,44 +250,17 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent, parent) {
 
 TEdit::~TEdit() { RemoveWindowSubclass(impl_->hwnd, EditSubclass, 1); }
 
-void TEdit::SetText(std::string_view cp932) {
+void TEdit::ShowText(std::string_view utf8) {
   auto& impl = static_cast<EditImpl&>(*impl_);
-  impl.set_bytes.assign(cp932);
-  impl.set_wide = win32::Wide(cp932);
-  impl.restoring = true;
-  SetWindowTextW(impl.hwnd, impl.set_wide.c_str());
-  impl.restoring = false;
-  impl.accepted = impl.set_wide;
-}
-
-void TEdit::SetSystemText(std::string_view utf8) {
-  auto& impl = static_cast<EditImpl&>(*impl_);
-  std::wstring wide(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                         static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  // Not set from CP932: Text() converts what is shown, and refuses what CP932 lacks.
-  impl.set_bytes.clear();
-  impl.set_wide.clear();
+  const std::wstring wide = win32::WideFromUtf8(utf8);
+  // Set by the program, within the limits whatever it holds.
   impl.restoring = true;
   SetWindowTextW(impl.hwnd, wide.c_str());
   impl.restoring = false;
   impl.accepted = wide;
 }
 
-std::optional<std::string> TEdit::Text() const {
-  const auto& impl = static_cast<const EditImpl&>(*impl_);
-  const std::wstring text = win32::WindowTextOf(impl.hwnd);
-  if (text == impl.set_wide) return impl.set_bytes;
-  return StrictCp932(text);
-}
-
-std::string TEdit::TextLossy() const {
-  const auto& impl = static_cast<const EditImpl&>(*impl_);
-  const std::wstring text = win32::WindowTextOf(impl.hwnd);
-  if (text == impl.set_wide) return impl.set_bytes;
-  return win32::Cp932Lossy(text);
-}
+std::string TEdit::ShownText() const { return win32::Utf8FromWide(win32::WindowTextOf(impl_->hwnd)); }
 
 void TEdit::SetMaxBytes(std::size_t max_bytes) {
   auto& impl = static_cast<EditImpl&>(*impl_);

@@ -24,12 +24,7 @@ std::optional<std::string> Ask(const Request& request) {
   const bool ok = SHGetPathFromIDListW(chosen, path) != FALSE;
   CoTaskMemFree(chosen);
   if (!ok) return std::nullopt;
-  const std::wstring_view wide(path);
-  std::string utf8(wide.size() * 3, '\0');
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  return utf8;
+  return win32::Utf8FromWide(path);
 }
 
 }  // namespace folder_chooser::toolkit

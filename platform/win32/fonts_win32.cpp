@@ -1,7 +1,7 @@
-// Fonts by name as the form descriptions give them. "ＭＳ Ｐゴシック" and
-// "ＭＳ ゴシック" are on every Japanese Windows; elsewhere (another language's
-// Windows, Wine) a Japanese face of the same pitch stands in, so that no text
-// shows as empty boxes.
+// Fonts by name as the form descriptions give them. The faces they name (the
+// form layer's default and the call list's fixed one) are on every Japanese
+// Windows; elsewhere (another language's Windows, Wine) a Japanese face of
+// the same pitch stands in, so that no text shows as empty boxes.
 
 #include "platform/win32/win32_impl.h"
 
@@ -11,9 +11,6 @@
 
 namespace win32 {
 namespace {
-
-// "ＭＳ Ｐゴシック" in CP932.
-constexpr std::string_view kPGothic = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";
 
 const std::vector<std::wstring>& Fallbacks(bool fixed_pitch) {
   static const std::vector<std::wstring> proportional{L"MS PGothic", L"MS UI Gothic", L"Meiryo UI",
@@ -78,11 +75,6 @@ HFONT FontFor(const TFont& font) {
   auto found = made.find(key);
   if (found == made.end()) found = made.emplace(key, Create(font)).first;
   return found->second;
-}
-
-const TFont& DefaultFont() {
-  static const TFont font{std::string(kPGothic), 12, false};
-  return font;
 }
 
 }  // namespace win32

@@ -5,7 +5,6 @@
 
 #include "platform/forms/form.h"
 
-#include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/error_report.h"
 #include "platform/win32/win32_impl.h"
@@ -21,7 +20,6 @@ struct FormImpl : TControl::Impl {
   bool centred = false;
   bool modal = false;
   int modal_result = 0;
-  TButton* default_button = nullptr;
 };
 
 FormImpl& Of(const TForm& form) { return static_cast<FormImpl&>(*form.GetImpl()); }
@@ -49,31 +47,6 @@ void CentreOnScreen(HWND hwnd) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void HandleCloseRequest(TForm& form) {
-  TCloseAction action = TCloseAction::Free;
-  if (form.OnClose) error_report::Guard([&] { form.OnClose(action); });
-  switch (action) {
-    case TCloseAction::None:
-      return;
-    case TCloseAction::Hide:
-      form.Hide();
-      return;
-    case TCloseAction::Minimize:
-      form.Minimize();
-      return;
-    case TCloseAction::Free:
-      if (Of(form).modal) {
-        if (Of(form).modal_result == 0) Of(form).modal_result = mrCancel;
-      } else if (&form == win32::MainForm()) {
-        form.Hide();
-        application::Terminate(0);
-      } else {
-        form.Hide();
-      }
-      return;
-  }
-}
-
 }  // namespace
 
 namespace win32 {
@@ -92,7 +65,7 @@ bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
                        LRESULT& result) {
   switch (msg) {
     case WM_CLOSE:
-      HandleCloseRequest(form);
+      form.CloseRequested();
       result = 0;
       return true;
     case WM_QUERYENDSESSION:
@@ -118,14 +91,15 @@ bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
       if (LOWORD(wparam) != WA_INACTIVE && form.OnActivate) error_report::Guard(form.OnActivate);
       return false;
     case WM_COMMAND:
-      // Enter, as the dialog navigation reports it: the default button, if any.
+      // Enter and Escape, as the dialog navigation reports them.
       if (lparam == 0 && LOWORD(wparam) == IDOK) {
-        if (TButton* button = Of(form).default_button) button->Click();
+        form.EnterPressed();
         result = 0;
         return true;
       }
       if (lparam == 0 && LOWORD(wparam) == IDCANCEL) {
-        result = 0;  // Escape: no form here has a cancel button
+        form.EscapePressed();
+        result = 0;
         return true;
       }
       return false;
@@ -147,7 +121,7 @@ TForm::TForm(TBorderStyle style, TForm* owner) : TWinControl(nullptr, owner) {
                               CW_USEDEFAULT, 400, 300, owner_window, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   impl->Attach(hwnd);
-  impl->ApplyFont(win32::FontFor(win32::DefaultFont()));
+  impl->ApplyFont(win32::FontFor(TFont{}));
   impl_ = std::move(impl);
 }
 
@@ -237,14 +211,12 @@ void TForm::SetModalResult(int result) { Of(*this).modal_result = result; }
 
 int TForm::ModalResult() const { return Of(*this).modal_result; }
 
-void TForm::Close() { HandleCloseRequest(*this); }
+void TForm::Close() { CloseRequested(); }
 
-void TForm::SetDefaultButton(TButton* button) {
-  if (TButton* old = Of(*this).default_button) {
-    SendMessageW(old->GetImpl()->hwnd, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  }
-  Of(*this).default_button = button;
-  if (button) SendMessageW(button->GetImpl()->hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+bool TForm::ShowingModal() const { return Of(*this).modal; }
+
+void TForm::ShowAsDefault(TButton& button, bool is_default) {
+  SendMessageW(button.GetImpl()->hwnd, BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
@@ -264,5 +236,3 @@ void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
     }
   }
 }
-
-void TForm::Dispatch(TMessage&) {}

@@ -10,7 +10,6 @@
 
 #include "platform/forms/tray_icon.h"
 
-#include "platform/cp932.h"
 #include "platform/forms/form.h"
 #include "platform/win32/win32_impl.h"
 
@@ -77,19 +76,14 @@ TTrayIcon::~TTrayIcon() {
   RemoveWindowSubclass(owner_->GetImpl()->hwnd, TaskbarWatch, kTaskbarWatch);
 }
 
-
 bool TTrayIcon::Available() { return true; }  // Windows always has a notification area
 
-void TTrayIcon::Add(std::string_view tip) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
+void TTrayIcon::ShowIcon() {
   impl_->wanted = true;
   impl_->added = AddToTheShell(*owner_, tip_);
 }
 
-void TTrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std::string_view balloon_title) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
-  balloon_text_ = cp932::CutAtCharBoundary(balloon_text, kBalloonTextBytes);
-  balloon_title_ = cp932::CutAtCharBoundary(balloon_title, kBalloonTitleBytes);
+void TTrayIcon::ShowBalloon() {
   NOTIFYICONDATAW data = Record(*owner_);
   data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_INFO;
   data.uCallbackMessage = wm::kTrayIcon;
@@ -101,8 +95,7 @@ void TTrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std:
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
-void TTrayIcon::SetTip(std::string_view tip) {
-  tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
+void TTrayIcon::ShowTip() {
   NOTIFYICONDATAW data = Record(*owner_);
   data.uFlags = NIF_MESSAGE | NIF_TIP;
   data.uCallbackMessage = wm::kTrayIcon;

@@ -1,7 +1,7 @@
 // The UDP component on Windows: a Winsock socket whose readiness
 // (WSAAsyncSelect, FD_READ) arrives as a window message on a hidden window
-// of the user-interface thread; every datagram read is queued, and the queue
-// is delivered from one more posted message, as on Linux.
+// of the user-interface thread; every datagram waiting is read into the
+// component's queue.
 
 #include "platform/forms/udp_receiver.h"
 
@@ -16,7 +16,6 @@ struct TNMUDP::Impl {
   TNMUDP* udp = nullptr;
   HWND window = nullptr;
   SOCKET socket = INVALID_SOCKET;
-  bool delivery_posted = false;
 
   void Close() {
     if (socket != INVALID_SOCKET) closesocket(socket);  // also ends its notifications
@@ -45,23 +44,12 @@ struct TNMUDP::Impl {
                        std::to_string(a[2]) + "." + std::to_string(a[3]);
       udp->Queue(std::string(buffer, static_cast<std::size_t>(count)), std::move(ip), ntohs(from.sin_port));
     }
-    if (!udp->pending_.empty() && !delivery_posted) {
-      delivery_posted = PostMessageW(window, win32::kDeliverDatagrams, 0, 0) != FALSE;
-    }
   }
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (impl && msg == win32::kSocketReady) {
       if (static_cast<SOCKET>(wparam) == impl->socket && WSAGETSELECTEVENT(lparam) == FD_READ) impl->ReadAll();
-      return 0;
-    }
-    if (impl && msg == win32::kDeliverDatagrams) {
-      impl->delivery_posted = false;
-      // What is left after a turn waits for the loop's other messages.
-      if (impl->udp->DeliverPending()) {
-        impl->delivery_posted = PostMessageW(hwnd, win32::kDeliverDatagrams, 0, 0) != FALSE;
-      }
       return 0;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);
@@ -113,11 +101,9 @@ TNMUDP::~TNMUDP() {
   DestroyWindow(impl_->window);
 }
 
-void TNMUDP::SetLocalPort(int port) {
-  impl_->Close();
-  local_port_ = port;
-  if (port < 1 || port > 65535) throw PortError(port, PortProblem::OutOfRange);
+void TNMUDP::Close() { impl_->Close(); }
 
+void TNMUDP::Open(int port) {
   SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (s == INVALID_SOCKET) throw PortError(port, PortProblem::Other, SystemMessage(WSAGetLastError()));
   // Exclusively, so that a syslog service already on the port is reported

@@ -22,7 +22,6 @@ namespace win32 {
 
 // Our own window messages (WM_APP and up, never seen by other programs).
 inline constexpr UINT kSocketReady = WM_APP + 1;    // WSAAsyncSelect: a socket can be read
-inline constexpr UINT kDeliverDatagrams = WM_APP + 2;
 inline constexpr UINT kPostedCall = WM_APP + 3;     // application::Post; LPARAM: the call
 
 // Window classes registered by the application object.
@@ -32,6 +31,10 @@ inline constexpr wchar_t kHiddenClass[] = L"RingdexHidden";
 
 std::wstring Wide(std::string_view cp932);
 std::string Cp932Lossy(std::wstring_view wide);
+// The system's UTF-16 and UTF-8, for texts the form layer keeps in UTF-8
+// (an edit box's text, a chosen folder's name).
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
 std::wstring WindowTextOf(HWND hwnd);
 
 // The window that owns every form: forms owned by it have no taskbar button
@@ -43,8 +46,6 @@ TForm* MainForm();
 // A font for `font` (cached for the life of the program): the named face
 // where the system has it, else a Japanese face of the same pitch.
 HFONT FontFor(const TFont& font);
-// The form layer's default: "ＭＳ Ｐゴシック", 12 pixels.
-const TFont& DefaultFont();
 
 // Menu commands arrive as WM_COMMAND with these identifiers.
 TMenuItem* MenuItemOfCommand(UINT id);
@@ -87,7 +88,8 @@ struct TControl::Impl {
   enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo };
 
   Impl(TControl* control, Kind kind) : control(control), kind(kind) {}
-  virtual ~Impl() = default;
+  // Destroys the window, if one was made.
+  virtual ~Impl();
 
   TControl* control;
   Kind kind;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "history_test_support.h"
 #include "ringdex/history.h"
 #include "support/temp_dir.h"

@@ -54,6 +54,8 @@ expected=(
   usr/share/applications/ringcfg.desktop
   usr/share/applications/ringdex.desktop
   usr/share/icons/hicolor/scalable/apps/ringdex.svg
+  usr/share/yobelo/shigai-NOTICE.txt
+  usr/share/yobelo/shigai.txt
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/ringdex.png")
@@ -66,6 +68,10 @@ installed=$(cd "$stage" && find . ! -type d | sed 's|^\./||' | sort)
   fail "the administrator's ringdex.ini: $(od -c "$stage/etc/yobelo/ringdex.ini")"
 for program in usr/bin/ringdex usr/libexec/yobelo/ringdex usr/libexec/yobelo/ringcfg; do
   [ -x "$stage/$program" ] || fail "$program is not executable"
+done
+for file in shigai.txt shigai-NOTICE.txt; do
+  cmp -s "$stage/usr/share/yobelo/$file" "$build/bin/$file" ||
+    fail "the installed $file is not the one beside the built programs"
 done
 for size in 16 22 24 32 48 64 128 256; do
   # A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.
@@ -191,7 +197,9 @@ bound() { in_netns grep -q ':0202 ' /proc/net/udp; }
 wait_for bound || fail "ringdex did not bind port 514: $(cat "$work/ringdex.log")"
 in_netns bash -c 'printf "<190>Jun 10 14:03:27 192.168.0.1 [ISDN] Detect call at bri1 from 0312345678" \
   > /dev/udp/127.0.0.1/514'
-wait_for grep -q 0312345678 "$folder/history.txt" 2> /dev/null ||
+# The number hyphenated by the area codes the user's folder took from the
+# package: 0312345678 is Tokyo's.
+wait_for grep -q 03-1234-5678 "$folder/history.txt" 2> /dev/null ||
   fail "the call did not reach $folder/history.txt: $(cat "$work/ringdex.log")"
 kill -TERM "$ringdex_pid"
 wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex.log")"
@@ -214,7 +222,7 @@ ringdex_pid=$started
 wait_for bound || fail "ringdex did not bind port 514: $(cat "$work/ringdex-own-folder.log")"
 in_netns bash -c 'printf "<190>Jun 10 14:03:28 192.168.0.1 [ISDN] Detect call at bri1 from 0399999999" \
   > /dev/udp/127.0.0.1/514'
-wait_for grep -q 0399999999 "$folder/history.txt" ||
+wait_for grep -q 03-9999-9999 "$folder/history.txt" ||
   fail "the call did not reach $folder/history.txt: $(cat "$work/ringdex-own-folder.log")"
 kill -TERM "$ringdex_pid"
 wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-own-folder.log")"
@@ -223,7 +231,7 @@ wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-own-fol
 head -1 "$folder/history.txt" | LC_ALL=C grep -qF "$(printf '\x8fI\x97\xb9----')" ||  # 終了----
   fail "no stop marker on top of $folder/history.txt"
 
-echo "== A new user's folder starts with the administrator's settings"
+echo "== A new user's folder starts with the administrator's settings and the area codes"
 # The package's /etc/yobelo as the installed package lays it out, seen by
 # the programs alone: /etc with the staged files over it, in a mount
 # namespace of their own (and a network namespace, for the port).
@@ -242,6 +250,8 @@ wait_for nsenter -t "$new_pid" -n grep -q ':0202 ' /proc/net/udp ||
   fail "the new user's logger did not start: $(cat "$work/ringdex-new-user.log")"
 cmp "$stage/etc/yobelo/ringdex.ini" "$new_folder/ringdex.ini" ||
   fail "the new user's ringdex.ini is no copy of the administrator's: $(cat "$work/ringdex-new-user.log")"
+cmp "$stage/usr/share/yobelo/shigai.txt" "$new_folder/shigai.txt" ||
+  fail "the new user's shigai.txt is no copy of the package's"
 kill -TERM "$new_pid"
 wait "$new_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-new-user.log")"
 echo "PASSED"

@@ -1,6 +1,6 @@
 #include "platform/forms/message_box.h"
 
-#include "box_recorder.h"
+#include "support/box_recorder.h"
 #include "platform/forms/application.h"
 #include "platform/qt/qt_text.h"
 #include "support/event_wait.h"

@@ -1,6 +1,6 @@
 #include "platform/forms/tray_icon.h"
 
-#include "box_recorder.h"
+#include "support/box_recorder.h"
 #include "platform/forms/form.h"
 #include "platform/qt/qt_impl.h"
 #include "platform/qt/qt_text.h"

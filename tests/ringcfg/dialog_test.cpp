@@ -278,7 +278,6 @@ TEST(EditorTexts, EachStoredTextIsItsJapaneseInCp932) {
   EXPECT_EQ(ringcfg_texts::kNotShiftJisTail, Sjis("はShift-JISで表せない文字を含むため保存できません"));
   // The captions, each against its Japanese form.
   const std::pair<std::string_view, const char*> captions[] = {
-      {ringcfg_texts::kFontName, "ＭＳ Ｐゴシック"},
       {ringcfg_texts::kRouterGroup, "取得するSYSLOGのタイプは？"},
       {ringcfg_texts::kRtx1000, "YAMAHA RTX1000シリーズ"},
       {ringcfg_texts::kRt56v, "YAMAHA RT56vシリーズ"},

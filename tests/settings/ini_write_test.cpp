@@ -2,7 +2,7 @@
 // how a write that cannot be carried out fails.
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/cp932.h"
 #include "support/temp_dir.h"
 

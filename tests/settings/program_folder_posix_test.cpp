@@ -3,7 +3,8 @@
 // data folder, created on first use.
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
+#include "platform/program_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(UserFolder, StartsWithTheAreaCodesOfTheInstallation) {
 
   ASSERT_EQ(chosen, root / "data" / "yobelo");
   EXPECT_EQ(testing_support::ReadBytes(chosen / "shigai.txt"), area_codes);
-  EXPECT_EQ(settings::AdministratorFiles(programs).front(), fs::path("/etc/yobelo/ringdex.ini"));
+  EXPECT_EQ(program_folder::AdministratorFiles(programs).front(), fs::path("/etc/yobelo/ringdex.ini"));
 }
 
 // A user's folder that refuses new files (a full disk, a read-only home)

@@ -2,9 +2,9 @@
 // replacing the user's; and a logger started in an installed program's own
 // folder keeps its data files in the user's folder instead.
 
-#include "common/program_folder.h"
-#include "common/write_permission.h"
+#include "common/settings_folder.h"
 #include "platform/file_entry.h"
+#include "platform/write_permission.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

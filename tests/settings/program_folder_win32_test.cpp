@@ -4,7 +4,7 @@
 // refused folder itself is checked on Linux only.)
 
 #include "common/ini_file.h"
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/file_entry.h"
 #include "support/temp_dir.h"
 
@@ -24,26 +24,6 @@ TEST(ProgramFolder, IsTheExecutablesFolderWhereTheUserMayWriteAndNoOtherFolderIs
   EXPECT_EQ(settings::ProgramDir(program), program);
   // The write probe leaves nothing behind.
   EXPECT_TRUE(fs::is_empty(program));
-}
-
-TEST(ProgramFolder, OfTheUserLiesInTheLocalApplicationDataFolder) {
-  const fs::path own = settings::PerUserDir();
-  ASSERT_FALSE(own.empty());
-  EXPECT_TRUE(own.is_absolute());
-  EXPECT_EQ(own.filename(), "yobelo");
-  EXPECT_TRUE(fs::is_directory(own.parent_path()));
-}
-
-TEST(ProgramFolder, ASettingsFileThatIsReadOnlyIsNotWritable) {
-  TempDir root;
-  const fs::path ini = root / "ringdex.ini";
-  testing_support::WriteBytes(ini, "[SYSTEM]\r\n");
-  EXPECT_TRUE(settings::UserCanWriteFile(ini));
-  fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  EXPECT_FALSE(settings::UserCanWriteFile(ini));
-  fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_FALSE(settings::UserCanWriteFile(root / "missing.ini"));
 }
 
 // Explorer and the shell hand a program its folder as they spell it.

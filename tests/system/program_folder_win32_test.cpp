@@ -1,5 +1,6 @@
-// The program folder on Windows, for a program that lies deep: the folder is
-// found whole, not cut at the end of a MAX_PATH (260) buffer.
+// The program folder's questions on Windows: the folder of a program that
+// lies deep is found whole, not cut at the end of a MAX_PATH (260) buffer;
+// the user's own folder; a read-only file refuses writes.
 
 #include "platform/program_folder.h"
 #include "support/child_process.h"
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The role of the copy of this program: writes its program folder (UTF-16)
 // into the file named by the argument.
@@ -71,6 +74,26 @@ TEST(ProgramFolder, OfAProgramWhoseNameFillsMaxPathIsFoundWhole) {
   const std::string bytes = testing_support::ReadBytes(answer);
   const std::wstring got(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
   EXPECT_EQ(got, folder.native());
+}
+
+TEST(ProgramFolder, OfTheUserLiesInTheLocalApplicationDataFolder) {
+  const fs::path own = program_folder::PerUserDir();
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(own.is_absolute());
+  EXPECT_EQ(own.filename(), "yobelo");
+  EXPECT_TRUE(fs::is_directory(own.parent_path()));
+}
+
+TEST(ProgramFolder, AFileThatIsReadOnlyIsNotWritable) {
+  testing_support::TempDir root;
+  const fs::path ini = root / "ringdex.ini";
+  testing_support::WriteBytes(ini, "[SYSTEM]\r\n");
+  EXPECT_TRUE(program_folder::UserCanWriteFile(ini));
+  fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(program_folder::UserCanWriteFile(ini));
+  fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(program_folder::UserCanWriteFile(root / "missing.ini"));
 }
 
 }  // namespace

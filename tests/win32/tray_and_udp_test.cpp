@@ -86,7 +86,7 @@ TEST(Win32Udp, EachDatagramArrivesOnTheWindowThreadInOrderWithItsSender) {
   EXPECT_EQ(received[2].bytes, long_datagram.substr(0, 2048));
 }
 
-TEST(Win32Udp, PortHeldByAnotherSocketIsToldInJapaneseAndNothingIsHeld) {
+TEST(Win32Udp, PortHeldByAnotherSocketIsToldAsInUseAndNothingIsHeld) {
   SOCKET holder = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -100,12 +100,9 @@ TEST(Win32Udp, PortHeldByAnotherSocketIsToldInJapaneseAndNothingIsHeld) {
   try {
     udp.SetLocalPort(port);
     FAIL() << "the held port was opened";
-  } catch (const std::runtime_error& error) {
-    // "UDPポート <port> を開けません: 他のプログラムが使用中です"
-    EXPECT_EQ(std::string(error.what()),
-              "UDP\x83\x7C\x81[\x83g " + std::to_string(port) +
-                  " \x82\xF0\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1: "
-                  "\x91\xBC\x82\xCC\x83v\x83\x8D\x83O\x83\x89\x83\x80\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x82\xB7");
+  } catch (const TNMUDP::PortError& error) {
+    EXPECT_EQ(error.Problem(), TNMUDP::PortProblem::InUse);
+    EXPECT_EQ(error.Port(), port);
   }
   EXPECT_FALSE(udp.IsBound());
   EXPECT_EQ(udp.LocalPort(), port);

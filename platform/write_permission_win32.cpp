@@ -1,4 +1,4 @@
-#include "common/write_permission.h"
+#include "platform/write_permission.h"
 
 #include <windows.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "chunked_replace_support.h"
-#include "history_test_support.h"
+#include "history/history_test_support.h"
 #include "support/temp_dir.h"
 
 namespace {

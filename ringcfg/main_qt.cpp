@@ -1,7 +1,7 @@
 // The settings editor on Linux: one dialog over ringdex.ini in the program
 // folder. Several editors may run at once, so there is no single-instance guard.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/qt/desktop_identity.h"

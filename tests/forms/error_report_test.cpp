@@ -1,6 +1,6 @@
 #include "platform/forms/error_report.h"
 
-#include "box_recorder.h"
+#include "support/box_recorder.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
 #include "support/temp_dir.h"

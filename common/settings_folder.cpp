@@ -1,4 +1,4 @@
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 
 #include "platform/file_entry.h"
 #include "platform/program_folder.h"
@@ -49,15 +49,15 @@ void CopyUnlessPresent(const std::filesystem::path& source, const std::filesyste
 }  // namespace
 
 std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir) {
-  if (UserCanWriteFolder(executable_dir) ||
-      UserCanWriteFile(executable_dir / kSettingsFileName)) {
+  if (program_folder::UserCanWriteFolder(executable_dir) ||
+      program_folder::UserCanWriteFile(executable_dir / kSettingsFileName)) {
     return executable_dir;
   }
-  std::filesystem::path own = PerUserDir();
+  std::filesystem::path own = program_folder::PerUserDir();
   if (own.empty()) return executable_dir;
   std::error_code ignored;  // a later write tells the user, naming the file
   std::filesystem::create_directories(own, ignored);
-  SeedFolder(own, AdministratorFiles(executable_dir));
+  SeedFolder(own, program_folder::AdministratorFiles(executable_dir));
   return own;
 }
 

@@ -3,8 +3,8 @@
 // What the tests of the chunked replace share: bytes in no pattern, a source
 // of pieces, and a target whose failed replace must leave it as it was.
 
-#include "common/atomic_file.h"
-#include "history_test_support.h"
+#include "platform/atomic_file.h"
+#include "history/history_test_support.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/atomic_file.h"
-#include "common/atomic_file_platform.h"
+#include "platform/atomic_file.h"
+#include "platform/atomic_file_platform.h"
 
 // The replace on Windows: a temporary file in the target's folder, flushed
 // with FlushFileBuffers, then moved over the target with MoveFileExW

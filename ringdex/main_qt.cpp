@@ -3,7 +3,7 @@
 // application title, the program folder and the folder of the data files,
 // the main window, the end signals and the message loop.
 
-#include "common/program_folder.h"
+#include "common/settings_folder.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"

@@ -10,7 +10,8 @@
 // ringdex.ini). An installed program lies in a system folder that the user
 // cannot write: each user then gets a folder of their own, created on first
 // use and started with the administrator's settings. Both programs and the
-// launcher ask this one function.
+// launcher ask this one function; what it asks of the system is in
+// platform/program_folder.h.
 
 #include <filesystem>
 #include <string_view>
@@ -53,22 +54,5 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
 // the logger's start, before any data file is opened. Where that folder
 // cannot be entered the current one stays (its writes then tell the user).
 void EnterDataDir(const std::filesystem::path& program_dir);
-
-// ---- What the rule asks of the system (program_folder_access_*.cpp) ----
-
-// True when the user running the program may create files in `dir`, or may
-// write the file `file`.
-bool UserCanWriteFolder(const std::filesystem::path& dir);
-bool UserCanWriteFile(const std::filesystem::path& file);
-// The user's own program folder: $XDG_DATA_HOME/yobelo, by default
-// ~/.local/share/yobelo, on Linux; %LOCALAPPDATA%\yobelo on Windows. Empty
-// when the user has no such folder.
-std::filesystem::path PerUserDir();
-// The files an administrator lays out for every user of an installed copy,
-// which a user's own folder starts with: the settings file and the area
-// codes. On Windows both lie beside the executable; on Linux the settings
-// are the package's configuration file /etc/yobelo/ringdex.ini and the area
-// codes lie in the package's shared data folder.
-std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir);
 
 }  // namespace settings

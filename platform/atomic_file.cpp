@@ -1,9 +1,9 @@
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 
 // What both platforms share: the link rule and the content of a replace; the
 // replace itself is in atomic_file_posix.cpp and atomic_file_win32.cpp.
 
-#include "common/atomic_file_platform.h"
+#include "platform/atomic_file_platform.h"
 
 #include <string>
 

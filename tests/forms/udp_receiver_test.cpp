@@ -1,6 +1,6 @@
 #include "platform/forms/udp_receiver.h"
 
-#include "box_recorder.h"
+#include "support/box_recorder.h"
 #include "support/temp_dir.h"
 #include "support/udp_port.h"
 
@@ -17,11 +17,11 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-using testing_support::Sjis;
 
 namespace {
 
@@ -31,13 +31,21 @@ bool ProcessEventsUntil(const std::function<bool()>& done) {
   return done();
 }
 
-std::string OpenError(const std::function<void()>& open) {
+// What SetLocalPort reported: the port and the problem, or nothing when the
+// port opened.
+struct Refusal {
+  int port;
+  TNMUDP::PortProblem problem;
+  friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+std::optional<Refusal> OpenRefusal(const std::function<void()>& open) {
   try {
     open();
-  } catch (const std::runtime_error& e) {
-    return e.what();
+  } catch (const TNMUDP::PortError& e) {
+    return Refusal{e.Port(), e.Problem()};
   }
-  return "(no error)";
+  return std::nullopt;
 }
 
 struct Event {
@@ -190,24 +198,24 @@ TEST_F(UdpReceiver, RebindingMovesToTheNewPortAndFreesTheOld) {
   EXPECT_EQ(events_[0].text, "to the new port");
 }
 
-TEST_F(UdpReceiver, PortInUseByAnotherSocketIsRefusedWithAJapaneseMessage) {
+TEST_F(UdpReceiver, PortInUseByAnotherSocketIsRefusedAsInUse) {
   // The other program allows sharing (as Qt and many daemons do by default);
   // the receiver must still not share the port with it.
   QUdpSocket holder;
   const int busy = testing_support::FreeUdpPort();
   ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, static_cast<quint16>(busy), QAbstractSocket::ShareAddress));
 
-  const std::string error = OpenError([&] { receiver_.SetLocalPort(busy); });
-  EXPECT_EQ(error, Sjis("UDPポート " + std::to_string(busy) + " を開けません: 他のプログラムが使用中です"));
+  EXPECT_EQ(OpenRefusal([&] { receiver_.SetLocalPort(busy); }), (Refusal{busy, TNMUDP::PortProblem::InUse}));
   EXPECT_FALSE(receiver_.IsBound());
 }
 
 class UdpReceiverRange : public UdpReceiver, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UdpReceiverRange, PortOutOfRangeIsRefusedAndTheOldSocketClosed) {
-  const std::string error = OpenError([&] { receiver_.SetLocalPort(GetParam()); });
-  EXPECT_EQ(error, Sjis("UDPポート " + std::to_string(GetParam()) + " は範囲外です (1～65535)"));
+  EXPECT_EQ(OpenRefusal([&] { receiver_.SetLocalPort(GetParam()); }),
+            (Refusal{GetParam(), TNMUDP::PortProblem::OutOfRange}));
   EXPECT_FALSE(receiver_.IsBound());
+  EXPECT_EQ(receiver_.LocalPort(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, UdpReceiverRange, ::testing::Values(0, -1, 65536, 70000),
@@ -226,12 +234,12 @@ int UnprivilegedPortStart() {
 // Ports below 1024 need privilege on Linux.
 constexpr int kLowPort = 1000;
 
-TEST(UdpReceiverPrivilege, LowPortIsRefusedWithAJapaneseMessageWithoutPrivilege) {
+TEST(UdpReceiverPrivilege, LowPortIsRefusedForWantOfPermissionWithoutPrivilege) {
   if (::geteuid() == 0) GTEST_SKIP() << "runs as root; the next test runs it as another user";
   if (UnprivilegedPortStart() <= kLowPort) GTEST_SKIP() << "this system lets everyone open low ports";
   TNMUDP receiver(nullptr);
-  EXPECT_EQ(OpenError([&] { receiver.SetLocalPort(kLowPort); }),
-            Sjis("UDPポート 1000 を開けません: 権限がありません (1024 未満のポートには特権が必要です)"));
+  EXPECT_EQ(OpenRefusal([&] { receiver.SetLocalPort(kLowPort); }),
+            (Refusal{kLowPort, TNMUDP::PortProblem::NoPermission}));
   EXPECT_FALSE(receiver.IsBound());
 }
 
@@ -249,7 +257,7 @@ TEST(UdpReceiverPrivilege, LowPortTestAlsoRunsForAnUnprivilegedUserWhenStartedAs
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(as_nobody, drop + QStringList{self, "--gtest_filter=UdpReceiverPrivilege."
-                                                  "LowPortIsRefusedWithAJapaneseMessageWithoutPrivilege"});
+                                                  "LowPortIsRefusedForWantOfPermissionWithoutPrivilege"});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromUtf8(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include "common/texts.h"
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/write_permission.h"
@@ -214,9 +215,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // A link to the settings file stays a link: the file it names is replaced.
   const std::filesystem::path target = atomic_file::WriteTarget(full);
   auto fail = [&full]() {
-    // "%s に書き込めません"
-    return WriteError(cp932::FromPath(full) +
-                      " \x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1");
+    return WriteError(cp932::FromPath(full) + " " + std::string(settings_texts::kCannotWrite));
   };
 
   FolderLock lock(target.parent_path());

@@ -1,11 +1,9 @@
 #include "ringcfg/port_text.h"
 
+#include "ringcfg/texts.h"
+
 namespace port_text {
 namespace {
-
-// "' は整数ではありません" after the quoted text.
-constexpr std::string_view kNotAnIntegerTail =
-    "' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";  // ' は整数ではありません
 
 int DigitValue(char c, int base) {
   int value = -1;
@@ -57,7 +55,8 @@ std::int32_t ToInteger(std::string_view text) {
 std::string NotAnIntegerMessage(std::string_view text) {
   std::string message = "'";
   message += text;
-  message += kNotAnIntegerTail;
+  message += "' ";
+  message += ringcfg_texts::kNotAnInteger;
   return message;
 }
 

@@ -30,6 +30,7 @@ class TGroupBox : public TWinControl {
  public:
   TGroupBox(TWinControl* parent, std::string_view caption);
   ~TGroupBox() override;
+  std::string Caption() const;
 };
 
 class TLabel : public TControl {

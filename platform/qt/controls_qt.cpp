@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QValidator>
 #include <qdrawutil.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,45 @@ class BevelPanel : public QWidget {
       qDrawShadePanel(&painter, edge, palette(), /*sunken=*/cut == TBevelCut::Lowered, 1);
       edge.adjust(1, 1, -1, -1);
     }
+  }
+};
+
+// A group box drawn as the form descriptions were laid out for: its title
+// inline with the top line of an etched frame, the line running through the
+// middle of the title's text and broken around it. Qt's styles put the title
+// above the frame instead, and the frame's top line then runs through the
+// first control, placed a few pixels below the box's top edge.
+class FormGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+  static constexpr int kTitleLeft = 8;      // where the title's gap in the line begins
+  static constexpr int kTitlePadding = 2;   // the gap on each side of the text
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int line = metrics.height() / 2;  // the top line, through the title's middle
+    const int right = width() - 2;
+    const int bottom = height() - 2;
+    const int gap_left = kTitleLeft;
+    const int gap_right = title().isEmpty() ? gap_left
+                                            : gap_left + 2 * kTitlePadding + metrics.horizontalAdvance(title());
+    // An etched edge: a shadow line and, one pixel down and right, a light one.
+    for (const auto& [offset, role] : {std::pair{0, QPalette::Mid}, std::pair{1, QPalette::Light}}) {
+      painter.setPen(palette().color(role));
+      const int top = line + offset;
+      painter.drawLine(offset, top, gap_left, top);
+      painter.drawLine(gap_right, top, right + offset, top);
+      painter.drawLine(offset, top, offset, bottom + offset);
+      painter.drawLine(right + offset, top, right + offset, bottom + offset);
+      painter.drawLine(offset, bottom + offset, right + offset, bottom + offset);
+    }
+    if (title().isEmpty()) return;
+    const QRect text(gap_left + kTitlePadding, 0, gap_right - gap_left - 2 * kTitlePadding, metrics.height());
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), title(),
+                          QPalette::WindowText);
   }
 };
 
@@ -134,10 +175,12 @@ void TPanel::SetBevel(TBevelCut outer, TBevelCut inner) {
 }
 
 TGroupBox::TGroupBox(TWinControl* parent, std::string_view caption) : TWinControl(parent, parent) {
-  impl_ = std::make_unique<Impl>(this, new QGroupBox(ToQString(caption), ClientOf(parent)));
+  impl_ = std::make_unique<Impl>(this, new FormGroupBox(ToQString(caption), ClientOf(parent)));
 }
 
 TGroupBox::~TGroupBox() = default;
+
+std::string TGroupBox::Caption() const { return ToCp932Lossy(WidgetOf<QGroupBox>(*this).title()); }
 
 TLabel::TLabel(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
   impl_ = std::make_unique<Impl>(this, new FormLabel(ToQString(caption), ClientOf(parent)));

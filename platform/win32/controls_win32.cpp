@@ -208,6 +208,10 @@ TGroupBox::TGroupBox(TWinControl* parent, std::string_view caption) : TWinContro
 
 TGroupBox::~TGroupBox() = default;
 
+std::string TGroupBox::Caption() const {
+  return win32::Cp932Lossy(win32::WindowTextOf(static_cast<const GroupBoxImpl&>(*impl_).frame));
+}
+
 // ---- Label ----
 
 TLabel::TLabel(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {

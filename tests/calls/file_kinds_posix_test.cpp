@@ -125,13 +125,4 @@ INSTANTIATE_TEST_SUITE_P(ReadersAndKinds, UnreadableFile, testing::ValuesIn(Case
                            return std::string(info.param.reader.name) + "_" + info.param.kind.name;
                          });
 
-// The cap is on the file's bytes: a file of exactly the cap is still read.
-TEST(DataFileRead, AFileOfExactlyTheCapIsReadAndOneByteMoreIsNot) {
-  testing_support::TempDir dir;
-  WriteBytes(dir / "f", "abc");
-  EXPECT_EQ(data_file::Read(dir / "f", 3).View(), "abc");
-  EXPECT_EQ(data_file::Read(dir / "f", 2).status, data_file::Status::kUnreadable);
-  EXPECT_EQ(data_file::Read(dir / "none", 2).status, data_file::Status::kMissing);
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
-// The master phone book copy on Linux: a program folder that refuses writes,
-// one that refuses new files only, a link in place of the phone book, and the
-// per-call refresh told apart from a copy by the copy's inode.
+// The master phone book copy on Linux: a program folder that refuses new
+// files only, a link in place of the phone book, and the per-call refresh
+// told apart from a copy by the copy's inode. (A folder and phone book that
+// refuse writes are the shared test's refused write.)
 
 #include "master_copy_fixture.h"
 #include "ringdex/caller_id.h"
@@ -18,15 +19,6 @@ using master_copy_test::kOldPhoneBook;
 using master_copy_test::MasterCopy;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-TEST_F(MasterCopy, ProgramFolderAndPhoneBookRefusingWritesLeaveThePhoneBookWholeAndNoTemporaryFile) {
-  WriteBytes(master_ / "teldic.txt", "0311,a\n");
-  testing_support::MakeFolderAndItsFilesReadOnly(program_);
-  EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  testing_support::MakeFolderAndItsFilesWritable(program_);
-  EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
-}
 
 // An administrator made the program folder read-only but left the phone book
 // writable: the copy rewrites it in place, shorter than before.

@@ -2,6 +2,7 @@
 
 #include "master_copy_fixture.h"
 #include "ringdex/caller_id.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,21 @@ using master_copy_test::FileNames;
 using master_copy_test::kOldPhoneBook;
 using master_copy_test::MasterCopy;
 
+// On Linux a read-only program folder with a read-only phone book, on
+// Windows a phone book another program holds: the old phone book stays
+// whole, no temporary file is left, and once let go the next copy goes
+// through.
+TEST_F(MasterCopy, PhoneBookWhoseWritesAreRefusedStaysWholeAndNoTemporaryFileIsLeft) {
+  WriteBytes(master_ / "teldic.txt", "0311,a\n");
+  {
+    const testing_support::WritesRefused refused(destination_);
+    EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_)) << testing_support::WritesRefused::Cause();
+  }
+  EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
+  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
+  EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
+  EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
+}
 
 struct LineBreakCase {
   const char* name;

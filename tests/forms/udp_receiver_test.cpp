@@ -1,52 +1,28 @@
+// The UDP component with real sockets on loopback: one event per datagram
+// with its sender, long datagrams cut, nested message loops, the port's
+// range and a port that another socket holds.
+
 #include "platform/forms/udp_receiver.h"
 
+#include "platform/forms/application.h"
 #include "support/box_recorder.h"
-#include "support/temp_dir.h"
+#include "support/event_wait.h"
 #include "support/udp_port.h"
+#include "udp_refusal.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-
 namespace {
 
-bool ProcessEventsUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return done();
-}
+using forms_testing::OpenRefusal;
+using forms_testing::Refusal;
 
-// What SetLocalPort reported: the port and the problem, or nothing when the
-// port opened.
-struct Refusal {
-  int port;
-  TNMUDP::PortProblem problem;
-  friend bool operator==(const Refusal&, const Refusal&) = default;
-};
-
-std::optional<Refusal> OpenRefusal(const std::function<void()>& open) {
-  try {
-    open();
-  } catch (const TNMUDP::PortError& e) {
-    return Refusal{e.Port(), e.Problem()};
-  }
-  return std::nullopt;
-}
+bool ProcessEventsUntil(const std::function<bool()>& done) { return testing_support::WaitUntil(done, 10000); }
 
 struct Event {
   int count;
@@ -66,14 +42,9 @@ class UdpReceiver : public ::testing::Test {
       events_.push_back({count, ip, port, text});
       if (during_event_) during_event_(events_.size());
     };
-    ASSERT_TRUE(sender_.bind(QHostAddress::LocalHost, 0));
   }
 
-  void Send(const std::string& bytes, int port = 0) {
-    const qint64 sent = sender_.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()),
-                                              QHostAddress::LocalHost, static_cast<quint16>(port ? port : port_));
-    ASSERT_EQ(sent, static_cast<qint64>(bytes.size()));
-  }
+  void Send(const std::string& bytes, int port = 0) { sender_.SendTo(port ? port : port_, bytes); }
 
   bool WaitForEvents(std::size_t n) {
     return ProcessEventsUntil([&] { return events_.size() >= n; });
@@ -81,7 +52,7 @@ class UdpReceiver : public ::testing::Test {
 
   int port_ = 0;
   TNMUDP receiver_{nullptr};
-  QUdpSocket sender_;
+  testing_support::UdpSocket sender_;
   std::vector<Event> events_;
   std::function<void(std::size_t)> during_event_;
 };
@@ -90,15 +61,25 @@ TEST_F(UdpReceiver, RaisesOneEventWithCountSenderAddressAndPort) {
   const std::string message = "<190>Jun 10 12:00:00 RTX1000: [ISDN] Detect call at bri1 from 0312345678";
   Send(message);
   ASSERT_TRUE(WaitForEvents(1));
-  QCoreApplication::processEvents();  // a second event would come now
+  application::ProcessMessages();  // a second event would come now
 
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0].count, static_cast<int>(message.size()));
   EXPECT_EQ(events_[0].from_ip, "127.0.0.1");
-  EXPECT_EQ(events_[0].from_port, sender_.localPort());
+  EXPECT_EQ(events_[0].from_port, sender_.Port());
   EXPECT_EQ(events_[0].text, message);
   EXPECT_TRUE(receiver_.IsBound());
   EXPECT_EQ(receiver_.LocalPort(), port_);
+}
+
+// The sender filter goes by this address: another loopback address is
+// another sender.
+TEST_F(UdpReceiver, NamesTheAddressTheDatagramCameFrom) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
+  testing_support::SendUdp(port_, "from another sender", "127.0.0.2");
+  ASSERT_TRUE(WaitForEvents(1));
+  EXPECT_EQ(events_[0].from_ip, "127.0.0.2");
+  EXPECT_EQ(events_[0].text, "from another sender");
 }
 
 struct SizeCase {
@@ -190,9 +171,7 @@ TEST_F(UdpReceiver, RebindingMovesToTheNewPortAndFreesTheOld) {
   receiver_.SetLocalPort(new_port);
   EXPECT_EQ(receiver_.LocalPort(), new_port);
 
-  QUdpSocket other;
-  EXPECT_TRUE(other.bind(QHostAddress::AnyIPv4, static_cast<quint16>(old_port), QAbstractSocket::DontShareAddress))
-      << "the old port is still held";
+  EXPECT_TRUE(testing_support::PortIsFree(old_port)) << "the old port is still held";
   Send("to the new port", new_port);
   ASSERT_TRUE(WaitForEvents(1));
   EXPECT_EQ(events_[0].text, "to the new port");
@@ -201,9 +180,8 @@ TEST_F(UdpReceiver, RebindingMovesToTheNewPortAndFreesTheOld) {
 TEST_F(UdpReceiver, PortInUseByAnotherSocketIsRefusedAsInUse) {
   // The other program allows sharing (as Qt and many daemons do by default);
   // the receiver must still not share the port with it.
-  QUdpSocket holder;
-  const int busy = testing_support::FreeUdpPort();
-  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, static_cast<quint16>(busy), QAbstractSocket::ShareAddress));
+  const testing_support::UdpSocket holder(0, /*share=*/true);
+  const int busy = holder.Port();
 
   EXPECT_EQ(OpenRefusal([&] { receiver_.SetLocalPort(busy); }), (Refusal{busy, TNMUDP::PortProblem::InUse}));
   EXPECT_FALSE(receiver_.IsBound());
@@ -223,46 +201,5 @@ INSTANTIATE_TEST_SUITE_P(Ports, UdpReceiverRange, ::testing::Values(0, -1, 65536
                            return info.param < 0 ? "PortMinus" + std::to_string(-info.param)
                                                  : "Port" + std::to_string(info.param);
                          });
-
-int UnprivilegedPortStart() {
-  std::ifstream in("/proc/sys/net/ipv4/ip_unprivileged_port_start");
-  int start = 1024;
-  in >> start;
-  return start;
-}
-
-// Ports below 1024 need privilege on Linux.
-constexpr int kLowPort = 1000;
-
-TEST(UdpReceiverPrivilege, LowPortIsRefusedForWantOfPermissionWithoutPrivilege) {
-  if (::geteuid() == 0) GTEST_SKIP() << "runs as root; the next test runs it as another user";
-  if (UnprivilegedPortStart() <= kLowPort) GTEST_SKIP() << "this system lets everyone open low ports";
-  TNMUDP receiver(nullptr);
-  EXPECT_EQ(OpenRefusal([&] { receiver.SetLocalPort(kLowPort); }),
-            (Refusal{kLowPort, TNMUDP::PortProblem::NoPermission}));
-  EXPECT_FALSE(receiver.IsBound());
-}
-
-// Tests often run as root: then this program runs the test above again as the
-// user "nobody", in a process of its own.
-TEST(UdpReceiverPrivilege, LowPortTestAlsoRunsForAnUnprivilegedUserWhenStartedAsRoot) {
-  if (::geteuid() != 0) GTEST_SKIP() << "the test above ran as this user";
-  const QString as_nobody = QStandardPaths::findExecutable("setpriv");
-  if (as_nobody.isEmpty()) GTEST_SKIP() << "no setpriv to give up root";
-  const QStringList drop = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  const QString self = QCoreApplication::applicationFilePath();
-  if (QProcess::execute(as_nobody, drop + QStringList{"test", "-x", self}) != 0)
-    GTEST_SKIP() << "the test program is out of reach of the user nobody";
-
-  QProcess child;
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(as_nobody, drop + QStringList{self, "--gtest_filter=UdpReceiverPrivilege."
-                                                  "LowPortIsRefusedForWantOfPermissionWithoutPrivilege"});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  const QString output = QString::fromUtf8(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.") || output.contains("this system lets everyone open low ports"))
-      << output.toStdString();
-}
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Writes that fail, and history files that exist but cannot be loaded.
+// Writes that fail, whatever the system refuses them with, what they leave
+// behind, and history files that exist but cannot be loaded.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "history_failure_support.h"
 #include "history_test_support.h"
 #include "ringdex/history.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -138,6 +140,98 @@ TEST(HistoryWrite, ThatCannotReplaceTheFileLeavesNoTemporaryFileBehind) {
   }
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"history.txt"});
   EXPECT_EQ(ReadBytes(path / "inside.txt"), "inside");
+}
+
+// A history whose writes the system refuses, opened by bare name in a working
+// folder of its own: on Linux a read-only folder and file, on Windows the
+// file held open by another program.
+class RefusedHistory : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir_;
+  testing_support::CurrentDirGuard in_dir_{dir_.path()};
+};
+
+TEST_F(RefusedHistory, EndingFailsWithTheErrorTextAndEachAttemptAddsAStopMarker) {
+  WriteBytes(dir_ / "history.txt", "older\r\n");
+  const std::tm start = LocalTime(2005, 6, 10, 9, 0, 0);
+  const std::tm stop1 = LocalTime(2005, 6, 10, 18, 0, 1);
+  const std::tm stop2 = LocalTime(2005, 6, 10, 18, 0, 2);
+  const std::tm stop3 = LocalTime(2005, 6, 10, 18, 0, 3);
+
+  calllog::HistoryFile history;
+  LineList lines;
+  calllog::LoadHistory(history, lines, 0, start);
+  ASSERT_EQ(lines.Lines(), (std::vector<std::string>{StartLine(start), "older"}));
+
+  {
+    const testing_support::WritesRefused refused(dir_ / "history.txt");
+    SCOPED_TRACE(testing_support::WritesRefused::Cause());
+    EXPECT_EQ(SaveError([&] { calllog::SaveHistory(history, lines, 0, stop1); }), ExpectedError());
+    EXPECT_EQ(lines.Lines(), (std::vector<std::string>{StopLine(stop1), StartLine(start), "older"}));
+    EXPECT_EQ(SaveError([&] { calllog::SaveHistory(history, lines, 0, stop2); }), ExpectedError());
+    EXPECT_EQ(lines.Lines(), (std::vector<std::string>{StopLine(stop2), StopLine(stop1),
+                                                       StartLine(start), "older"}));
+    EXPECT_EQ(ReadBytes(dir_ / "history.txt"), "older\r\n");
+  }
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+
+  calllog::SaveHistory(history, lines, 0, stop3);
+  EXPECT_EQ(ReadBytes(dir_ / "history.txt"), StopLine(stop3) + "\r\n" + StopLine(stop2) + "\r\n" +
+                                                 StopLine(stop1) + "\r\n" + StartLine(start) +
+                                                 "\r\nolder\r\n");
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+}
+
+TEST_F(RefusedHistory, QuietSaveReportsOneLineOnStandardErrorAndDoesNotThrow) {
+  WriteBytes(dir_ / "history.txt", "older\r\n");
+  calllog::HistoryFile history;
+  LineList lines;
+  lines.Insert(0, "call");
+  {
+    const testing_support::WritesRefused refused(dir_ / "history.txt");
+    SCOPED_TRACE(testing_support::WritesRefused::Cause());
+    CerrCapture cerr;
+    EXPECT_FALSE(history.SaveQuietly(lines));
+    const std::string report = cerr.Text();
+    EXPECT_EQ(report.rfind("History file not written: cannot write history.txt: ", 0), 0u) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+  }
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  EXPECT_EQ(ReadBytes(dir_ / "history.txt"), "older\r\n");
+
+  CerrCapture cerr;
+  EXPECT_TRUE(history.SaveQuietly(lines));
+  EXPECT_EQ(cerr.Text(), "");
+  EXPECT_EQ(ReadBytes(dir_ / "history.txt"), "call\r\n");
+}
+
+// What a write killed between its temporary file and the rename leaves
+// behind is removed at the next start; nothing else is touched.
+TEST(HistoryLeftovers, AreRemovedWhenTheHistoryIsLoadedAndOnlyThey) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> kept = {
+      "history.txt",          ".history.txt.12345",    ".history.txt.1234567",
+      ".history.txt.ab-def",  ".teldic.txt.Ab12Cd",    "history.txt.Ab12Cd",
+      ".history.txt.Folder",
+  };
+  for (const std::string& name : kept) {
+    if (name == ".history.txt.Folder") {
+      fs::create_directory(dir / name);
+    } else {
+      WriteBytes(dir / name, "line\r\n");
+    }
+  }
+  WriteBytes(dir / ".history.txt.Ab12Cd", std::string(100000, 'x'));
+  WriteBytes(dir / ".history.txt.zzzzzz", "");
+
+  calllog::HistoryFile history(dir / "history.txt");
+  LineList lines;
+  history.Load(lines);
+
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(dir.path()), expected);
+  EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "history_writer_fixture.h"
 #include "ringdex/history_writer.h"
 #include "support/latch.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -180,6 +181,52 @@ TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) 
   EXPECT_EQ(entries[0], "history.txt");
   EXPECT_EQ(ReadBytes(dir_ / entries[1] / "inside.txt"), "inside");
   EXPECT_TRUE(ReadBytes(path_) == lines.Text());
+}
+
+// The write the system refuses (on Linux a read-only folder and file, on
+// Windows the file held by another program) is told on standard error, and
+// the next one goes through.
+TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucceeds) {
+  testing_support::WriteBytes(path_, "older\r\n");
+  calllog::HistoryWriter writer(file_);
+  std::string report;
+  {
+    const testing_support::WritesRefused refused(path_);
+    testing::internal::CaptureStderr();
+    writer.Submit("call\r\n");
+    writer.WaitUntilIdle();
+    report = testing::internal::GetCapturedStderr();
+  }
+
+  const std::string expected_start = "History file not written: cannot write " + path_.string() + ": ";
+  EXPECT_EQ(report.rfind(expected_start, 0), 0u) << report;
+  EXPECT_GT(report.size(), expected_start.size() + 1) << "no reason given";
+  EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  EXPECT_EQ(ReadBytes(path_), "older\r\n");
+
+  writer.Submit("next call\r\n");
+  writer.WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(path_), "next call\r\n");
+}
+
+// The file's own writes tell whether they landed: a refused write, then
+// one that goes through.
+TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+  testing_support::WriteBytes(path_, "older\r\n");
+  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  {
+    const testing_support::WritesRefused refused(path_);
+    testing::internal::CaptureStderr();
+    writer.Submit("call\r\n");
+    writer.WaitUntilIdle();
+    testing::internal::GetCapturedStderr();
+  }
+  writer.Submit("next call\r\n");
+  writer.WaitUntilIdle();
+
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -8,12 +8,11 @@
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
+#include "support/form_driver.h"
+#include "support/refused_write.h"
+#include "support/udp_port.h"
 
-#include "support/qt_widget.h"
-
-#include <QPlainTextEdit>
-#include <QScrollBar>
-
+#include <optional>
 #include <regex>
 
 using logger_testing::HistoryLines;
@@ -61,12 +60,14 @@ TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
   WaitUntilHistoryHoldsTheList();
-  const std::string signed_title = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  const std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  // Where the lasting sign stands: the tray's tip, else the window's title.
+  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
 
-  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  std::optional<testing_support::WritesRefused> refused(std::in_place, work_dir_ / "history.txt");
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
-  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.Caption() == signed_title; })) << form.Caption();
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return sign() == signed_text; })) << sign();
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("履歴を保存できません"));
   EXPECT_EQ(form.TrayIcon1->BalloonText(), Sjis("ファイル history.txt を作成できません。"));
 
@@ -74,14 +75,17 @@ TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
   ReceiveCall("0300000003");
   logger_testing::WaitUntil([] { return false; }, 300);  // the write's outcome comes in
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
-  EXPECT_EQ(form.TrayIcon1->Tip(), signed_title);
-  EXPECT_EQ(form.Caption(), signed_title);
+  EXPECT_EQ(form.TrayIcon1->Tip(), signed_text);
+  EXPECT_EQ(sign(), signed_text);
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
 
-  testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
+  refused.reset();
   ReceiveCall("0300000004");
-  ASSERT_TRUE(logger_testing::WaitUntil([&] { return form.Caption() == "Yobelo"; })) << form.Caption();
+  // Gone with the first write that lands: the tip is the call's again.
+  ASSERT_TRUE(logger_testing::WaitUntil([&] {
+    return TTrayIcon::Available() ? sign().ends_with("0300000004") : sign() == "Yobelo";
+  })) << sign();
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000004"));
   WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
@@ -131,9 +135,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
   TForm1& form = StartLogger();
   form.Show();
-  QScrollBar* scroll = testing_support::QtWidget<QPlainTextEdit>(form.Memo1)->verticalScrollBar();
-  scroll->setValue(scroll->maximum());
-  const int bottom = scroll->value();
+  testing_support::ScrollToEnd(*form.Memo1);
+  const int bottom = testing_support::FirstVisibleLine(*form.Memo1);
 
   if (c.call) {
     ReceiveCall("0300000001");
@@ -156,8 +159,8 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   EXPECT_EQ(lines, expected);
   // The trim brings the top of the list into view; below 100 lines it does not run.
   if (c.lines_before >= 100) {
-    EXPECT_GT(bottom, scroll->minimum()) << "the list was not scrolled down first";
-    EXPECT_EQ(scroll->value(), scroll->minimum());
+    EXPECT_GT(bottom, 0) << "the list was not scrolled down first";
+    EXPECT_EQ(testing_support::FirstVisibleLine(*form.Memo1), 0);
   }
 }
 
@@ -185,6 +188,7 @@ TEST_F(LoggerTest, CallWhosePhraseLiesBeyondByte1024OfA2048ByteDatagramIsFound) 
 }
 
 TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteOldHistory(work_dir_ / "history.txt", 101);
   WriteSettings("ALLOWFROM=127.0.0.2\r\n[DEBUG]\r\nFLAG=1\r\n");
   StartLogger();
@@ -193,7 +197,7 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   testing::internal::CaptureStderr();
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   // Loopback keeps the order: once the allowed call is in, the other was handled.
-  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), QHostAddress("127.0.0.2"));
+  SendDatagram(port_, logger_testing::CallDatagram("0322222222"), "127.0.0.2");
   ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with("0322222222"); }));
   testing::internal::GetCapturedStderr();
 
@@ -207,10 +211,11 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
 // and the key, and the user sees a balloon, once per sender and run. Other
 // refused datagrams get one line on standard error per sender.
 TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.2\r\n");
   TForm1& form = StartLogger();
   const auto allowed_call = [&](std::string_view number) {
-    SendDatagram(port_, logger_testing::CallDatagram(number), QHostAddress("127.0.0.2"));
+    SendDatagram(port_, logger_testing::CallDatagram(number), "127.0.0.2");
     ASSERT_TRUE(logger_testing::WaitUntil([&] { return ListLines().at(0).ends_with(number); }));
   };
   testing::internal::CaptureStderr();

@@ -9,30 +9,13 @@
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
-
-#include <QAction>
-#include <QCoreApplication>
-#include <QTimer>
+#include "support/refused_write.h"
 
 using logger_testing::HistoryLines;
-using logger_testing::LoggerTest;
+using logger_testing::OrderlyEnd;
 using testing_support::Sjis;
 
 namespace {
-
-class OrderlyEnd : public LoggerTest {
- protected:
-  TForm1& StartWithOneCall() {
-    WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n[POS]\r\nT=20\r\nL=10\r\nH=300\r\nW=480\r\n");
-    TForm1& form = StartLogger();
-    ReceiveCall("0300000001");
-    // The call's own write is done before any test changes the folders.
-    WaitUntilHistoryHoldsTheList();
-    return form;
-  }
-
-  std::string HistoryFile() const { return (work_dir_ / "history.txt").string(); }
-};
 
 TEST_F(OrderlyEnd, ExitCommandSavesHistoryThenBoundsAndOptionThenRemovesTheIconAndEnds) {
   TForm1& form = StartWithOneCall();
@@ -74,7 +57,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   TForm1& form = StartWithOneCall();
   const std::string settings_before = SettingsText();
   application::SetTitle("after a call");
-  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  testing_support::WritesRefused refused(HistoryFile());
 
   form.N13->Click();
 
@@ -90,7 +73,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   // Still receiving calls.
   ReceiveCall("0300000002");
 
-  testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
+  refused.Release();
   form.N7->Click();  // off, so the settings written show the second try
   form.N13->Click();
 
@@ -121,7 +104,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   TForm1& form = StartWithOneCall();
   const std::string settings_before = SettingsText();
   application::SetTitle("after a call");
-  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  testing_support::WritesRefused refused(HistoryFile());
   form.N13->Click();
   ASSERT_EQ(boxes_.size(), 1u);
   ASSERT_FALSE(boxes_[0].question);
@@ -139,7 +122,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   EXPECT_EQ(end_requests_, GetParam().answer_yes ? 1 : 0);
   EXPECT_EQ(form.TrayIcon1->IsAdded(), !GetParam().answer_yes);
   EXPECT_EQ(SettingsText(), settings_before);
-  testing_support::MakeFolderAndItsFilesWritable(work_dir_.path());
+  refused.Release();
   // The file holds the list as the call's own write left it.
   EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001")) << HistoryLines(HistoryFile()).at(0);
   if (!GetParam().answer_yes) {
@@ -157,27 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondExitCase{"NoKeepsTheLoggerRunning", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// As on an office PC where the administrator made the program folder and the
-// working folder read-only but left the files in them writable.
-TEST_F(OrderlyEnd, ReadOnlyFoldersWithWritableFilesStillSaveEverythingAndEnd) {
-  TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderReadOnly(work_dir_.path());
-  testing_support::MakeFolderReadOnly(program_dir_.path());
-  form.N7->Click();  // off
-
-  form.N13->Click();
-
-  testing_support::MakeFolderWritable(work_dir_.path());
-  testing_support::MakeFolderWritable(program_dir_.path());
-  EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(end_requests_, 1);
-  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
-  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 0);
-}
-
 TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderAndItsFilesReadOnly(program_dir_.path());
+  const testing_support::WritesRefused refused(SettingsPath());
 
   form.N13->Click();
 
@@ -203,7 +168,7 @@ TEST_F(OrderlyEnd, EndOfSessionSavesEverythingAndAgreesToEnd) {
 
 TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  const testing_support::WritesRefused refused(HistoryFile());
   TMessage message{wm::kQueryEndSession, 0, 0, {}, 0};
 
   testing::internal::CaptureStderr();
@@ -214,8 +179,10 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
   EXPECT_NE(reported.find("ファイル history.txt を作成できません."), std::string::npos) << reported;
-  // Without a display nobody could close a box: standard error alone.
-  EXPECT_TRUE(boxes_.empty());
+  // In a box too where someone can close it; without a display standard
+  // error alone.
+  ASSERT_EQ(boxes_.size(), application::HasDisplay() ? 1u : 0u);
+  if (!boxes_.empty()) EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
 }
 
 TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {
@@ -273,7 +240,7 @@ class SessionSaveThatFails : public OrderlyEnd,
 
 TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
   TForm1& form = StartWithOneCall();
-  testing_support::MakeFolderAndItsFilesReadOnly(work_dir_.path());
+  const testing_support::WritesRefused refused(HistoryFile());
 
   testing::internal::CaptureStderr();
   const bool go_on = form.CommitData([&] { return GetParam().interaction_allowed; });
@@ -291,28 +258,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedSaveCase{"AllowedTellsAndCancels", true, false},
                       FailedSaveCase{"RefusedGoesOnAndReportsOnStandardError", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The session manager ends the program with Qt's quit request, which closes
-// every window: the orderly end comes first, and the close then ends the run.
-TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
-  TForm1& form = StartWithOneCall();
-  form.Show();
-  QTimer::singleShot(0, [] {
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(qApp, &quit);
-  });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
-
-  EXPECT_EQ(QCoreApplication::exec(), 0);
-  // Qt posts one more quit while the loop ends; left waiting, the next
-  // test's loop would take it as the session's quit for its own logger.
-  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
-
-  EXPECT_FALSE(form.TrayIcon1->IsAdded());
-  const std::vector<std::string> history = HistoryLines(HistoryFile());
-  ASSERT_EQ(history.size(), 3u);
-  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
-  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
-}
 
 }  // namespace

@@ -3,22 +3,12 @@
 #include "platform/forms/application.h"
 #include "platform/forms/memo.h"
 #include "ringdex/texts.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QUdpSocket>
-
-#include <stdexcept>
+#include "support/udp_port.h"
 
 namespace logger_testing {
 
-void SendDatagram(int port, std::string_view bytes, const QHostAddress& from) {
-  QUdpSocket sender;
-  if (!sender.bind(from, 0)) throw std::runtime_error("cannot bind the sender");
-  const auto written = sender.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()),
-                                            QHostAddress(QHostAddress::LocalHost),
-                                            static_cast<quint16>(port));
-  if (written != static_cast<qint64>(bytes.size())) throw std::runtime_error("datagram not sent");
+void SendDatagram(int port, std::string_view bytes, const char* from) {
+  testing_support::SendUdp(port, bytes, from);
 }
 
 std::string CallDatagram(std::string_view number) {
@@ -88,6 +78,15 @@ void LoggerTest::WaitUntilHistoryHoldsTheList() {
   const std::filesystem::path file = work_dir_ / "history.txt";
   // A timeout is left to the caller's own check of the file.
   WaitUntil([&] { return std::filesystem::exists(file) && HistoryLines(file) == ListLines(); });
+}
+
+TForm1& OrderlyEnd::StartWithOneCall() {
+  WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n[POS]\r\nT=20\r\nL=10\r\nH=300\r\nW=480\r\n");
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  // The call's own write is done before any test changes the folders.
+  WaitUntilHistoryHoldsTheList();
+  return form;
 }
 
 }  // namespace logger_testing

@@ -13,8 +13,6 @@
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 
-#include <QHostAddress>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,9 +27,8 @@ namespace logger_testing {
 using testing_support::FreeUdpPort;
 using testing_support::WaitUntil;
 
-// Sends one datagram over loopback from `from`.
-void SendDatagram(int port, std::string_view bytes,
-                  const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+// Sends one datagram over loopback from `from` (a loopback address).
+void SendDatagram(int port, std::string_view bytes, const char* from = "127.0.0.1");
 
 // The router's call message for `number` with the default detect phrase.
 std::string CallDatagram(std::string_view number);
@@ -71,6 +68,14 @@ class LoggerTest : public ::testing::Test {
   testing_support::CurrentDirGuard current_dir_{work_dir_.path()};
   int port_ = FreeUdpPort();
   std::unique_ptr<TForm1> form_;
+};
+
+// A logger that has taken one call, written to history.txt, with a window
+// position and the per-call refresh on in its settings.
+class OrderlyEnd : public LoggerTest {
+ protected:
+  TForm1& StartWithOneCall();
+  std::string HistoryFile() const { return (work_dir_ / "history.txt").string(); }
 };
 
 }  // namespace logger_testing

@@ -7,7 +7,6 @@
 #include "platform/forms/memo.h"
 #include "ringdex/texts.h"
 
-#include <QAction>
 
 #include <chrono>
 #include <regex>
@@ -74,6 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{"EarlyMorning", 0, 0, 1, "2005/06/09 0:00:01"},
                       UpdateCase{"ExactlyMidnight", 0, 0, 0, "2005/06/09"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the user's formats: the copy, then a line naming the master
+// file's time, in the list and in history.txt.
+TEST_F(LoggerTest, ManualUpdateCopiesTheMasterAndAddsItsUpdateLine) {
+  testing_support::TempDir master;
+  testing_support::WriteBytes(master / "teldic.txt", "0312345678,A\n");
+  WriteSettings("[DIC]\r\nDIR=" + master.path().string() + "\r\n");
+  TForm1& form = StartLogger();
+  const std::size_t before = ListLines().size();
+
+  form.N2->Click();
+
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  EXPECT_EQ(testing_support::ReadBytes(program_dir_ / "teldic.txt"), "0312345678,A\r\n");
+  ASSERT_EQ(ListLines().size(), before + 1);
+  const std::string line = ListLines().at(0);
+  EXPECT_TRUE(std::regex_match(line.substr(0, 20), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )"))) << line;
+  EXPECT_TRUE(line.substr(20).starts_with(Sjis("----電話帳更新["))) << line;
+  EXPECT_TRUE(line.ends_with(Sjis("]版----"))) << line;
+  EXPECT_GT(line.size(), 20 + Sjis("----電話帳更新[]版----").size()) << "no time named";
+  WaitUntilHistoryHoldsTheList();
+  EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
+}
 
 TEST_F(LoggerTest, ManualUpdateWithoutAMasterFileReportsTheDateErrorAndAddsNoLine) {
   testing_support::TempDir empty_master;

@@ -3,15 +3,12 @@
 #include "logger_fixture.h"
 
 #include "platform/forms/application.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
 #include "ringdex/Unit2.h"
-#include "platform/forms/controls.h"
 #include "ringdex/search_panel.h"
-#include "support/qt_widget.h"
-
-#include <QApplication>
-#include <QPointer>
+#include "support/form_driver.h"
 
 using logger_testing::LoggerTest;
 using testing_support::Sjis;
@@ -101,38 +98,48 @@ TEST_F(Search, PanelOpensFromTheMenuAndClosingItKeepsTheTypedText) {
 // Closes the About box once its modal loop runs, after `look` has seen it.
 void WhenAboutBoxOpens(const std::function<void(TAboutBox&)>& look) {
   application::Post([look] {
-    auto* box = dynamic_cast<TAboutBox*>(TControl::Impl::Of(QApplication::activeModalWidget()));
+    auto* box = dynamic_cast<TAboutBox*>(testing_support::ActiveModalForm());
     if (box == nullptr) return WhenAboutBoxOpens(look);
     look(*box);
     box->OKButton->Click();
   });
 }
 
+// A component that a box owns, which tells when the box has released it.
+class ReleaseWitness : public TComponent {
+ public:
+  ReleaseWitness(TComponent* owner, bool* released) : TComponent(owner), released_(released) {}
+  ~ReleaseWitness() override { *released_ = true; }
+
+ private:
+  bool* released_;
+};
+
 TEST_F(LoggerTest, AboutBoxIsANewBoxEachTimeWithTheVersion) {
   WriteSettings();
   TForm1& form = StartLogger();
-  QPointer<QWidget> first;
+  bool first_released = false;
   std::string first_version, second_version;
-  bool second_was_marked = true;
+  int boxes_opened = 0;
 
   WhenAboutBoxOpens([&](TAboutBox& box) {
-    first = testing_support::QtWidget(&box);
+    ++boxes_opened;
     first_version = box.Label1->Caption();
-    first->setProperty("seen", true);
+    new ReleaseWitness(&box, &first_released);
     box.Label1->SetCaption("changed");
   });
   form.N5->Click();
-  EXPECT_TRUE(first.isNull()) << "the box is released after it closed";
+  EXPECT_TRUE(first_released) << "the box is released after it closed";
 
   WhenAboutBoxOpens([&](TAboutBox& box) {
+    ++boxes_opened;
     second_version = box.Label1->Caption();
-    second_was_marked = testing_support::QtWidget(&box)->property("seen").isValid();
   });
   form.N5->Click();
 
+  EXPECT_EQ(boxes_opened, 2);
   EXPECT_EQ(first_version, "Version 1.97(2005/06/10)");
-  EXPECT_EQ(second_version, first_version);
-  EXPECT_FALSE(second_was_marked);
+  EXPECT_EQ(second_version, first_version) << "the second box is not the first one changed";
 }
 
 }  // namespace

@@ -5,20 +5,16 @@
 
 #include "common/ini_file.h"
 #include "platform/cp932.h"
+#include "platform/forms/application.h"
 #include "platform/forms/memo.h"
-#include "platform/qt/qt_text.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/tray_icon.h"
 #include "platform/forms/udp_receiver.h"
 #include "ringdex/texts.h"
+#include "support/file_identity.h"
+#include "support/udp_port.h"
 
-#include <sys/stat.h>
-
-#include "platform/forms/menu.h"
-#include "support/qt_widget.h"
-
-#include <QAction>
-#include <QLayout>
-#include <QPlainTextEdit>
-#include <QUdpSocket>
+#include <memory>
 
 using logger_testing::LoggerTest;
 using logger_testing::WaitUntil;
@@ -78,9 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilItOpens) {
-  auto holder = std::make_unique<QUdpSocket>();
-  ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_),
-                           QAbstractSocket::DontShareAddress));
+  auto holder = std::make_unique<testing_support::UdpSocket>(port_);
   testing_support::WriteBytes(work_dir_ / "history.txt", "older line\r\n");
   WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n");
   const std::string problem =
@@ -96,14 +90,24 @@ TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilI
   WaitUntil([] { return false; }, 200);  // the loop runs
   const std::string told = testing::internal::GetCapturedStderr();
 
-  // Without a display nobody could close a box: standard error is the report.
-  EXPECT_TRUE(boxes_.empty());
+  // Told on standard error, and in a box that waits for nobody where someone
+  // can see one (without a display nobody could close it).
   EXPECT_NE(told.find(cp932::ToUtf8(problem + ".")), std::string::npos) << told;
-  // No tray here: the window title carries the lasting sign.
-  EXPECT_EQ(form.Caption(), "Yobelo - " + problem);
+  if (application::HasDisplay()) {
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, problem + ".");
+    EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
+  } else {
+    EXPECT_TRUE(boxes_.empty());
+  }
+  // The lasting sign: the tray icon's tip, or the window title where there
+  // is no tray.
+  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+  EXPECT_EQ(sign(), "Yobelo - " + problem);
 
   holder.reset();
   ASSERT_TRUE(WaitUntil([&] { return form.NMUDP1->IsBound(); }, 3 * TForm1::kPortRetryMs));
+  EXPECT_EQ(sign(), "Yobelo");
   EXPECT_EQ(form.Caption(), "Yobelo");
   ReceiveCall("0300000001");
 }
@@ -135,34 +139,7 @@ TEST_F(LoggerTest, MenusCarryTheirCaptionsInOrderWithoutAccelerators) {
     EXPECT_EQ(item->Caption(), Sjis(caption));
     EXPECT_TRUE(item->Enabled());
     EXPECT_FALSE(item->Checked());
-    // Qt shows the caption as it is: no character of it marks an accelerator.
-    const QAction* action = item->GetImpl()->action;
-    EXPECT_EQ(action->text(), QString::fromUtf8(caption));
-    EXPECT_EQ(action->text().remove(u'&'), action->text());
   }
-}
-
-TEST_F(LoggerTest, WindowHasItsCaptionJapaneseFontsAndNoCloseButton) {
-  WriteSettings();
-  TForm1& form = StartLogger();
-
-  EXPECT_EQ(form.Caption(), "Yobelo");
-  const QWidget& window = *testing_support::QtWidget(&form);
-  const Qt::WindowFlags flags = window.windowFlags();
-  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-  EXPECT_TRUE(flags & Qt::WindowTitleHint);
-  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
-  EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
-  EXPECT_EQ(window.font().families().value(0), QString::fromUtf8("ＭＳ Ｐゴシック"));
-  const auto* memo = testing_support::QtWidget<QPlainTextEdit>(form.Memo1);
-  ASSERT_NE(memo, nullptr);
-  EXPECT_EQ(memo->font().families().value(0), QString::fromUtf8("ＭＳ ゴシック"));
-  EXPECT_EQ(memo->font().pixelSize(), 12);
-  EXPECT_TRUE(memo->isReadOnly());
-  // The call list fills the client area.
-  EXPECT_EQ(memo->parentWidget(), qt_forms::ClientOf(form));
-  EXPECT_EQ(memo->parentWidget()->layout()->indexOf(const_cast<QPlainTextEdit*>(memo)), 0);
 }
 
 TEST_F(LoggerTest, StartMarkerOpensTheListUnlessTheDebugFlagIsSet) {
@@ -203,17 +180,15 @@ TEST_F(LoggerTest, PerCallRefreshChosenTwiceIsAsBeforeAndDecidesTheCopyAtTheNext
 
   // Nothing changed since: the next datagrams leave the copy as it is (a copy
   // would put a new file in its place); a changed master is copied at once.
-  const auto copy_inode = [&] {
-    struct stat st {};
-    ::stat(copy.c_str(), &st);
-    return st.st_ino;
-  };
-  const auto first = copy_inode();
+  const auto first = testing_support::FileIdentity(copy);
+  ASSERT_NE(first, 0u);
   ReceiveCall("0300000002");
-  EXPECT_EQ(copy_inode(), first);
-  testing_support::WriteBytes(master / "teldic.txt", "0300000003,B\n");
+  EXPECT_EQ(testing_support::FileIdentity(copy), first);
+  // (Of another size: a file's time is kept to the second on some systems,
+  // and this change comes within the second.)
+  testing_support::WriteBytes(master / "teldic.txt", "0300000003,BC\n");
   ReceiveCall("0300000003");
-  EXPECT_EQ(testing_support::ReadBytes(copy), "0300000003,B\r\n");
+  EXPECT_EQ(testing_support::ReadBytes(copy), "0300000003,BC\r\n");
 }
 
 }  // namespace

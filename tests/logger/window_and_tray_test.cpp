@@ -1,23 +1,19 @@
 // Showing and hiding the list, the tray icon's mouse messages, and the desktop
-// without a notification area (the offscreen platform has none).
+// without a notification area (Qt's offscreen platform has none).
 
 #include "logger_fixture.h"
 
-#include <algorithm>
-
 #include "platform/forms/menu.h"
 #include "platform/forms/tray_icon.h"
-#include "support/qt_widget.h"
+#include "support/form_driver.h"
 
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <algorithm>
+#include <optional>
 
 using logger_testing::LoggerTest;
+using testing_support::PopupOpenedBy;
 
 namespace {
-
-// The tray's pop-up menu as Qt shows it.
-QMenu& PopUp(const TForm1& form) { return *form.PopupMenu1->GetImpl()->menu; }
 
 class TrayMessages : public LoggerTest {
  protected:
@@ -29,6 +25,10 @@ class TrayMessages : public LoggerTest {
     TMessage message{wm::kTrayIcon, TTrayIcon::kIdentifier, mouse_message, cursor, 0};
     form_->Dispatch(message);
     EXPECT_EQ(message.Result, 0);
+  }
+  // Where the tray's pop-up menu opened for a mouse message, if it did.
+  std::optional<TPoint> PopupAfter(int mouse_message, TPoint cursor) {
+    return PopupOpenedBy(*form_->PopupMenu1, [&] { SendTrayMessage(mouse_message, cursor); });
   }
 };
 
@@ -42,27 +42,18 @@ TEST_F(TrayMessages, LeftButtonShowsTheWindowAndRightButtonOpensThePopUpWhereItW
   SendTrayMessage(wm::kLeftButtonDown);
   EXPECT_TRUE(form_->Visible());
 
-  SendTrayMessage(wm::kRightButtonDown, {120, 90});
-  ASSERT_TRUE(PopUp(*form_).isVisible());
-  EXPECT_EQ(PopUp(*form_).pos(), QPoint(120, 90));
-  PopUp(*form_).close();
+  const std::optional<TPoint> opened = PopupAfter(wm::kRightButtonDown, {120, 90});
+  ASSERT_TRUE(opened.has_value()) << "no pop-up menu";
+  EXPECT_EQ(opened->X, 120);
+  EXPECT_EQ(opened->Y, 90);
 }
 
 TEST_F(TrayMessages, OtherMouseMessagesChangeNothing) {
   for (int mouse_message : {512, 514, 515, 517, 519}) {  // move, releases, double click, middle
     SCOPED_TRACE(mouse_message);
-    SendTrayMessage(mouse_message, {10, 10});
+    EXPECT_FALSE(PopupAfter(mouse_message, {10, 10}).has_value());
     EXPECT_FALSE(form_->Visible());
-    EXPECT_FALSE(PopUp(*form_).isVisible());
   }
-}
-
-TEST_F(TrayMessages, ToolkitClicksOnTheIconBecomeTheTwoMouseMessages) {
-  form_->TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Trigger);
-  EXPECT_TRUE(form_->Visible());
-  form_->TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Context);
-  EXPECT_TRUE(PopUp(*form_).isVisible());
-  PopUp(*form_).close();
 }
 
 TEST_F(TrayMessages, PopUpItemsShowTheListAndEndTheProgram) {
@@ -88,13 +79,28 @@ TEST_F(LoggerTest, WithoutANotificationAreaTheListIsMinimisedAndThePopUpItemsAre
   EXPECT_EQ(form.BarShowItem()->Caption(), form.N11->Caption());
   EXPECT_EQ(form.BarEndItem()->Caption(), form.N13->Caption());
   // The taskbar button is then the way back to the window.
-  EXPECT_FALSE(testing_support::QtWidget(&form)->windowFlags().testFlag(Qt::Tool));
+  EXPECT_TRUE(testing_support::HasTaskbarButton(form));
 
   form.N8->Click();
   EXPECT_TRUE(form.IsMinimized());
   form.BarShowItem()->Click();
   EXPECT_FALSE(form.IsMinimized());
   EXPECT_TRUE(form.Visible());
+}
+
+TEST_F(LoggerTest, WithANotificationAreaTheListHasNoTaskbarButtonAndTheBarNoPopUpItems) {
+  if (!TTrayIcon::Available()) GTEST_SKIP() << "this desktop has no notification area";
+  WriteSettings();
+  TForm1& form = StartLogger();
+  EXPECT_FALSE(testing_support::HasTaskbarButton(form));
+  EXPECT_EQ(form.BarShowItem(), nullptr);
+  EXPECT_EQ(form.BarEndItem(), nullptr);
+  EXPECT_EQ(form.MainMenu1->Items().Items().size(), 3u);
+
+  form.Show();
+  form.N8->Click();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(form.IsMinimized());
 }
 
 }  // namespace

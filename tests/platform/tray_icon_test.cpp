@@ -3,8 +3,6 @@
 #include "support/box_recorder.h"
 #include "platform/forms/form.h"
 #include "platform/qt/qt_impl.h"
-#include "platform/qt/qt_text.h"
-#include "support/temp_dir.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
@@ -14,8 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-using testing_support::Sjis;
 
 namespace {
 
@@ -105,54 +101,6 @@ TEST(TrayIcon, AddShowsTheIconWithItsTipAndRemoveHidesIt) {
   EXPECT_FALSE(icon->icon().isNull());
   tray.Remove();
   EXPECT_FALSE(tray.IsAdded());
-}
-
-// Texts are cut to the sizes of the old notification-area record without ever
-// splitting a two-byte character: "着" is two bytes.
-struct CutCase {
-  const char* name;
-  std::size_t ascii_before;  // ASCII bytes before a two-byte character
-  std::size_t limit;
-  std::size_t expected;      // bytes kept
-  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class TrayTextCut : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(TrayTextCut, KeepsWholeCharactersWithinTheLimit) {
-  const std::string text = std::string(GetParam().ascii_before, 'x') + Sjis("着信");
-  const std::string expected = text.substr(0, GetParam().expected);
-  TrayOwner form;
-  TTrayIcon& tray = *form.tray;
-  tray.Add("Yobelo");
-  tray.Modify(text, text, text);
-  const std::string& kept = GetParam().limit == TTrayIcon::kTipBytes          ? tray.Tip()
-                            : GetParam().limit == TTrayIcon::kBalloonTextBytes ? tray.BalloonText()
-                                                                               : tray.BalloonTitle();
-  EXPECT_EQ(kept, expected);
-  if (GetParam().limit == TTrayIcon::kTipBytes) {
-    EXPECT_EQ(form.Icon().toolTip(), ToQString(expected));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Limits, TrayTextCut,
-    ::testing::Values(CutCase{"TipCharacterAcrossTheLimit", 126, 127, 126},
-                      CutCase{"TipCharacterEndingAtTheLimit", 125, 127, 127},
-                      CutCase{"TipShort", 10, 127, 14},
-                      CutCase{"BalloonTextCharacterAcrossTheLimit", 254, 255, 254},
-                      CutCase{"BalloonTextCharacterEndingAtTheLimit", 253, 255, 255},
-                      CutCase{"BalloonTitleCharacterAcrossTheLimit", 62, 63, 62},
-                      CutCase{"BalloonTitleCharacterEndingAtTheLimit", 61, 63, 63}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
-
-TEST(TrayIcon, KeepsTheBalloonTextsWhenNoIconIsShown) {
-  TrayOwner form;
-  TTrayIcon& tray = *form.tray;
-  tray.Modify(Sjis("12:00 山田"), Sjis("12:00 山田"), Sjis("着信"));
-  EXPECT_EQ(tray.BalloonTitle(), Sjis("着信"));
-  EXPECT_EQ(tray.BalloonText(), Sjis("12:00 山田"));
-  EXPECT_EQ(tray.Tip(), Sjis("12:00 山田"));
 }
 
 }  // namespace

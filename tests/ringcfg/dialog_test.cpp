@@ -4,18 +4,16 @@
 #include "controls_state.h"
 #include "editor_fixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
+#include "platform/cp932.h"
+#include "support/designed_place.h"
+
+#include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
-using testing_support::QtWidget;
+using testing_support::Key;
+using testing_support::PressKey;
 using testing_support::Sjis;
 
 struct ControlRow {
@@ -53,13 +51,22 @@ std::vector<ControlRow> ControlTable(const TForm1& f) {
   };
 }
 
-// A control's caption as Qt shows it.
-QString CaptionOf(const QWidget* w) {
-  if (auto* box = qobject_cast<const QGroupBox*>(w)) return box->title();
-  if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
-  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-  if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+// A control's caption or, for an edit box, its text, as the toolkit shows it.
+std::string CaptionOf(const TControl* control) {
+  if (auto* box = dynamic_cast<const TGroupBox*>(control)) return box->Caption();
+  if (auto* button = dynamic_cast<const TButton*>(control)) return button->Caption();
+  if (auto* radio = dynamic_cast<const TRadioButton*>(control)) return radio->Caption();
+  if (auto* check = dynamic_cast<const TCheckBox*>(control)) return check->Caption();
+  if (auto* label = dynamic_cast<const TLabel*>(control)) return label->Caption();
+  if (auto* edit = dynamic_cast<const TEdit*>(control)) return edit->TextLossy();
   return "<no caption>";
+}
+
+// Whether a radio button or the check box is selected; false for the rest.
+bool CheckedOf(const TControl* control) {
+  if (auto* radio = dynamic_cast<const TRadioButton*>(control)) return radio->Checked();
+  if (auto* check = dynamic_cast<const TCheckBox*>(control)) return check->Checked();
+  return false;
 }
 
 TEST_F(EditorTest, EveryControlStandsWhereDesignedWithItsCaptionAndState) {
@@ -67,93 +74,71 @@ TEST_F(EditorTest, EveryControlStandsWhereDesignedWithItsCaptionAndState) {
   for (const ControlRow& row : ControlTable(*form)) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.control->Parent(), row.parent);
-    EXPECT_EQ(row.control->Bounds(), row.bounds);
-    const QWidget* w = QtWidget(row.control);
-    EXPECT_EQ(CaptionOf(w), QString::fromUtf8(row.caption));
-    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
-      EXPECT_EQ(button->isChecked(), row.checked);
-    }
+    EXPECT_TRUE(testing_support::StandsAtDesignedPlace(*row.control, row.bounds));
+    EXPECT_EQ(CaptionOf(row.control), Sjis(row.caption));
+    EXPECT_EQ(CheckedOf(row.control), row.checked);
     EXPECT_TRUE(row.control->Enabled());
-    EXPECT_EQ(w->font().pixelSize(), 12);
+    EXPECT_EQ(testing_support::FontHeight(*row.control), 12);
   }
 }
 
-TEST_F(EditorTest, TheWindowIsAFixedDialogWithOnlyACloseBox) {
+TEST_F(EditorTest, TheWindowHasItsCaptionAndItsDesignedClientSize) {
   auto form = OpenEditor();
   EXPECT_EQ(form->Caption(), Sjis("Yobelo設定プログラム"));
-  const QWidget& window = *QtWidget(form.get());
-  EXPECT_EQ(window.size(), QSize(560, 463));
-  EXPECT_EQ(window.minimumSize(), QSize(560, 463));
-  EXPECT_EQ(window.maximumSize(), QSize(560, 463));
-  const Qt::WindowFlags flags = window.windowFlags();
-  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
-  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(window.font().families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
-  EXPECT_TRUE(window.font().families().contains(QStringLiteral("Noto Sans CJK JP")));
-  EXPECT_EQ(window.font().pixelSize(), 12);
+  EXPECT_EQ(testing_support::FontHeight(*form), 12);
+  // The buttons at the bottom lie inside the client area.
+  const TRect end_button = form->Button2->Bounds();
+  EXPECT_LE(end_button.Top + end_button.Height, 463);
+  EXPECT_LE(end_button.Left + end_button.Width, 560);
 }
 
 TEST_F(EditorTest, TheLabelsShowTheirWholeTextWithinTheirDesignedWidth) {
   auto form = OpenEditor();
-  for (const TLabel* control : {form->Label1, form->Label3}) {
-    const QLabel* label = QtWidget<QLabel>(control);
-    SCOPED_TRACE(label->text().toStdString());
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  for (const TLabel* label : {form->Label1, form->Label3}) {
+    SCOPED_TRACE(cp932::ToUtf8(label->Caption()));
+    EXPECT_TRUE(testing_support::TextFitsWidth(*label));
   }
 }
 
 TEST_F(EditorTest, TheWindowOpensCentredOnTheScreenEveryTime) {
   auto form = OpenEditor();
-  QWidget& window = *QtWidget(form.get());
-  const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
-  for (QPoint elsewhere : {QPoint(0, 0), QPoint(17, 33)}) {
-    window.move(elsewhere);
+  const TPoint centre = testing_support::ScreenCentre();
+  for (TPoint elsewhere : {TPoint{0, 0}, TPoint{17, 33}}) {
+    testing_support::DragFrameTo(*form, elsewhere);
     form->Show();
-    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 2)
-        << "opened at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    const TRect frame = form->Bounds();
+    EXPECT_LE(std::abs(frame.Left + frame.Width / 2 - centre.X) + std::abs(frame.Top + frame.Height / 2 - centre.Y), 2)
+        << "opened at " << frame.Left << "," << frame.Top;
     form->Hide();
   }
 }
 
 TEST_F(EditorTest, TabGoesThroughTheControlsInTheDesignedOrder) {
   auto form = OpenEditor();
+  form->Show();
   const TForm1& f = *form;
-  const std::vector<const TControl*> expected = {
+  const std::vector<const TControl*> designed = {
       f.RadioButton1, f.RadioButton2, f.RadioButton3, f.Edit1,     f.Button1,
       f.Button2,      f.RadioButton4, f.RadioButton5, f.Edit2,     f.Button3,
       f.CheckBox1,    f.RadioButton6, f.RadioButton7, f.Edit4};
-  std::vector<const TControl*> order;
-  QWidget* first = QtWidget(f.RadioButton1);
-  QWidget* w = first;
-  do {
-    const TControl* control = TControl::Impl::Of(w);
-    if ((w->focusPolicy() & Qt::TabFocus) && control) order.push_back(control);
-    w = w->nextInFocusChain();
-  } while (w != first && order.size() <= expected.size());
-  EXPECT_EQ(order, expected);
+  std::vector<const TControl*> expected;
+  for (const TControl* control : designed) {
+    const auto* radio = dynamic_cast<const TRadioButton*>(control);
+    if (!radio || radio->Checked() || testing_support::TabStopsOnUncheckedRadioButtons()) expected.push_back(control);
+  }
+  EXPECT_EQ(testing_support::TabOrder(*f.RadioButton1), expected);
 }
 
 TEST_F(EditorTest, NeitherPushButtonIsDefaultSoEnterAndEscapePressNothing) {
   auto form = OpenEditor();
   form->Show();
-  for (const TButton* control : {form->Button1, form->Button2, form->Button3}) {
-    const QPushButton* button = QtWidget<QPushButton>(control);
-    SCOPED_TRACE(button->text().toStdString());
-    EXPECT_FALSE(button->isDefault());
-    EXPECT_FALSE(button->autoDefault());
+  for (const TButton* button : {form->Button1, form->Button2, form->Button3}) {
+    SCOPED_TRACE(cp932::ToUtf8(button->Caption()));
+    EXPECT_FALSE(testing_support::IsDefaultButton(*button));
   }
-  for (QWidget* target : {QtWidget(form->Edit4), QtWidget(form->Button1), QtWidget(form->Button2),
-                          QtWidget(form.get())}) {
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-      QApplication::sendEvent(target, &press);
-      QApplication::sendEvent(target, &release);
-    }
+  for (TControl* target : std::initializer_list<TControl*>{form->Edit4, form->Button1, form->Button2, form.get()}) {
+    for (Key key : {Key::Enter, Key::Escape}) PressKey(*target, key);
   }
-  QApplication::processEvents();
   EXPECT_TRUE(form->Visible());
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(FileBytes(), "<none>");
@@ -181,18 +166,13 @@ TEST_F(EditorTest, EachGroupBoxHoldsOneChoiceOfItsOwn) {
 
 TEST_F(EditorTest, TypingIntoAnEditBoxSelectsNothingAndNoBoxIsFiltered) {
   auto form = OpenEditor();
-  const QString long_text(300, QChar('w'));
-  for (const TEdit* control : {form->Edit1, form->Edit4, form->Edit2}) {
-    QLineEdit* edit = Box(control);
-    for (QChar c : QStringLiteral("a5 -$")) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(edit, &press);
-    }
-    EXPECT_EQ(edit->text(), QStringLiteral("a5 -$"));
-    edit->setText(long_text);
-    EXPECT_EQ(edit->text(), long_text);
-    EXPECT_TRUE(edit->isEnabled());
-    EXPECT_FALSE(edit->isReadOnly());
+  const std::string long_text(300, 'w');
+  for (TEdit* edit : {form->Edit1, form->Edit4, form->Edit2}) {
+    testing_support::TypeText(*edit, "a5 -$");
+    EXPECT_EQ(Shown(edit), "a5 -$");
+    testing_support::EnterText(*edit, long_text);
+    EXPECT_EQ(Shown(edit), long_text);
+    EXPECT_TRUE(edit->Enabled());
   }
   EXPECT_TRUE(form->RadioButton1->Checked());
   EXPECT_TRUE(form->RadioButton6->Checked());
@@ -233,19 +213,19 @@ TEST_F(EditorTest, CancellingTheFolderChooserSelectsTheFolderChoiceWithNoFolder)
   EXPECT_EQ(requests_[0].prompt, Sjis("フォルダを選択してください"));
   EXPECT_TRUE(form->RadioButton5->Checked());
   EXPECT_FALSE(form->RadioButton4->Checked());
-  EXPECT_EQ(Box(form->Edit2)->text(), "");
+  EXPECT_EQ(Shown(form->Edit2), "");
 }
 
 TEST_F(EditorTest, AChosenFolderReplacesTheFolderTextAndIsSaved) {
   auto form = OpenEditor();
-  Box(form->Edit2)->setText("/old");
-  folder_answer_ = QStringLiteral("/srv/マスター電話帳");
+  testing_support::EnterText(*form->Edit2, "/old");
+  folder_answer_ = "/srv/マスター電話帳";
 
   form->Button3->Click();
   form->Button1->Click();
 
   EXPECT_TRUE(form->RadioButton5->Checked());
-  EXPECT_EQ(Box(form->Edit2)->text(), QStringLiteral("/srv/マスター電話帳"));
+  EXPECT_EQ(Shown(form->Edit2), "/srv/マスター電話帳");
   EXPECT_EQ(Stored("DIC", "DIR"), Sjis("/srv/マスター電話帳"));
   EXPECT_EQ(Stored("DIC", "AUTOCPY"), "0");
 }
@@ -253,12 +233,12 @@ TEST_F(EditorTest, AChosenFolderReplacesTheFolderTextAndIsSaved) {
 TEST_F(EditorTest, AChosenFolderWithoutACp932FormIsRefusedOnSave) {
   WriteIni("[DIC]\r\nDIR=/srv/teldic\r\nAUTOCPY=1\r\n");
   auto form = OpenEditor();
-  folder_answer_ = QStringLiteral("/home/한국어");
+  folder_answer_ = "/home/한국어";
 
   form->Button3->Click();
   form->Button1->Click();
 
-  EXPECT_EQ(Box(form->Edit2)->text(), QStringLiteral("/home/한국어"));
+  EXPECT_EQ(Shown(form->Edit2), "/home/한국어");
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.text,
             Sjis("フォルダ名 /home/??? はShift-JISで表せない文字を含むため保存できません."));
@@ -268,36 +248,6 @@ TEST_F(EditorTest, AChosenFolderWithoutACp932FormIsRefusedOnSave) {
   EXPECT_EQ(Stored("SYSTEM", "SERVERPORT"), "514");
   EXPECT_EQ(Stored("DIC", "DIR"), "/srv/teldic");
   EXPECT_EQ(Stored("DIC", "AUTOCPY"), "1");
-}
-
-TEST(EditorTexts, EachStoredTextIsItsJapaneseInCp932) {
-  EXPECT_EQ(ringcfg_texts::kTitle, Sjis("Yobelo設定プログラム"));
-  EXPECT_EQ(ringcfg_texts::kSaved, Sjis("設定を保存しました！！"));
-  EXPECT_EQ(ringcfg_texts::kFolderName, Sjis("フォルダ名"));
-  EXPECT_EQ(ringcfg_texts::kDetectPhrase, Sjis("検出フレーズ"));
-  EXPECT_EQ(ringcfg_texts::kNotShiftJisTail, Sjis("はShift-JISで表せない文字を含むため保存できません"));
-  // The captions, each against its Japanese form.
-  const std::pair<std::string_view, const char*> captions[] = {
-      {ringcfg_texts::kRouterGroup, "取得するSYSLOGのタイプは？"},
-      {ringcfg_texts::kRtx1000, "YAMAHA RTX1000シリーズ"},
-      {ringcfg_texts::kRt56v, "YAMAHA RT56vシリーズ"},
-      {ringcfg_texts::kOtherPhrase, "その他(下記入力)"},
-      {ringcfg_texts::kPortGroup, "モニタするUDPポート番号"},
-      {ringcfg_texts::kDefaultPort, "デフォルト(514)"},
-      {ringcfg_texts::kTypedPort, "指定"},
-      {ringcfg_texts::kFolderGroup, "マスター電話帳データのフォルダ"},
-      {ringcfg_texts::kNoMasterFolder, "マスター電話帳データは使用しない"},
-      {ringcfg_texts::kMasterFolder, "フォルダ指定"},
-      {ringcfg_texts::kChooseButton, "選択"},
-      {ringcfg_texts::kResetGroup, "表示位置初期化"},
-      {ringcfg_texts::kResetBox, "表示位置の初期化をします"},
-      {ringcfg_texts::kResetNote, "デスクトップ画面の外へ一覧表を移動してしまった時にチェック！"},
-      {ringcfg_texts::kVersionLine, "Yobelo設定プログラム Ver 1.00 (2005/06/10)"},
-      {ringcfg_texts::kSaveButton, "設定保存"},
-      {ringcfg_texts::kEndButton, "終了"},
-      {ringcfg_texts::kFolderPrompt, "フォルダを選択してください"},
-  };
-  for (const auto& [text, japanese] : captions) EXPECT_EQ(text, Sjis(japanese)) << japanese;
 }
 
 }  // namespace

@@ -10,13 +10,10 @@
 #include "platform/forms/message_box.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
-#include "support/qt_widget.h"
+#include "support/form_driver.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <QLineEdit>
-#include <QString>
 
 #include <memory>
 #include <optional>
@@ -24,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-// An edit box as the user types into it.
-inline QLineEdit* Box(const TEdit* edit) { return testing_support::QtWidget<QLineEdit>(edit); }
+// What an edit box shows (UTF-8).
+inline std::string Shown(const TEdit* edit) { return testing_support::ShownText(*edit); }
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -43,7 +40,7 @@ class EditorTest : public ::testing::Test {
     folder_chooser::SetChooser([this](const folder_chooser::Request& request) {
       requests_.push_back(request);
       // The chooser names a folder as the system does, in UTF-8.
-      return folder_answer_ ? std::optional<std::string>(folder_answer_->toStdString()) : std::nullopt;
+      return folder_answer_;
     });
     // Closing the dialog ends the program: counted, as the loop is the test's.
     application::SetTerminator([this](int) { ++end_requests_; });
@@ -81,5 +78,5 @@ class EditorTest : public ::testing::Test {
   std::vector<SeenBox> boxes_;
   std::vector<folder_chooser::Request> requests_;
   int end_requests_ = 0;
-  std::optional<QString> folder_answer_;
+  std::optional<std::string> folder_answer_;  // UTF-8
 };

@@ -2,10 +2,6 @@
 
 #include "editor_fixture.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
-
 namespace {
 
 using testing_support::Sjis;
@@ -14,11 +10,11 @@ struct LoadCase {
   const char* name;
   std::optional<std::string> file;  // empty: no settings file at all
   int router;                       // 1, 2 or 3: the selected router choice
-  QString phrase;                   // Edit1
+  std::string phrase;               // Edit1 (UTF-8)
   bool typed_port;                  // RadioButton7 rather than RadioButton6
-  QString port;                     // Edit4
+  std::string port;                 // Edit4
   bool folder;                      // RadioButton5 rather than RadioButton4
-  QString dir;                      // Edit2
+  std::string dir;                  // Edit2 (UTF-8)
 };
 
 // Test names and failures name the case instead of dumping its bytes.
@@ -33,7 +29,7 @@ const LoadCase kLoadCases[] = {
     {"Rt56vPhrase", Ini("[SYSTEM]\r\nDETECT=InComing Call from\r\n"), 2, "", false, "", false, ""},
     {"PhraseDifferingOnlyInCase", Ini("[SYSTEM]\r\nDETECT=Incoming call from\r\n"), 3,
      "Incoming call from", false, "", false, ""},
-    {"JapanesePhrase", Ini("[SYSTEM]\r\nDETECT=着信 from\r\n"), 3, QStringLiteral("着信 from"),
+    {"JapanesePhrase", Ini("[SYSTEM]\r\nDETECT=着信 from\r\n"), 3, "着信 from",
      false, "", false, ""},
     {"EmptyDetect", Ini("[SYSTEM]\r\nDETECT=\r\n"), 3, "", false, "", false, ""},
     {"Port514", Ini("[SYSTEM]\r\nSERVERPORT=514\r\n"), 1, "", false, "", false, ""},
@@ -43,7 +39,7 @@ const LoadCase kLoadCases[] = {
     {"PortNotANumber", Ini("[SYSTEM]\r\nSERVERPORT=abc\r\n"), 1, "", false, "", false, ""},
     {"EmptyDir", Ini("[DIC]\r\nDIR=\r\nAUTOCPY=1\r\n"), 1, "", false, "", false, ""},
     {"DirSet", Ini("[DIC]\r\nDIR=/srv/マスター\r\n"), 1, "", false, "", true,
-     QStringLiteral("/srv/マスター")},
+     "/srv/マスター"},
     {"EverythingSetAndAWindowPosition",
      Ini("[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n[SYSTEM]\r\nDETECT=InComing Call from\r\n"
          "SERVERPORT=10514\r\n[DIC]\r\nDIR=C:\\teldic\\\r\nAUTOCPY=0\r\n"),
@@ -61,13 +57,13 @@ TEST_P(LoadTest, ShowsTheStoredSettingsAsTheDialogsChoices) {
   EXPECT_EQ(form->RadioButton1->Checked(), c.router == 1);
   EXPECT_EQ(form->RadioButton2->Checked(), c.router == 2);
   EXPECT_EQ(form->RadioButton3->Checked(), c.router == 3);
-  EXPECT_EQ(Box(form->Edit1)->text(), c.phrase);
+  EXPECT_EQ(Shown(form->Edit1), c.phrase);
   EXPECT_EQ(form->RadioButton6->Checked(), !c.typed_port);
   EXPECT_EQ(form->RadioButton7->Checked(), c.typed_port);
-  EXPECT_EQ(Box(form->Edit4)->text(), c.port);
+  EXPECT_EQ(Shown(form->Edit4), c.port);
   EXPECT_EQ(form->RadioButton4->Checked(), !c.folder);
   EXPECT_EQ(form->RadioButton5->Checked(), c.folder);
-  EXPECT_EQ(Box(form->Edit2)->text(), c.dir);
+  EXPECT_EQ(Shown(form->Edit2), c.dir);
   // The window reset is never taken from the file.
   EXPECT_FALSE(form->CheckBox1->Checked());
   // Opening reads only: no file is made, none is changed, nothing is said.

@@ -5,9 +5,7 @@
 #include "editor_fixture.h"
 
 #include "platform/cp932.h"
-#include "platform/qt/qt_text.h"
-
-#include <QPushButton>
+#include "support/refused_write.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ const std::string kRtx = "Detect call at bri1 from";
 const std::string kRt56v = "InComing Call from";
 constexpr std::nullopt_t kNotWritten = std::nullopt;
 
-ControlsState TypedPort(QString text, bool reset = false) {
+ControlsState TypedPort(std::string text, bool reset = false) {
   ControlsState s;
   s.reset = reset;
   s.typed_port = true;
@@ -45,7 +43,7 @@ const SaveCase kSaveCases[] = {
      "0", ""},
     {"TypedPhraseSavedAsTyped", {.router = 3, .phrase = "Detect call at bri1 from"}, false, kRtx,
      "514", "", "0", ""},
-    {"TypedJapanesePhrase", {.router = 3, .phrase = QStringLiteral("着信 from")}, false,
+    {"TypedJapanesePhrase", {.router = 3, .phrase = "着信 from"}, false,
      "着信 from", "514", "", "0", ""},
     {"EmptyTypedPhrase", {.router = 3}, false, "", "514", "", "0", ""},
     // The port.
@@ -60,20 +58,20 @@ const SaveCase kSaveCases[] = {
      kNotWritten, "'520 ' は整数ではありません."},
     {"EmptyTypedPort", TypedPort(""), false, kRtx, kNotWritten, kNotWritten, kNotWritten,
      "'' は整数ではありません."},
-    {"TypedPortWithoutACp932Form", TypedPort(QStringLiteral("５２０☃")), false, kRtx, kNotWritten,
+    {"TypedPortWithoutACp932Form", TypedPort("５２０☃"), false, kRtx, kNotWritten,
      kNotWritten, kNotWritten, "'５２０?' は整数ではありません."},
     // The master folder; AUTOCPY is 0 whatever is chosen.
     {"FolderChosenButEmpty", {.folder = true}, false, kRtx, "514", "", "0", ""},
-    {"FolderSet", {.folder = true, .dir = QStringLiteral("/srv/マスター")}, false, kRtx, "514",
+    {"FolderSet", {.folder = true, .dir = "/srv/マスター"}, false, kRtx, "514",
      "/srv/マスター", "0", ""},
     {"FolderTextKeptWithoutChecks", {.folder = true, .dir = "C:\\teldic\\"}, false, kRtx, "514",
      "C:\\teldic\\", "0", ""},
     {"NoMasterIgnoresTheFolderText", {.dir = "/srv/teldic"}, false, kRtx, "514", "", "0", ""},
     // Texts without a CP932 form are refused, not stored damaged.
-    {"PhraseWithoutACp932Form", {.reset = true, .router = 3, .phrase = QStringLiteral("☃ from")},
+    {"PhraseWithoutACp932Form", {.reset = true, .router = 3, .phrase = "☃ from"},
      true, kNotWritten, kNotWritten, kNotWritten, kNotWritten,
      "検出フレーズ ? from はShift-JISで表せない文字を含むため保存できません."},
-    {"FolderWithoutACp932Form", {.folder = true, .dir = QStringLiteral("/srv/☃")}, false, kRtx,
+    {"FolderWithoutACp932Form", {.folder = true, .dir = "/srv/☃"}, false, kRtx,
      "514", kNotWritten, kNotWritten,
      "フォルダ名 /srv/? はShift-JISで表せない文字を含むため保存できません."},
 };
@@ -122,7 +120,7 @@ TEST_P(SaveTest, WritesEachKeyForTheControlsAndStopsAtTheFirstError) {
   // The dialog stays open with everything as it was, the check box included.
   EXPECT_TRUE(form->Visible());
   EXPECT_EQ(form->CheckBox1->Checked(), c.controls.reset);
-  EXPECT_EQ(Box(form->Edit4)->text(), c.controls.port);
+  EXPECT_EQ(Shown(form->Edit4), c.controls.port);
   EXPECT_EQ(form->RadioButton7->Checked(), c.controls.typed_port);
 }
 
@@ -131,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SaveTest, ::testing::ValuesIn(kSaveCases),
 
 TEST_F(EditorTest, AFirstSaveWritesTheKeysInTheirOrderAndSections) {
   auto form = OpenEditor();
-  Apply(*form, {.reset = true, .router = 2, .folder = true, .dir = QStringLiteral("/srv/マスター")});
+  Apply(*form, {.reset = true, .router = 2, .folder = true, .dir = "/srv/マスター"});
 
   form->Button1->Click();
 
@@ -159,11 +157,11 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
   auto form = OpenEditor();
   form->Show();
   Apply(*form, {.reset = true});
-  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
+  testing_support::WritesRefused refused(IniPath());
 
   form->Button1->Click();
 
-  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
+  refused.Release();
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.caption, std::string(ringcfg_texts::kTitle));
   EXPECT_EQ(boxes_[0].box.text,
@@ -179,7 +177,7 @@ TEST_F(EditorTest, ACorrectedPortSavesTheRestAfterAPortError) {
   form->Button1->Click();
   ASSERT_EQ(Stored("SYSTEM", "SERVERPORT"), std::nullopt);
 
-  Box(form->Edit4)->setText("520");
+  testing_support::EnterText(*form->Edit4, "520");
   form->Button1->Click();
 
   EXPECT_EQ(Stored("SYSTEM", "SERVERPORT"), "520");
@@ -196,7 +194,7 @@ TEST_F(EditorTest, UneditedTextsKeepTheBytesTheyWereReadWith) {
   const std::string folder = "/srv/\xFA\x5C\x81\xE0\xED\x40";
   WriteIni("[SYSTEM]\r\nDETECT=" + phrase + "\r\n[DIC]\r\nDIR=" + folder + "\r\n");
   auto form = OpenEditor();
-  ASSERT_EQ(Box(form->Edit1)->text(), QStringLiteral("Detect 纊≒ from"));
+  ASSERT_EQ(Shown(form->Edit1), "Detect 纊≒ from");
 
   form->Button1->Click();
 
@@ -204,10 +202,11 @@ TEST_F(EditorTest, UneditedTextsKeepTheBytesTheyWereReadWith) {
   EXPECT_EQ(Stored("DIC", "DIR"), folder);
 
   // Edited: the text's own CP932 form.
-  Box(form->Edit1)->setText(Box(form->Edit1)->text() + "!");
+  testing_support::EnterText(*form->Edit1, Shown(form->Edit1) + "!");
   form->Button1->Click();
   const std::string edited = *Stored("SYSTEM", "DETECT");
-  EXPECT_EQ(ToQString(edited), QStringLiteral("Detect 纊≒ from!"));
+  EXPECT_EQ(cp932::ToUtf8(edited), "Detect 纊≒ from!");
+  EXPECT_NE(edited, phrase + "!") << "the twins read came back unedited";
   EXPECT_EQ(Stored("DIC", "DIR"), folder);
 }
 
@@ -221,6 +220,12 @@ struct RoundTripCase {
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 class RoundTripTest : public EditorTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -237,7 +242,7 @@ TEST_P(RoundTripTest, TheNextOpeningChoosesByTheStoredValues) {
   EXPECT_EQ(reopened->RadioButton3->Checked(), c.router == 3);
   EXPECT_EQ(reopened->RadioButton7->Checked(), c.typed_port);
   EXPECT_EQ(reopened->RadioButton5->Checked(), c.folder);
-  EXPECT_EQ(Box(reopened->Edit4)->text(), c.typed_port ? c.saved.port.trimmed() : QString());
+  EXPECT_EQ(Shown(reopened->Edit4), c.typed_port ? Trimmed(c.saved.port) : std::string());
   EXPECT_FALSE(reopened->CheckBox1->Checked());
 }
 

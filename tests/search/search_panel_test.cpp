@@ -1,39 +1,30 @@
+// The phone book search panel on the form layer: its place and controls,
+// the number box's limit as the user types, Tab, and Enter and Escape in
+// the number box.
+
 #include "ringdex/search_panel.h"
 
 #include "platform/forms/form.h"
-#include "support/qt_widget.h"
+#include "support/designed_place.h"
+#include "support/form_driver.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
-using testing_support::QtWidget;
+using testing_support::FocusedControl;
+using testing_support::Key;
+using testing_support::PressKey;
 using testing_support::Sjis;
-
-// Types every character as its own key press, the way a keyboard does;
-// QTest::keyClicks only knows Latin-1.
-void Type(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
 
 class SearchPanelTest : public ::testing::Test {
  protected:
   SearchPanelTest() : host(std::make_unique<TForm>(TBorderStyle::SizeableNoIcons)), panel(new TSearchPanel(host.get())) {
-    QtWidget(host.get())->resize(400, 300);
+    host->SetClientSize(400, 300);
   }
 
   std::unique_ptr<TForm> host;
@@ -45,24 +36,24 @@ TEST_F(SearchPanelTest, LiesHiddenAtItsFixedPlaceOverTheWindow) {
   EXPECT_EQ(panel->Parent(), host.get());
   EXPECT_EQ(panel->Bounds(), (TRect{88, 40, 241, 57}));
   EXPECT_FALSE(panel->Visible());
-  EXPECT_FALSE(QtWidget(panel)->isVisible());
 
-  QtWidget(host.get())->resize(600, 500);  // not aligned: it does not follow the window
+  host->SetClientSize(600, 500);  // not aligned: it does not follow the window
   panel->Show();
+  EXPECT_TRUE(panel->Visible());
   EXPECT_EQ(panel->Bounds(), (TRect{88, 40, 241, 57}));
 }
 
 TEST_F(SearchPanelTest, PlacesItsControlsWithTheirCaptions) {
-  const std::pair<TControl*, TRect> places[] = {
-      {panel->Label1, {8, 8, 191, 12}},
-      {panel->Edit1, {16, 27, 121, 20}},
-      {panel->Button1, {144, 24, 43, 25}},
-      {panel->Button2, {192, 24, 41, 25}},
+  const std::tuple<const char*, TControl*, TRect> places[] = {
+      {"Label1", panel->Label1, {8, 8, 191, 12}},
+      {"Edit1", panel->Edit1, {16, 27, 121, 20}},
+      {"Button1", panel->Button1, {144, 24, 43, 25}},
+      {"Button2", panel->Button2, {192, 24, 41, 25}},
   };
-  for (const auto& [control, bounds] : places) {
-    SCOPED_TRACE(QtWidget(control)->metaObject()->className());
+  for (const auto& [name, control, bounds] : places) {
+    SCOPED_TRACE(name);
     EXPECT_EQ(control->Parent(), panel);
-    EXPECT_EQ(control->Bounds(), bounds);
+    EXPECT_TRUE(testing_support::StandsAtDesignedPlace(*control, bounds));
   }
   EXPECT_EQ(panel->Label1->Caption(), Sjis("登録されている電話番号を検索します"));
   EXPECT_EQ(panel->Button1->Caption(), Sjis("検索"));
@@ -70,48 +61,27 @@ TEST_F(SearchPanelTest, PlacesItsControlsWithTheirCaptions) {
   EXPECT_EQ(panel->Edit1->Text(), "");
 }
 
+TEST_F(SearchPanelTest, ShowsItsWholeLabelInTheWindowsFont) {
+  EXPECT_TRUE(testing_support::TextFitsWidth(*panel->Label1));
+  EXPECT_EQ(testing_support::FontHeight(*panel->Label1), 12);
+  EXPECT_EQ(testing_support::FontHeight(*panel->Edit1), 12);
+}
+
 TEST_F(SearchPanelTest, TabGoesFromTheNumberToSearchToClose) {
   panel->Show();
   host->Show();
-  QWidget* window = QtWidget(host.get());
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  panel->Edit1->SetFocus();
+  ASSERT_TRUE(testing_support::Activate(*host));
 
-  QTest::keyClick(QtWidget(panel->Edit1), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), QtWidget(panel->Button1));
-  QTest::keyClick(QtWidget(panel->Button1), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), QtWidget(panel->Button2));
-}
-
-TEST_F(SearchPanelTest, UsesTheFontOfTheWindow) {
-  host->SetFont({"Noto Sans CJK JP", 17, false});
-  const QFont font = QtWidget(host.get())->font();
-  EXPECT_EQ(QtWidget(panel->Edit1)->font(), font);
-  // The label may have tightened its letter spacing to fit its text.
-  EXPECT_EQ(QtWidget(panel->Label1)->font().family(), font.family());
-  EXPECT_EQ(QtWidget(panel->Label1)->font().pixelSize(), 17);
-  EXPECT_EQ(QtWidget(panel->Button1)->font(), font);
-}
-
-TEST(SearchPanelLabel, ShowsItsWholeTextInTheWindowsFontEvenWithAWiderFallbackFont) {
-  for (const char* family : {"Noto Sans CJK JP", "DejaVu Sans"}) {
-    SCOPED_TRACE(family);
-    TForm window(TBorderStyle::SizeableNoIcons);
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(12);
-    QtWidget(&window)->setFont(font);
-    auto* panel = new TSearchPanel(&window);
-    const QLabel* label = QtWidget<QLabel>(panel->Label1);
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-    EXPECT_EQ(label->text(), QStringLiteral("登録されている電話番号を検索します"));
-  }
+  PressKey(*panel->Edit1, Key::Tab);
+  EXPECT_EQ(FocusedControl(), panel->Button1);
+  PressKey(*panel->Button1, Key::Tab);
+  EXPECT_EQ(FocusedControl(), panel->Button2);
 }
 
 struct TypingCase {
   const char* label;
-  QString typed;
-  QString kept;
+  const char* typed;  // UTF-8
+  const char* kept;
 };
 
 void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.label; }
@@ -119,24 +89,21 @@ void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.label; }
 class NumberBoxTyping : public SearchPanelTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(NumberBoxTyping, KeepsAtMostElevenBytesOfCp932) {
-  Type(QtWidget(panel->Edit1), GetParam().typed);
-  EXPECT_EQ(QtWidget<QLineEdit>(panel->Edit1)->text(), GetParam().kept);
-  EXPECT_EQ(panel->TypedText(), Sjis(GetParam().kept.toStdString()));
+  testing_support::TypeText(*panel->Edit1, GetParam().typed);
+  EXPECT_EQ(testing_support::ShownText(*panel->Edit1), GetParam().kept);
+  EXPECT_EQ(panel->TypedText(), Sjis(GetParam().kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberBoxTyping,
-    ::testing::Values(
-        TypingCase{"ElevenDigitsFit", QStringLiteral("09012345678"), QStringLiteral("09012345678")},
-        TypingCase{"ATwelfthDigitIsRefused", QStringLiteral("090123456789"), QStringLiteral("09012345678")},
-        TypingCase{"FiveKanjiAreTenBytesAndASixthIsRefused", QStringLiteral("電話番号帳簿"),
-                   QStringLiteral("電話番号帳")},
-        TypingCase{"ADigitStillFitsAfterFiveKanji", QStringLiteral("電話番号帳1"), QStringLiteral("電話番号帳1")},
-        TypingCase{"AKanjiDoesNotFitIntoTheLastByteButADigitDoes", QStringLiteral("0123456789漢1"),
-                   QStringLiteral("01234567891")},
-        TypingCase{"HalfWidthKanaCountsOneByte", QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼ"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻ")},
-        TypingCase{"ACharacterWithoutACp932FormIsRefused", QStringLiteral("03한12"), QStringLiteral("0312")},
-        TypingCase{"SpacesAreKeptAsTyped", QStringLiteral(" 03 "), QStringLiteral(" 03 ")}),
+    ::testing::Values(TypingCase{"ElevenDigitsFit", "09012345678", "09012345678"},
+                      TypingCase{"ATwelfthDigitIsRefused", "090123456789", "09012345678"},
+                      TypingCase{"FiveKanjiAreTenBytesAndASixthIsRefused", "電話番号帳簿", "電話番号帳"},
+                      TypingCase{"ADigitStillFitsAfterFiveKanji", "電話番号帳1", "電話番号帳1"},
+                      TypingCase{"AKanjiDoesNotFitIntoTheLastByteButADigitDoes", "0123456789漢1", "01234567891"},
+                      TypingCase{"HalfWidthKanaCountsOneByte", "ｱｲｳｴｵｶｷｸｹｺｻｼ", "ｱｲｳｴｵｶｷｸｹｺｻ"},
+                      TypingCase{"ACharacterWithoutACp932FormIsRefused", "03한12", "0312"},
+                      TypingCase{"SpacesAreKeptAsTyped", " 03 ", " 03 "}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.label); });
 
 // Hosted in a dialog with a default button, which Enter would press unless
@@ -155,18 +122,15 @@ TEST(SearchPanelKeys, EnterAndEscapeInTheNumberBoxStartNothing) {
   panel->Button2->OnClick = [&] { ++closes; };
   panel->Show();
   host.Show();
-  QWidget* window = QtWidget(&host);
-  QApplication::setActiveWindow(window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  panel->Edit1->SetFocus();
-  Type(QtWidget(panel->Edit1), QStringLiteral("0312345678"));
+  ASSERT_TRUE(testing_support::Activate(host));
+  testing_support::TypeText(*panel->Edit1, "0312345678");
 
-  EXPECT_FALSE(QtWidget<QPushButton>(panel->Button1)->isDefault());
-  EXPECT_FALSE(QtWidget<QPushButton>(panel->Button2)->isDefault());
+  EXPECT_FALSE(testing_support::IsDefaultButton(*panel->Button1));
+  EXPECT_FALSE(testing_support::IsDefaultButton(*panel->Button2));
 
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-    SCOPED_TRACE(key);
-    QTest::keyClick(QtWidget(panel->Edit1), key);
+  for (Key key : {Key::Enter, Key::Escape}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    PressKey(*panel->Edit1, key);
   }
 
   EXPECT_EQ(searches, 0);
@@ -177,7 +141,7 @@ TEST(SearchPanelKeys, EnterAndEscapeInTheNumberBoxStartNothing) {
   EXPECT_EQ(panel->Edit1->Text(), "0312345678");
 
   // Outside the number box Enter does reach the form's default button.
-  QTest::keyClick(QtWidget(panel->Label1), Qt::Key_Return);
+  PressKey(*panel->Label1, Key::Enter);
   EXPECT_EQ(ok_presses, 1);
 }
 

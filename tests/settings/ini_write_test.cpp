@@ -4,10 +4,13 @@
 #include "common/ini_file.h"
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -176,6 +179,79 @@ TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheCurrentFolder) {
   testing_support::CurrentDirGuard elsewhere(dir.path());
   EXPECT_EQ(fs::weakly_canonical(settings::SettingsFilePath()),
             fs::weakly_canonical(fs::path(SETTINGS_TESTS_BINARY_DIR) / "ringdex.ini"));
+}
+
+// A write that cannot be carried out: the exact message, the keys written
+// before it still there for the readers, the file as it was, and no
+// temporary file left.
+struct FailureCase {
+  const char* name;
+  // Refuses writes to the file until the returned object goes.
+  std::function<std::shared_ptr<void>(const fs::path& file)> refuse;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingWrite : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailingWrite, ThrowsWithTheFullPathAndKeepsTheFile) {
+  TempDir dir;
+  const fs::path file = dir / "ringdex.ini";
+  settings::IniFile ini(file);
+  ini.WriteString("SYSTEM", "DETECT", "InComing Call from");
+  const std::string written = ReadBytes(file);
+  {
+    const std::shared_ptr<void> refusal = GetParam().refuse(file);
+    try {
+      ini.WriteInteger("SYSTEM", "SERVERPORT", 514);
+      FAIL() << "the write went through";
+    } catch (const settings::WriteError& e) {
+      EXPECT_EQ(std::string(e.what()), cp932::FromPath(file) + Sjis(" に書き込めません"));
+    }
+    // Readers still see the old file meanwhile.
+    EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", ""), "InComing Call from");
+  }
+  EXPECT_EQ(ReadBytes(file), written);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IniFile, FailingWrite,
+    testing::Values(
+        // Without any write permission: the read-only attribute of Windows,
+        // which on Linux stops root too.
+        FailureCase{"ToAReadOnlyFile",
+                    [](const fs::path& file) {
+                      fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                      fs::perm_options::remove);
+                      return std::shared_ptr<void>(nullptr, [file](void*) {
+                        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                      });
+                    }},
+        // On Linux a read-only folder holding a read-only file; on Windows
+        // a file another program holds.
+        FailureCase{"WhereTheSystemRefusesWrites",
+                    [](const fs::path& file) {
+                      return std::static_pointer_cast<void>(std::make_shared<testing_support::WritesRefused>(file));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileWriting, TheMessageNamesARelativeFileByItsFullPathInCp932) {
+  TempDir dir;
+  const std::string folder = Sjis("設定");
+  fs::create_directory(dir.path() / cp932::ToPath(folder));
+  testing_support::CurrentDirGuard here(dir.path() / cp932::ToPath(folder));
+  settings::IniFile ini("ringdex.ini");
+  ini.WriteString("SYSTEM", "DETECT", "x");
+  const testing_support::WritesRefused refused(dir.path() / cp932::ToPath(folder) / "ringdex.ini");
+  try {
+    ini.WriteString("SYSTEM", "DETECT", "y");
+    FAIL() << "the write went through";
+  } catch (const settings::WriteError& e) {
+    const std::string separator(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(std::string(e.what()), cp932::FromPath(dir.path()) + separator + folder + separator + "ringdex.ini" +
+                                         Sjis(" に書き込めません"));
+  }
 }
 
 }  // namespace

@@ -1,15 +1,80 @@
 #pragma once
 
 // What a test of forms needs from the toolkit itself: a display to run on,
-// and the user's hand (keys typed, text typed, a window dragged), reached
-// only through the toolkit. One implementation per toolkit
-// (form_driver_qt.cpp, form_driver_win32.cpp).
+// the user's hand (text typed, keys pressed, a window dragged, a menu
+// opened) and what only the screen shows (focus, fonts, the default
+// button, scrolling), reached only through the toolkit. One implementation
+// per toolkit (form_driver_qt.cpp, form_driver_win32.cpp).
+
+#include "platform/forms/types.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TButton;
+class TControl;
+class TEdit;
+class TForm;
+class TLabel;
+class TMemo;
+class TPopupMenu;
 
 namespace testing_support {
 
 // Before the application starts: the display the test program's windows go
-// to (Qt: the offscreen platform unless one is named; Windows: the
-// desktop it runs on).
+// to (Qt: the offscreen platform unless one is named; Windows: the desktop
+// it runs on).
 void PrepareTestDisplay();
+
+// ---- Text ----
+// Replaces the whole text of an edit box as a paste by the user does
+// (UTF-8), through the box's own checks of what may be typed.
+void EnterText(TEdit& edit, std::string_view utf8);
+// Types `utf8` into an edit box character by character, as a keyboard does.
+void TypeText(TEdit& edit, std::string_view utf8);
+// The text an edit box shows (UTF-8).
+std::string ShownText(const TEdit& edit);
+
+// ---- Keys and focus ----
+enum class Key { Enter, Escape, Tab };
+// Presses `key` while `control` has the focus (a control that takes none,
+// such as a label, passes it on to its form).
+void PressKey(TControl& control, Key key);
+// The control that has the keyboard focus, if it is one of ours.
+const TControl* FocusedControl();
+// Makes `form` the active window; false when it did not become active.
+bool Activate(TForm& form);
+// The controls Tab visits from `first` on, until it comes back to `first`.
+std::vector<const TControl*> TabOrder(const TControl& first);
+// Whether Tab stops on a radio button that is not checked. Windows' dialog
+// navigation stops on a group's checked radio button only (the arrow keys
+// choose within the group); Qt stops on each.
+bool TabStopsOnUncheckedRadioButtons();
+
+// ---- What the screen shows ----
+bool IsDefaultButton(const TButton& button);
+// The character height of the control's font in pixels.
+int FontHeight(const TControl& control);
+// Whether the label's whole text fits its width in its font.
+bool TextFitsWidth(const TLabel& label);
+bool HasTaskbarButton(const TForm& form);
+// The centre of the screen a form is centred on.
+TPoint ScreenCentre();
+// Where the user drags a form: its frame's top-left corner.
+void DragFrameTo(TForm& form, TPoint top_left);
+
+// ---- Modal forms, menus, the call list ----
+// The form showing modally now, if any.
+TForm* ActiveModalForm();
+// Runs `open` and gives where a pop-up menu of `menu` opened (its top-left
+// corner on the screen), closing it again; nothing when none opened.
+std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()>& open);
+// Scrolls the call list to its last line, as the scroll bar does.
+void ScrollToEnd(TMemo& memo);
+// The index of the first line in view.
+int FirstVisibleLine(const TMemo& memo);
 
 }  // namespace testing_support

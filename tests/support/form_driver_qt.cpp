@@ -1,13 +1,136 @@
 #include "support/form_driver.h"
 
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/menu.h"
+#include "platform/qt/qt_impl.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
 #include <cstdlib>
 
 namespace testing_support {
+namespace {
+
+template <class Widget = QWidget>
+Widget& WidgetOf(const TControl& control) {
+  return *qobject_cast<Widget*>(qt_forms::WidgetOf(control));
+}
+
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::Enter: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Tab: return Qt::Key_Tab;
+  }
+  return Qt::Key_unknown;
+}
+
+}  // namespace
 
 void PrepareTestDisplay() {
   // Without a display the widgets run offscreen, so the tests run the same
   // on a desktop and in CI.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
+
+void EnterText(TEdit& edit, std::string_view utf8) {
+  auto& box = WidgetOf<QLineEdit>(edit);
+  box.selectAll();
+  box.insert(FromUtf8(utf8));
+}
+
+void TypeText(TEdit& edit, std::string_view utf8) {
+  // One key per character; QTest::keyClicks only knows Latin-1.
+  QWidget& box = WidgetOf(edit);
+  for (QChar ch : FromUtf8(utf8)) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(&box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(&box, &release);
+  }
+}
+
+std::string ShownText(const TEdit& edit) { return WidgetOf<QLineEdit>(edit).text().toStdString(); }
+
+void PressKey(TControl& control, Key key) {
+  QWidget& widget = WidgetOf(control);
+  widget.setFocus();
+  QTest::keyClick(&widget, QtKey(key));
+}
+
+const TControl* FocusedControl() { return TControl::Impl::Of(QApplication::focusWidget()); }
+
+bool Activate(TForm& form) {
+  QWidget& window = WidgetOf(form);
+  QApplication::setActiveWindow(&window);
+  return QTest::qWaitForWindowActive(&window);
+}
+
+std::vector<const TControl*> TabOrder(const TControl& first) {
+  std::vector<const TControl*> order;
+  QWidget* start = &WidgetOf(first);
+  QWidget* widget = start;
+  do {
+    const TControl* control = TControl::Impl::Of(widget);
+    if ((widget->focusPolicy() & Qt::TabFocus) && control) order.push_back(control);
+    widget = widget->nextInFocusChain();
+  } while (widget != start && order.size() < 1000);
+  return order;
+}
+
+bool TabStopsOnUncheckedRadioButtons() { return true; }
+
+bool IsDefaultButton(const TButton& button) { return WidgetOf<QPushButton>(button).isDefault(); }
+
+int FontHeight(const TControl& control) { return WidgetOf(control).font().pixelSize(); }
+
+bool TextFitsWidth(const TLabel& label) {
+  const auto& shown = WidgetOf<QLabel>(label);
+  return shown.fontMetrics().horizontalAdvance(shown.text()) <= shown.width();
+}
+
+bool HasTaskbarButton(const TForm& form) { return !WidgetOf(form).windowFlags().testFlag(Qt::Tool); }
+
+TPoint ScreenCentre() {
+  const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+  return {centre.x(), centre.y()};
+}
+
+void DragFrameTo(TForm& form, TPoint top_left) { WidgetOf(form).move(top_left.X, top_left.Y); }
+
+TForm* ActiveModalForm() { return dynamic_cast<TForm*>(TControl::Impl::Of(QApplication::activeModalWidget())); }
+
+std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()>& open) {
+  // Qt's pop-up menu opens and returns at once.
+  QMenu& shown = *menu.GetImpl()->menu;
+  open();
+  if (!shown.isVisible()) return std::nullopt;
+  const QPoint at = shown.pos();
+  shown.close();
+  return TPoint{at.x(), at.y()};
+}
+
+void ScrollToEnd(TMemo& memo) {
+  QScrollBar& bar = *WidgetOf<QPlainTextEdit>(memo).verticalScrollBar();
+  bar.setValue(bar.maximum());
+}
+
+int FirstVisibleLine(const TMemo& memo) { return WidgetOf<QPlainTextEdit>(memo).verticalScrollBar()->value(); }
 
 }  // namespace testing_support

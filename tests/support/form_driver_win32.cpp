@@ -1,9 +1,205 @@
 #include "support/form_driver.h"
 
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/menu.h"
+#include "platform/win32/win32_impl.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 namespace testing_support {
+namespace {
+
+HWND WindowOf(const TControl& control) { return control.GetImpl()->hwnd; }
+
+// Handles what is waiting until `done` holds, for at most `limit`.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    application::ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+UINT VirtualKey(Key key) {
+  switch (key) {
+    case Key::Enter: return VK_RETURN;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::Tab: return VK_TAB;
+  }
+  return 0;
+}
+
+// A form of this thread that is shown and takes input.
+HWND ShownEnabledForm() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM result) -> BOOL {
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (std::wstring_view(name) == win32::kFormClass && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+          *reinterpret_cast<HWND*>(result) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The system's pop-up menu window of this thread, while it is open.
+HWND OpenMenuWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM result) -> BOOL {
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (std::wstring_view(name) == L"#32768" && IsWindowVisible(hwnd)) {
+          *reinterpret_cast<HWND*>(result) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::optional<TPoint>* g_menu_seen_at = nullptr;
+
+// Runs inside the menu's own loop: notes where the menu is and ends it.
+void CALLBACK LookForTheMenu(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menu = OpenMenuWindow();
+  if (!menu || !g_menu_seen_at || g_menu_seen_at->has_value()) return;
+  RECT rect{};
+  GetWindowRect(menu, &rect);
+  *g_menu_seen_at = TPoint{rect.left, rect.top};
+  EndMenu();
+}
+
+}  // namespace
 
 // The test command starts the programs on its own display (under Wine, a
 // private X server): nothing to choose here.
 void PrepareTestDisplay() {}
+
+void EnterText(TEdit& edit, std::string_view utf8) {
+  // The box hears of the change (EN_CHANGE) as after a paste.
+  SetWindowTextW(WindowOf(edit), win32::WideFromUtf8(utf8).c_str());
+}
+
+void TypeText(TEdit& edit, std::string_view utf8) {
+  for (wchar_t unit : win32::WideFromUtf8(utf8)) SendMessageW(WindowOf(edit), WM_CHAR, unit, 1);
+}
+
+std::string ShownText(const TEdit& edit) { return win32::Utf8FromWide(win32::WindowTextOf(WindowOf(edit))); }
+
+void PressKey(TControl& control, Key key) {
+  HWND hwnd = WindowOf(control);
+  SetFocus(hwnd);
+  // Through the message loop, where the dialog navigation of the form sees
+  // the key first, as it sees a key from the keyboard.
+  PostMessageW(hwnd, WM_KEYDOWN, VirtualKey(key), 1);
+  PostMessageW(hwnd, WM_KEYUP, VirtualKey(key), 1 | (1u << 30) | (1u << 31));
+  MSG msg;
+  PumpUntil([&] { return !PeekMessageW(&msg, hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE); });
+  application::ProcessMessages();
+}
+
+const TControl* FocusedControl() {
+  const TControl::Impl* impl = TControl::Impl::Of(GetFocus());
+  return impl ? impl->control : nullptr;
+}
+
+bool Activate(TForm& form) {
+  HWND hwnd = WindowOf(form);
+  SetForegroundWindow(hwnd);
+  SetActiveWindow(hwnd);
+  return PumpUntil([hwnd] { return GetActiveWindow() == hwnd; });
+}
+
+std::vector<const TControl*> TabOrder(const TControl& first) {
+  std::vector<const TControl*> order;
+  HWND start = WindowOf(first);
+  HWND dialog = GetAncestor(start, GA_ROOT);
+  HWND hwnd = start;
+  do {
+    const TControl::Impl* impl = TControl::Impl::Of(hwnd);
+    if (impl) order.push_back(impl->control);
+    hwnd = GetNextDlgTabItem(dialog, hwnd, FALSE);
+  } while (hwnd && hwnd != start && order.size() < 1000);
+  return order;
+}
+
+bool TabStopsOnUncheckedRadioButtons() { return false; }
+
+bool IsDefaultButton(const TButton& button) {
+  return (GetWindowLongW(WindowOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+int FontHeight(const TControl& control) {
+  LOGFONTW font{};
+  GetObjectW(control.GetImpl()->font, sizeof font, &font);
+  return std::abs(font.lfHeight);
+}
+
+bool TextFitsWidth(const TLabel& label) {
+  HWND hwnd = WindowOf(label);
+  const std::wstring text = win32::WindowTextOf(hwnd);
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, label.GetImpl()->font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return size.cx <= client.right;
+}
+
+bool HasTaskbarButton(const TForm& form) { return (GetWindowLongW(WindowOf(form), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0; }
+
+TPoint ScreenCentre() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
+}
+
+void DragFrameTo(TForm& form, TPoint top_left) {
+  SetWindowPos(WindowOf(form), nullptr, top_left.X, top_left.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TForm* ActiveModalForm() {
+  HWND hwnd = GetActiveWindow();
+  if (!hwnd || !IsWindowVisible(hwnd)) hwnd = ShownEnabledForm();
+  const TControl::Impl* impl = TControl::Impl::Of(hwnd);
+  return impl ? dynamic_cast<TForm*>(impl->control) : nullptr;
+}
+
+std::optional<TPoint> PopupOpenedBy(TPopupMenu&, const std::function<void()>& open) {
+  // The system's pop-up menu runs a loop of its own until it closes: a
+  // timer in that loop looks for it and closes it again.
+  std::optional<TPoint> seen_at;
+  g_menu_seen_at = &seen_at;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookForTheMenu);
+  open();
+  KillTimer(nullptr, timer);
+  g_menu_seen_at = nullptr;
+  return seen_at;
+}
+
+void ScrollToEnd(TMemo& memo) { SendMessageW(WindowOf(memo), WM_VSCROLL, SB_BOTTOM, 0); }
+
+int FirstVisibleLine(const TMemo& memo) {
+  return static_cast<int>(SendMessageW(WindowOf(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
 
 }  // namespace testing_support

@@ -18,6 +18,11 @@ bool PortIsFree(int port);
 // (another 127.x.y.z address stands for another sender).
 void SendUdp(int port, std::string_view bytes, const char* from = "127.0.0.1");
 
+// Whether a datagram sent from 127.0.0.2 arrives as from 127.0.0.2. Wine
+// sends every datagram on loopback from 127.0.0.1, whatever the socket was
+// bound to (it receives the true sender all the same).
+bool OtherLoopbackSendersArrive();
+
 // A socket of the test bound to a port on all addresses (a free one when
 // `port` is 0): it holds the port, as a syslog daemon holds 514, and sends
 // datagrams from it. `share`: other sockets may take the port too, as many

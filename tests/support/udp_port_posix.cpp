@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -72,6 +73,25 @@ void SendUdp(int port, std::string_view bytes, const char* from) {
     throw;
   }
   ::close(s);
+}
+
+bool OtherLoopbackSendersArrive() {
+  const int receiver = BoundSocket(Address("127.0.0.1", 0), false);
+  if (receiver < 0) return false;
+  bool arrived = false;
+  const timeval wait{1, 0};  // a datagram lost on loopback must not hang the test
+  ::setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  try {
+    SendUdp(PortOf(receiver), "probe", "127.0.0.2");
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    char byte[8];
+    arrived = ::recvfrom(receiver, byte, sizeof byte, 0, reinterpret_cast<sockaddr*>(&from), &length) >= 0 &&
+              from.sin_addr.s_addr == Address("127.0.0.2", 0).sin_addr.s_addr;
+  } catch (const std::runtime_error&) {
+  }
+  ::close(receiver);
+  return arrived;
 }
 
 UdpSocket::UdpSocket(int port, bool share) : socket_(BoundSocket(Address("0.0.0.0", port), share)) {

@@ -82,6 +82,25 @@ void SendUdp(int port, std::string_view bytes, const char* from) {
   closesocket(s);
 }
 
+bool OtherLoopbackSendersArrive() {
+  const SOCKET receiver = BoundSocket(Address("127.0.0.1", 0), false);
+  if (receiver == INVALID_SOCKET) return false;
+  bool arrived = false;
+  const DWORD wait_ms = 1000;  // a datagram lost on loopback must not hang the test
+  setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait_ms), sizeof wait_ms);
+  try {
+    SendUdp(PortOf(receiver), "probe", "127.0.0.2");
+    sockaddr_in from{};
+    int length = sizeof from;
+    char byte[8];
+    arrived = recvfrom(receiver, byte, sizeof byte, 0, reinterpret_cast<sockaddr*>(&from), &length) >= 0 &&
+              from.sin_addr.s_addr == Address("127.0.0.2", 0).sin_addr.s_addr;
+  } catch (const std::runtime_error&) {
+  }
+  closesocket(receiver);
+  return arrived;
+}
+
 UdpSocket::UdpSocket(int port, bool share)
     : socket_(static_cast<std::intptr_t>(BoundSocket(Address("0.0.0.0", port), share))) {
   if (static_cast<SOCKET>(socket_) == INVALID_SOCKET) throw std::runtime_error("cannot bind UDP port " + std::to_string(port));

@@ -1,5 +1,6 @@
-// The chunked replace on Linux: a folder that refuses new files, and a write
-// that fails part of the way as on a full disk.
+// The chunked replace on Linux: a write that fails part of the way as on a
+// full disk. (A folder that refuses new files is the shared test's refused
+// write.)
 
 #include "chunked_replace_support.h"
 
@@ -37,16 +38,6 @@ class FileSizeLimit {
   rlimit previous_limit_{};
   void (*previous_handler_)(int) = nullptr;
 };
-
-TEST_F(FailedChunkedReplace, InAFolderThatRefusesNewFilesAndAFileThatRefusesWritesTellsWhy) {
-  testing_support::MakeFolderAndItsFilesReadOnly(dir_.path());
-  const std::error_code ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
-  // Refused by the mode for a user, by the immutable flag for root.
-  EXPECT_TRUE(ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-      << ec.message();
-  testing_support::MakeFolderAndItsFilesWritable(dir_.path());
-  ExpectNothingChanged();
-}
 
 TEST_F(FailedChunkedReplace, ThatCannotWriteAPiecePartOfTheWayRemovesWhatItWrote) {
   std::error_code ec;

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "chunked_replace_support.h"
 #include "history/history_test_support.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,6 +82,19 @@ TEST_F(FailedChunkedReplace, WhoseSourceThrowsPartOfTheWayPassesTheExceptionOnAn
     EXPECT_STREQ(e.what(), "no more lines");
   }
   EXPECT_EQ(calls, 3);
+  ExpectNothingChanged();
+}
+
+// On Linux a read-only folder with a read-only file, on Windows a target that
+// another program holds: the replace tells why and leaves nothing behind.
+TEST_F(FailedChunkedReplace, WhereTheSystemRefusesTheWriteTellsWhyAndLeavesNothingBehind) {
+  std::error_code ec;
+  {
+    const testing_support::WritesRefused refused(target_);
+    ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
+  }
+  EXPECT_TRUE(testing_support::WritesRefused::Explains(ec)) << testing_support::WritesRefused::Cause() << ": "
+                                                             << ec.message();
   ExpectNothingChanged();
 }
 

@@ -1,5 +1,6 @@
-// The chunked replace on Windows: a target that another program holds, so it
-// can be neither replaced nor removed. No Windows form of the write that
+// The chunked replace on Windows: a target that another program holds for a
+// moment only (a held one is the shared test's refused write). No Windows
+// form of the write that
 // fails part of the way: Windows has no file size limit to set, and a full
 // disk cannot be made in a test; the source that throws part of the way
 // (shared test) checks the same clean-up after pieces were written.
@@ -20,18 +21,6 @@ namespace {
 using atomic_file::kChunkBytes;
 using history_test::FailedChunkedReplace;
 using history_test::PiecesOf;
-
-TEST_F(FailedChunkedReplace, OfATargetAnotherProgramHoldsTellsWhyAndRemovesWhatItWrote) {
-  std::error_code ec;
-  {
-    testing_support::HeldFile held(target_);
-    ec = atomic_file::Replace(target_, PiecesOf(text_, kChunkBytes));
-  }
-  EXPECT_TRUE(ec == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) ||
-              ec == std::error_code(ERROR_SHARING_VIOLATION, std::system_category()))
-      << ec.message();
-  ExpectNothingChanged();
-}
 
 // A scanner that looks at the file for a moment right after it changed:
 // the replace waits for it rather than failing.

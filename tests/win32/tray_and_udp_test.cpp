@@ -1,6 +1,7 @@
 // The tray icon as the shell sees it, and datagrams that arrive as window
-// messages: over loopback, cut at 2048 bytes, with the sender, and a port
-// that another program holds.
+// messages on the window's thread, in order, with the sender. (The rules
+// both toolkits share, texts cut and ports refused among them, are tested
+// in tests/forms, which runs here too.)
 
 #include "platform/forms/form.h"
 #include "platform/forms/tray_icon.h"
@@ -43,22 +44,6 @@ struct Received {
 
 }  // namespace
 
-TEST(Win32Tray, TextsAreCutAtACharacterBoundaryToTheShellsFields) {
-  TForm form(TBorderStyle::SizeableNoIcons);
-  auto* tray = new TTrayIcon(&form);
-  tray->Add("Yobelo");
-  // 100 two-byte characters (あ): 200 bytes, more than the tip's 127.
-  std::string long_line;
-  for (int i = 0; i < 100; ++i) long_line += "\x82\xA0";
-  tray->Modify(long_line, long_line + long_line, long_line);
-  EXPECT_EQ(tray->Tip().size(), 126u);
-  EXPECT_EQ(tray->BalloonText().size(), 254u);
-  EXPECT_EQ(tray->BalloonTitle().size(), 62u);
-  EXPECT_EQ(tray->Tip(), long_line.substr(0, 126));
-  tray->Remove();
-  EXPECT_FALSE(tray->IsAdded());
-}
-
 TEST(Win32Udp, EachDatagramArrivesOnTheWindowThreadInOrderWithItsSender) {
   TNMUDP udp(nullptr);
   const int port = FreeUdpPort();
@@ -84,29 +69,6 @@ TEST(Win32Udp, EachDatagramArrivesOnTheWindowThreadInOrderWithItsSender) {
   EXPECT_EQ(received[1].bytes, std::string("with\0zero", 9));
   EXPECT_EQ(received[2].count, 2048);
   EXPECT_EQ(received[2].bytes, long_datagram.substr(0, 2048));
-}
-
-TEST(Win32Udp, PortHeldByAnotherSocketIsToldAsInUseAndNothingIsHeld) {
-  SOCKET holder = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  int size = sizeof address;
-  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size);
-  const int port = ntohs(address.sin_port);
-
-  TNMUDP udp(nullptr);
-  try {
-    udp.SetLocalPort(port);
-    FAIL() << "the held port was opened";
-  } catch (const TNMUDP::PortError& error) {
-    EXPECT_EQ(error.Problem(), TNMUDP::PortProblem::InUse);
-    EXPECT_EQ(error.Port(), port);
-  }
-  EXPECT_FALSE(udp.IsBound());
-  EXPECT_EQ(udp.LocalPort(), port);
-  closesocket(holder);
 }
 
 // Explorer started again forgets every icon and says so to all windows; the

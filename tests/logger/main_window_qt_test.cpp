@@ -1,0 +1,100 @@
+// What the main window is on Qt: its window flags, fonts and layout, the
+// menus as Qt's actions, the tray icon's own clicks, and the session's quit
+// request as Qt delivers it.
+
+#include "logger_fixture.h"
+
+#include "common/ini_file.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/tray_icon.h"
+#include "ringdex/texts.h"
+#include "support/form_driver.h"
+#include "support/qt_widget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+using logger_testing::HistoryLines;
+using logger_testing::LoggerTest;
+using logger_testing::OrderlyEnd;
+
+namespace {
+
+TEST_F(LoggerTest, WindowHasItsCaptionJapaneseFontsAndNoCloseButton) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+
+  EXPECT_EQ(form.Caption(), "Yobelo");
+  const QWidget& window = *testing_support::QtWidget(&form);
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+  EXPECT_EQ(window.font().families().value(0), QString::fromUtf8("ＭＳ Ｐゴシック"));
+  const auto* memo = testing_support::QtWidget<QPlainTextEdit>(form.Memo1);
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->font().families().value(0), QString::fromUtf8("ＭＳ ゴシック"));
+  EXPECT_EQ(memo->font().pixelSize(), 12);
+  EXPECT_TRUE(memo->isReadOnly());
+  // The call list fills the client area.
+  EXPECT_EQ(memo->parentWidget(), qt_forms::ClientOf(form));
+  EXPECT_EQ(memo->parentWidget()->layout()->indexOf(const_cast<QPlainTextEdit*>(memo)), 0);
+}
+TEST_F(LoggerTest, MenuItemsAreQtActionsShowingTheirCaptionsWithoutAccelerators) {
+  WriteSettings("[DIC]\r\nDIR=/srv/master\r\n");
+  TForm1& form = StartLogger();
+  const std::pair<TMenuItem*, const char*> captions[] = {
+      {form.N8, "<一覧を非表示にする>"}, {form.N2, "電話帳データ手動更新"},
+      {form.N7, "着信があるたび電話帳データ更新"}, {form.N11, "一覧の表示"},
+      {form.N13, "プログラム終了"},
+  };
+  for (const auto& [item, caption] : captions) {
+    SCOPED_TRACE(caption);
+    // Qt shows the caption as it is: no character of it marks an accelerator.
+    const QAction* action = item->GetImpl()->action;
+    EXPECT_EQ(action->text(), QString::fromUtf8(caption));
+    EXPECT_EQ(action->text().remove(u'&'), action->text());
+  }
+}
+
+TEST_F(LoggerTest, ToolkitClicksOnTheIconBecomeTheTwoMouseMessages) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(form.Visible());
+  const std::optional<TPoint> opened = testing_support::PopupOpenedBy(
+      *form.PopupMenu1, [&] { form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Context); });
+  EXPECT_TRUE(opened.has_value());
+}
+
+// The session manager ends the program with Qt's quit request, which closes
+// every window: the orderly end comes first, and the close then ends the run.
+TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
+  TForm1& form = StartWithOneCall();
+  form.Show();
+  QTimer::singleShot(0, [] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  });
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
+
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  // Qt posts one more quit while the loop ends; left waiting, the next
+  // test's loop would take it as the session's quit for its own logger.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+
+  EXPECT_FALSE(form.TrayIcon1->IsAdded());
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
+  EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
+}
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+// What makes writing a file fail on this system, for the life of the object,
+// so that one test of a failed write serves both systems: on Linux the
+// file's folder and every file in it read-only (also for root, see
+// MakeFolderAndItsFilesReadOnly); on Windows the file held open by another
+// program that lets others only read it (an editor, a virus scanner), which
+// is how a write fails there for every user. The file must exist.
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace testing_support {
+
+class WritesRefused {
+ public:
+  explicit WritesRefused(const std::filesystem::path& file);
+  ~WritesRefused();
+  WritesRefused(const WritesRefused&) = delete;
+  WritesRefused& operator=(const WritesRefused&) = delete;
+
+  // Lets writes go through again before the object ends.
+  void Release();
+
+  // What the refusal is on this system, for the test's messages.
+  static const char* Cause();
+  // Whether `error` is what the system answers a write it refuses so.
+  static bool Explains(const std::error_code& error);
+
+ private:
+  struct Hold;
+  std::unique_ptr<Hold> hold_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#include "support/refused_write.h"
+
+#include "support/held_file.h"
+
+#include <windows.h>
+
+namespace testing_support {
+
+struct WritesRefused::Hold {
+  explicit Hold(const std::filesystem::path& path) : file(path) {}
+  HeldFile file;
+};
+
+WritesRefused::WritesRefused(const std::filesystem::path& file) : hold_(std::make_unique<Hold>(file)) {}
+
+WritesRefused::~WritesRefused() { Release(); }
+
+void WritesRefused::Release() { hold_.reset(); }
+
+const char* WritesRefused::Cause() { return "a file held open by another program"; }
+
+bool WritesRefused::Explains(const std::error_code& error) {
+  return error == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) ||
+         error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
+}
+
+}  // namespace testing_support

@@ -39,8 +39,10 @@ unset WAYLAND_DISPLAY
 work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
+high_dpi_prefix="$build/wine-prefix-144dpi"
 cleanup() {
   wineserver --kill > /dev/null 2>&1 || true
+  WINEPREFIX=$high_dpi_prefix wineserver --kill > /dev/null 2>&1 || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
   rm -rf "$work"
@@ -64,6 +66,23 @@ wineserver --persistent > /dev/null 2>&1 || true
 # shellcheck source=tools/wine-prefix.sh
 . "$root/tools/wine-prefix.sh"
 wine_prefix_setup
+
+# A second prefix, whose screen has 144 dpi (150 % scaling), for the tests
+# of the windows at that scale (tests/CMakeLists.txt names it), with a Wine
+# server of its own, started again once the dpi is set.
+(
+  export WINEPREFIX=$high_dpi_prefix
+  mkdir -p "$WINEPREFIX"
+  wineserver --kill > /dev/null 2>&1 || true
+  wine_prefix_setup
+  wine_prefix_dpi 144 || { echo "test-windows.sh: cannot set the dpi of $WINEPREFIX" >&2; exit 1; }
+  wineserver --kill > /dev/null 2>&1 || true
+  wineserver --wait > /dev/null 2>&1 || true
+  wineserver --persistent > /dev/null 2>&1 || true
+  # Wine's services start with the first program and keep its output open:
+  # started here, not by the first test, whose end ctest would wait for.
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels > /dev/null 2>&1 || true
+)
 
 cd "$build"
 ctest --output-on-failure --timeout 300 -j "$(nproc)"

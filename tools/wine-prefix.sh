@@ -39,3 +39,13 @@ wine_prefix_setup() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f > /dev/null 2>&1
   touch "$marker"
 }
+
+# The prefix's screen at $1 dots per inch (96 is 100 %, 144 is 150 %
+# scaling), set for the user as Windows' display settings set it: this Wine
+# reads LogPixels of HKCU\Control Panel\Desktop, and only without it the
+# machine's (HKLM\System\CurrentControlSet\Hardware Profiles\Current\
+# Software\Fonts). Programs started after the prefix's Wine server has
+# ended see it.
+wine_prefix_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
+}

@@ -7,7 +7,10 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menu.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
+
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,23 @@ void TControl::Impl::ApplyFont(HFONT new_font) {
   if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(new_font), TRUE);
 }
 
+TFont TControl::Impl::FontDescription() const {
+  if (own_font) return *own_font;
+  for (const TControl* node = control->Parent(); node; node = node->Parent()) {
+    if (const Impl* impl = node->GetImpl(); impl && impl->own_font) return *impl->own_font;
+  }
+  return TFont{};
+}
+
+void TControl::Impl::Restyle() {
+  ApplyFont(win32::FontFor(FontDescription(), dpi));
+  if (designed && kind != Kind::Form) {
+    SetWindowPos(hwnd, nullptr, win32::ToScreen(designed->Left, dpi), win32::ToScreen(designed->Top, dpi),
+                 win32::ToScreen(designed->Width, dpi), win32::ToScreen(designed->Height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 namespace win32 {
 
 HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_class,
@@ -57,8 +77,27 @@ HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_
                               parent_impl->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleW(nullptr), nullptr);
   impl.Attach(hwnd);
-  impl.ApplyFont(parent_impl->font ? parent_impl->font : FontFor(TFont{}));
+  impl.dpi = parent_impl->dpi;
+  impl.ApplyFont(FontFor(impl.FontDescription(), impl.dpi));
+  parent_impl->ChildAdded(hwnd);
   return hwnd;
+}
+
+void ChangeDpi(TControl::Impl& form, UINT dpi) {
+  // Every control first, then each takes its font and place: a control's
+  // font may come from a container further up.
+  std::vector<TControl::Impl*> controls{&form};
+  EnumChildWindows(
+      form.hwnd,
+      [](HWND child, LPARAM list) -> BOOL {
+        if (TControl::Impl* impl = TControl::Impl::Of(child)) {
+          reinterpret_cast<std::vector<TControl::Impl*>*>(list)->push_back(impl);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  for (TControl::Impl* impl : controls) impl->dpi = dpi;
+  for (TControl::Impl* impl : controls) impl->Restyle();
 }
 
 bool HandleContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -116,16 +155,22 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 void TControl::ImplDeleter::operator()(Impl* impl) const { delete impl; }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(impl_->hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (impl_->kind == Impl::Kind::Form) {
+    win32::PlaceForm(static_cast<TForm&>(*this), {left, top, width, height});
+    return;
+  }
+  impl_->designed = TRect{left, top, width, height};
+  impl_->Restyle();
 }
 
 TRect TControl::Bounds() const {
+  if (impl_->kind == Impl::Kind::Form) return win32::FormBounds(static_cast<const TForm&>(*this));
   RECT rect{};
   GetWindowRect(impl_->hwnd, &rect);
-  if (HWND parent = GetParent(impl_->hwnd); parent && (GetWindowLongW(impl_->hwnd, GWL_STYLE) & WS_CHILD)) {
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-  }
-  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  MapWindowPoints(nullptr, GetParent(impl_->hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  const UINT dpi = impl_->dpi;
+  return {win32::ToDesigned(rect.left, dpi), win32::ToDesigned(rect.top, dpi),
+          win32::ToDesigned(rect.right - rect.left, dpi), win32::ToDesigned(rect.bottom - rect.top, dpi)};
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -164,19 +209,14 @@ void TControl::SetTabStop(bool tab_stop) {
 void TControl::SetFocus() { ::SetFocus(impl_->hwnd); }
 
 void TControl::SetFont(const TFont& font) {
-  impl_->own_font = true;
-  HFONT made = win32::FontFor(font);
-  impl_->ApplyFont(made);
+  impl_->own_font = font;
+  impl_->Restyle();
   // The controls inside take it unless they have a font of their own.
   EnumChildWindows(
       impl_->hwnd,
-      [](HWND child, LPARAM font) -> BOOL {
-        if (Impl* impl = Impl::Of(child); impl && !impl->own_font) {
-          impl->ApplyFont(reinterpret_cast<HFONT>(font));
-        } else if (!impl) {
-          SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
-        }
+      [](HWND child, LPARAM) -> BOOL {
+        if (Impl* impl = Impl::Of(child); impl && !impl->own_font) impl->Restyle();
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(made));
+      0);
 }

@@ -24,12 +24,31 @@ struct PanelImpl : TControl::Impl {
 struct GroupBoxImpl : TControl::Impl {
   using Impl::Impl;
   HWND frame = nullptr;  // the system's group box, drawn under the controls
+
+  void Restyle() override {
+    Impl::Restyle();
+    SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  // A new window comes below its siblings, and so below the frame, which
+  // would paint over it: the frame goes below it again.
+  void ChildAdded(HWND) override {
+    SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 };
+
+struct LabelImpl;
+// Sizes an auto-sized label to its text, or narrows a fitted one's font.
+void AdjustLabel(LabelImpl& impl);
 
 struct LabelImpl : TControl::Impl {
   using Impl::Impl;
   bool auto_size = false;
   bool fit = false;
+
+  void Restyle() override {
+    Impl::Restyle();
+    AdjustLabel(*this);
+  }
 };
 
 struct EditImpl : TControl::Impl {
@@ -53,6 +72,8 @@ SIZE TextExtent(HWND hwnd, HFONT font, const std::wstring& text) {
 
 void AdjustLabel(LabelImpl& impl) {
   const std::wstring text = win32::WindowTextOf(impl.hwnd);
+  // Measured in the font in force, not in one narrowed for an earlier text.
+  if (impl.fit) impl.ApplyFont(win32::FontFor(impl.FontDescription(), impl.dpi));
   if (impl.auto_size) {
     const SIZE size = TextExtent(impl.hwnd, impl.font, text);
     SetWindowPos(impl.hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -70,19 +91,23 @@ void AdjustLabel(LabelImpl& impl) {
   }
   if (size.cx <= rect.right) return;
   // The same face, its characters narrowed until the text fits.
-  LOGFONTW description{};
-  GetObjectW(impl.font, sizeof description, &description);
   TEXTMETRICW metrics{};
   HDC dc = GetDC(impl.hwnd);
   HGDIOBJ old = SelectObject(dc, impl.font);
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(impl.hwnd, dc);
-  description.lfWidth = std::max<LONG>(1, metrics.tmAveCharWidth * rect.right / size.cx);
-  if (HFONT narrow = CreateFontIndirectW(&description)) {
-    impl.ApplyFont(narrow);  // kept for the life of the label
-    impl.own_font = true;
+  const HFONT base = impl.font;
+  LONG width = std::max<LONG>(1, metrics.tmAveCharWidth * rect.right / size.cx);
+  // The characters do not narrow in exact proportion to the average width
+  // asked for (less so the fewer pixels they have): narrower still until
+  // the text fits.
+  for (int tries = 0; tries < 16 && width > 1; ++tries) {
+    const LONG drawn = TextExtent(impl.hwnd, win32::NarrowedFont(base, width), text).cx;
+    if (drawn <= rect.right) break;
+    width = std::max<LONG>(1, std::min<LONG>(width - 1, width * rect.right / drawn));
   }
+  impl.ApplyFont(win32::NarrowedFont(base, width));
 }
 
 LRESULT CALLBACK EditSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,

@@ -1,9 +1,12 @@
-// Fonts by name as the form descriptions give them. The faces they name (the
+// Fonts by name as the form descriptions give them, their heights scaled
+// from the designed 96 dpi to the screen's. The faces they name (the
 // form layer's default and the call list's fixed one) are on every Japanese
 // Windows; elsewhere (another language's Windows, Wine) a Japanese face of
 // the same pitch stands in, so that no text shows as empty boxes.
 
 #include "platform/win32/win32_impl.h"
+
+#include "platform/win32/dpi.h"
 
 #include <map>
 #include <tuple>
@@ -53,27 +56,42 @@ bool HasFace(const std::wstring& face) {
   return found;
 }
 
-HFONT Create(const TFont& font) {
+HFONT Create(const TFont& font, UINT dpi) {
+  const int height = ToScreen(font.Height, dpi);
   std::vector<std::wstring> faces{Wide(font.Name)};
   for (const std::wstring& face : Fallbacks(font.FixedPitch)) faces.push_back(face);
   for (const std::wstring& face : faces) {
     if (!face.empty() && HasFace(face)) {
-      const LOGFONTW description = Describe(face, font.Height, font.FixedPitch);
+      const LOGFONTW description = Describe(face, height, font.FixedPitch);
       if (HFONT made = CreateFontIndirectW(&description)) return made;
     }
   }
   // No face of ours at all: the font mapper picks a Japanese one by charset and pitch.
-  const LOGFONTW description = Describe(L"", font.Height, font.FixedPitch);
+  const LOGFONTW description = Describe(L"", height, font.FixedPitch);
   return CreateFontIndirectW(&description);
 }
 
 }  // namespace
 
-HFONT FontFor(const TFont& font) {
-  static std::map<std::tuple<std::string, int, bool>, HFONT> made;
-  const auto key = std::make_tuple(font.Name, font.Height, font.FixedPitch);
+HFONT FontFor(const TFont& font, UINT dpi) {
+  static std::map<std::tuple<std::string, int, bool, UINT>, HFONT> made;
+  const auto key = std::make_tuple(font.Name, font.Height, font.FixedPitch, dpi);
   auto found = made.find(key);
-  if (found == made.end()) found = made.emplace(key, Create(font)).first;
+  if (found == made.end()) found = made.emplace(key, Create(font, dpi)).first;
+  return found->second;
+}
+
+HFONT NarrowedFont(HFONT font, LONG width) {
+  static std::map<std::pair<HFONT, LONG>, HFONT> made;
+  const auto key = std::make_pair(font, width);
+  auto found = made.find(key);
+  if (found == made.end()) {
+    LOGFONTW description{};
+    GetObjectW(font, sizeof description, &description);
+    description.lfWidth = width;
+    HFONT narrow = CreateFontIndirectW(&description);
+    found = made.emplace(key, narrow ? narrow : font).first;
+  }
   return found->second;
 }
 

@@ -1,15 +1,18 @@
 // Forms on Windows: top-level windows of our class, owned by the
 // application's hidden window (so that they have a taskbar button only when
 // they ask for one), with the keyboard navigation of dialogs, modal showing,
-// and the message map for the end of the session and the tray icon.
+// the message map for the end of the session and the tray icon, and the
+// scaling to the dpi of the monitor the form is on.
 
 #include "platform/forms/form.h"
 
 #include "platform/forms/controls.h"
 #include "platform/forms/error_report.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,7 +23,15 @@ struct FormImpl : TControl::Impl {
   bool centred = false;
   bool modal = false;
   int modal_result = 0;
+  // The client size given to SetClientSize, in designed pixels: a dialog
+  // keeps it at every dpi.
+  std::optional<SIZE> client;
+  // The bounds being applied by PlaceForm, while it applies them.
+  std::optional<TRect> placing;
 };
+
+// Not in the headers for Windows 7: sent before WM_DPICHANGED (Windows 10 1703).
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 FormImpl& Of(const TForm& form) { return static_cast<FormImpl&>(*form.GetImpl()); }
 
@@ -47,9 +58,67 @@ void CentreOnScreen(HWND hwnd) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The outer size of a form whose client area has `client` designed pixels, at `dpi`.
+SIZE FrameAround(const FormImpl& impl, SIZE client, UINT dpi) {
+  RECT rect{0, 0, win32::ToScreen(client.cx, dpi), win32::ToScreen(client.cy, dpi)};
+  win32::AdjustFrameForDpi(rect, static_cast<DWORD>(GetWindowLongW(impl.hwnd, GWL_STYLE)), GetMenu(impl.hwnd) != nullptr,
+                   static_cast<DWORD>(GetWindowLongW(impl.hwnd, GWL_EXSTYLE)), dpi);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The size a form takes on a monitor of `dpi`; none where it simply grows
+// with it (a window whose size the user may have changed).
+std::optional<SIZE> DesignedSizeAt(const FormImpl& impl, UINT dpi) {
+  if (impl.placing) return SIZE{win32::ToScreen(impl.placing->Width, dpi), win32::ToScreen(impl.placing->Height, dpi)};
+  if (impl.client) return FrameAround(impl, *impl.client, dpi);
+  return std::nullopt;
+}
+
+// The form moved to a monitor of another dpi (WM_DPICHANGED): its controls
+// follow, and the form takes the place Windows suggests, or the one
+// PlaceForm is applying.
+void FollowDpi(FormImpl& impl, UINT dpi, const RECT& suggested) {
+  win32::ChangeDpi(impl, dpi);
+  RECT target = suggested;
+  if (impl.placing) {
+    const UINT system = win32::SystemDpi();
+    target.left = win32::ToScreen(impl.placing->Left, system);
+    target.top = win32::ToScreen(impl.placing->Top, system);
+  }
+  SIZE size{target.right - target.left, target.bottom - target.top};
+  if (const std::optional<SIZE> designed = DesignedSizeAt(impl, dpi)) size = *designed;
+  SetWindowPos(impl.hwnd, nullptr, target.left, target.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 namespace win32 {
+
+void PlaceForm(TForm& form, const TRect& designed) {
+  FormImpl& impl = Of(form);
+  // The place in the virtual screen's pixels, those of the system's dpi;
+  // the size in those of the monitor that place is on.
+  const UINT system = SystemDpi();
+  const int left = ToScreen(designed.Left, system);
+  const int top = ToScreen(designed.Top, system);
+  const RECT there{left, top, left + ToScreen(designed.Width, system),
+                   top + ToScreen(designed.Height, system)};
+  const UINT dpi = DpiOfPlace(there);
+  impl.client.reset();
+  impl.placing = designed;  // a change of monitor on the way keeps to it
+  SetWindowPos(impl.hwnd, nullptr, left, top, ToScreen(designed.Width, dpi), ToScreen(designed.Height, dpi),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  impl.placing.reset();
+}
+
+TRect FormBounds(const TForm& form) {
+  const FormImpl& impl = Of(form);
+  RECT rect{};
+  GetWindowRect(impl.hwnd, &rect);
+  const UINT system = SystemDpi();
+  return {ToDesigned(rect.left, system), ToDesigned(rect.top, system),
+          ToDesigned(rect.right - rect.left, impl.dpi), ToDesigned(rect.bottom - rect.top, impl.dpi)};
+}
 
 void ShowForm(TForm& form, bool visible) {
   HWND hwnd = form.GetImpl()->hwnd;
@@ -103,6 +172,17 @@ bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
         return true;
       }
       return false;
+    case WM_DPICHANGED:
+      FollowDpi(Of(form), HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      result = 0;
+      return true;
+    case kGetDpiScaledSize:
+      if (const std::optional<SIZE> size = DesignedSizeAt(Of(form), static_cast<UINT>(wparam))) {
+        *reinterpret_cast<SIZE*>(lparam) = *size;
+        result = TRUE;
+        return true;
+      }
+      return false;
     default:
       (void)hwnd;
       return false;
@@ -121,7 +201,8 @@ TForm::TForm(TBorderStyle style, TForm* owner) : TWinControl(nullptr, owner) {
                               CW_USEDEFAULT, 400, 300, owner_window, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   impl->Attach(hwnd);
-  impl->ApplyFont(win32::FontFor(TFont{}));
+  impl->dpi = win32::WindowDpi(hwnd);
+  impl->ApplyFont(win32::FontFor(TFont{}, impl->dpi));
   impl_ = std::move(impl);
 }
 
@@ -138,12 +219,10 @@ void TForm::SetCaption(std::string_view caption) {
 std::string TForm::Caption() const { return win32::Cp932Lossy(win32::WindowTextOf(impl_->hwnd)); }
 
 void TForm::SetClientSize(int width, int height) {
-  RECT rect{0, 0, width, height};
-  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(impl_->hwnd, GWL_STYLE)),
-                     GetMenu(impl_->hwnd) != nullptr,
-                     static_cast<DWORD>(GetWindowLongW(impl_->hwnd, GWL_EXSTYLE)));
-  SetWindowPos(impl_->hwnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FormImpl& impl = Of(*this);
+  impl.client = SIZE{width, height};
+  const SIZE frame = FrameAround(impl, *impl.client, impl.dpi);
+  SetWindowPos(impl.hwnd, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetCentredOnScreen(bool centred) { Of(*this).centred = centred; }

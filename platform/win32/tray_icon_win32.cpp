@@ -1,6 +1,7 @@
 // The tray icon on Windows: Shell_NotifyIconW on the owner form's window,
 // identifier 100, callback message 1025 (which the form's message map
-// receives), balloons with NIF_INFO. The structure's size is that of the
+// receives), the program's icon at the notification area's size for the
+// screen's dpi, balloons with NIF_INFO. The structure's size is that of the
 // layout with balloon fields and without the item GUID, as the original's.
 //
 // The shell forgets every icon when Explorer starts again (after a crash, or
@@ -11,6 +12,7 @@
 #include "platform/forms/tray_icon.h"
 
 #include "platform/forms/form.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 
 #include <commctrl.h>
@@ -46,7 +48,7 @@ bool AddToTheShell(const TForm& owner, const std::string& tip) {
   NOTIFYICONDATAW data = Record(owner);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = wm::kTrayIcon;
-  data.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner.GetImpl()->hwnd, GCLP_HICON));
+  data.hIcon = win32::SmallProgramIcon();
   Copy(data.szTip, tip);
   return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
 }

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,12 @@ HWND ApplicationWindow();
 // The form whose message loop runs the program, if Run was called.
 TForm* MainForm();
 
-// A font for `font` (cached for the life of the program): the named face
-// where the system has it, else a Japanese face of the same pitch.
-HFONT FontFor(const TFont& font);
+// A font for `font` at a screen's dpi (cached for the life of the
+// program): the named face where the system has it, else a Japanese face of
+// the same pitch.
+HFONT FontFor(const TFont& font, UINT dpi);
+// The same face with its characters narrowed to `width` (cached too).
+HFONT NarrowedFont(HFONT font, LONG width);
 
 // Menu commands arrive as WM_COMMAND with these identifiers.
 TMenuItem* MenuItemOfCommand(UINT id);
@@ -61,9 +65,13 @@ bool HandleContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, L
 void Pump(MSG& msg);
 
 // Creates the window of a child control on `parent` (visible, at 0,0, size
-// 0), with the parent's font, and links it to `impl`.
+// 0), with the parent's dpi and font, and links it to `impl`.
 HWND MakeChild(TControl::Impl& impl, TWinControl* parent, const wchar_t* window_class,
                std::wstring_view text, DWORD style, DWORD ex_style = 0);
+
+// A form and every control on it take the dpi of the monitor the form is
+// now on: their fonts and designed bounds at that dpi.
+void ChangeDpi(TControl::Impl& form, UINT dpi);
 
 // The form's own messages (close, activation, the message map); false for
 // what a form leaves to the containers' handling.
@@ -72,6 +80,11 @@ bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
 
 // Shows or hides a form the way forms show (centred where asked).
 void ShowForm(TForm& form, bool visible);
+
+// A form's outer bounds in designed pixels: its place in those of the
+// system's dpi (the virtual screen's), its size in those of its monitor's.
+void PlaceForm(TForm& form, const TRect& designed);
+TRect FormBounds(const TForm& form);
 
 // Panels draw their bevels; a group box's frame follows its size. Both
 // give false for a window that is neither.
@@ -94,8 +107,10 @@ struct TControl::Impl {
   TControl* control;
   Kind kind;
   HWND hwnd = nullptr;
-  HFONT font = nullptr;          // in use; fonts are cached, never deleted here
-  bool own_font = false;         // set by SetFont, not taken from the parent
+  UINT dpi = USER_DEFAULT_SCREEN_DPI;  // of the monitor the form is on
+  HFONT font = nullptr;                // in use; fonts are cached, never deleted here
+  std::optional<TFont> own_font;       // set by SetFont; without it the parent's
+  std::optional<TRect> designed;       // the bounds given to SetBounds, in designed pixels
   TAlign align = TAlign::None;
   // A notification code of WM_COMMAND (BN_CLICKED, EN_CHANGE) from this control.
   std::function<void(int code)> on_command;
@@ -103,4 +118,11 @@ struct TControl::Impl {
   static Impl* Of(HWND hwnd);    // the control a window of ours belongs to
   void Attach(HWND window);      // links the window and this part
   void ApplyFont(HFONT new_font);
+  // The font description in force: its own, else the nearest container's.
+  TFont FontDescription() const;
+  // Takes the font in force at the control's dpi and its designed bounds
+  // again (after SetFont on it or a container, or a change of dpi).
+  virtual void Restyle();
+  // A control was made inside this one.
+  virtual void ChildAdded(HWND) {}
 };

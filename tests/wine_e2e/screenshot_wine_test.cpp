@@ -1,22 +1,32 @@
 // Both programs under Wine as the office sees them, with Japanese text in
 // the call list, the menus and the dialog: the pictures of the README
-// (build-win/ringdex-window-wine.png and ringcfg-window-wine.png). The
+// (build-win/ringdex-window-wine.png and ringcfg-window-wine.png, and at
+// another dpi than 96 ringdex-window-wine-144dpi.png and so on). The
 // prefix maps the Japanese faces to Noto Sans CJK JP; whether a character
 // shows as an empty box is for a person to see on the picture.
 
 #include "wine_program.h"
 #include "window_image.h"
 
+#include "support/screen_dpi.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
+
 using testing_support::Sjis;
 using namespace wine_e2e;
 
 namespace {
+
+// The picture's file for the screen's dpi.
+std::filesystem::path PictureFile(const std::string& name) {
+  const UINT dpi = testing_support::ScreenDpi();
+  return ScreenshotFile(dpi == 96 ? name + ".png" : name + "-" + std::to_string(dpi) + "dpi.png");
+}
 
 void ExpectAPictureOf(HWND window, const ImageFacts& image) {
   RECT bounds{};
@@ -41,7 +51,7 @@ TEST(ScreenshotsUnderWine, LoggerWithCallsInItsList) {
   ASSERT_TRUE(WaitUntil([&] { return FileLines(folders.History()).size() == 6; }));
 
   HWND window = folders.MainWindow(*logger);
-  ExpectAPictureOf(window, SaveWindowImage(window, ScreenshotFile("ringdex-window-wine.png")));
+  ExpectAPictureOf(window, SaveWindowImage(window, PictureFile("ringdex-window-wine")));
 }
 
 TEST(ScreenshotsUnderWine, SettingsEditorWithStoredSettings) {
@@ -55,7 +65,7 @@ TEST(ScreenshotsUnderWine, SettingsEditorWithStoredSettings) {
   Process editor(root / "program" / "ringcfg.exe", root.path());
   HWND dialog = WaitForWindow(editor.Id(), L"RingdexForm", L"Yobelo設定プログラム");
   ASSERT_NE(dialog, nullptr);
-  ExpectAPictureOf(dialog, SaveWindowImage(dialog, ScreenshotFile("ringcfg-window-wine.png")));
+  ExpectAPictureOf(dialog, SaveWindowImage(dialog, PictureFile("ringcfg-window-wine")));
 }
 
 }  // namespace

@@ -297,6 +297,16 @@ class Logger {
     return end;
   }
 
+  // Datagrams the logger dropped from its own queue (full while the handler
+  // fell behind), as it tells them on standard error: the last count told.
+  long QueueDrops() const {
+    const std::string log = bench::ReadWhole(root_.path() / "ringdex.log");
+    constexpr std::string_view kTold = "Datagrams dropped: ";
+    const std::size_t at = log.rfind(kTold);
+    if (at == std::string::npos) return 0;
+    return std::stol(log.substr(at + kTold.size(), 20));
+  }
+
   bool HasExited() {
     if (exited_) return true;
     if (::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
@@ -494,8 +504,9 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
   const std::string history = bench::ReadWhole(logger.RunFolder() / "history.txt");
 
   const long drops = (after && before) ? static_cast<long>(after->drops - before->drops) : -1;
+  const long queue_drops = logger.QueueDrops();
   const long left = after ? static_cast<long>(after->rx_queue_bytes) : -1;
-  const long handled = sent - refused - std::max(drops, 0L);
+  const long handled = sent - refused - std::max(drops, 0L) - queue_drops;
   // The list keeps the newest 100 lines whatever comes: every datagram trims
   // the line at index 100. So the file can hold only the newest calls; which
   // ones it must hold follows from the order of the datagrams.
@@ -527,7 +538,8 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
   for (const std::string& number : calls) calls_in_file += history.find(" " + number) != std::string::npos;
 
   std::cout << "  sent " << sent << " in " << send_seconds << " s (" << refused
-            << " refused by the sender's system), socket drops " << drops << ", left in queue "
+            << " refused by the sender's system), socket drops " << drops << ", dropped by the logger's full queue "
+            << queue_drops << ", left in queue "
             << left << " bytes, drained in " << drain_seconds << " s\n"
             << "  calls sent " << calls.size() << ", history writes during the flood " << call_writes
             << ", calls in history.txt " << calls_in_file << " (expected the newest "
@@ -541,10 +553,12 @@ void FigureThree(const Options& options, bench::ReportTable& table) {
   const std::string from = options.flood_history_lines == 0
                                ? "flood from an empty list"
                                : "flood from a " + std::to_string(options.flood_history_lines) + "-line history";
-  table.Row("3", from + ": datagrams handled (sent − socket drops, queue drained)",
-            std::to_string(handled) + " of " + std::to_string(sent) + " (" +
-                bench::Fixed(rate, 0) + "/s sent; " + std::to_string(drops) + " dropped)",
-            "goal: none left unhandled", bench::Verdict(drops == 0 && left == 0 && refused == 0));
+  table.Row("3", from + ": datagrams handled (sent − socket and queue drops, queue drained)",
+            std::to_string(handled) + " of " + std::to_string(sent) + " (" + bench::Fixed(rate, 0) +
+                "/s sent; " + std::to_string(drops) + " dropped by the socket, " + std::to_string(queue_drops) +
+                " by the queue)",
+            "goal: none left unhandled",
+            bench::Verdict(drops == 0 && queue_drops == 0 && left == 0 && refused == 0));
   table.Row("3", from + ": calls recorded",
             std::to_string(call_writes) + " of " + std::to_string(calls.size()) +
                 " written to history.txt as they came; file holds " + std::to_string(present) +
@@ -657,6 +671,7 @@ void FigureSeven(const Options& options, bench::ReportTable& table) {
   ::close(watch);
 
   const long drops = (after && before) ? static_cast<long>(after->drops - before->drops) : -1;
+  const long queue_drops = logger.QueueDrops();
   std::size_t in_time = 0, seen = 0;
   double worst = 0;
   for (std::size_t i = 0; i < calls_before_end; ++i) {
@@ -667,12 +682,12 @@ void FigureSeven(const Options& options, bench::ReportTable& table) {
   }
   std::cout << "  sent " << sent << " (" << refused_before_end
             << " refused by the sender's system before the end), socket drops "
-            << drops << "; calls " << calls_before_end << ", seen in history.txt " << seen << ", within 100 ms "
+            << drops << ", by the logger's full queue " << queue_drops << "; calls " << calls_before_end << ", seen in history.txt " << seen << ", within 100 ms "
             << in_time << ", slowest " << worst << " ms; end " << end_seconds << " s after SIGTERM, exit code "
             << (exited ? logger.ExitCode() : -999) << '\n';
-  table.Row("7", "refresh on, 1 MiB master, 1,000 datagrams/s for 20 s: datagrams dropped by the socket",
-            std::to_string(drops) + " of " + std::to_string(total), "goal: none",
-            bench::Verdict(drops == 0 && refused_before_end == 0));
+  table.Row("7", "refresh on, 1 MiB master, 1,000 datagrams/s for 20 s: datagrams dropped by the socket and queue",
+            std::to_string(drops) + " and " + std::to_string(queue_drops) + " of " + std::to_string(total),
+            "goal: none", bench::Verdict(drops == 0 && queue_drops == 0 && refused_before_end == 0));
   table.Row("7", "refresh on, flood: each call in history.txt within 100 ms of its send",
             std::to_string(in_time) + " of " + std::to_string(calls_before_end) + " within 100 ms; slowest " +
                 bench::Fixed(worst, 1) + " ms",

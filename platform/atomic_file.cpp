@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file_platform.h"
 
+#include <new>
 #include <string>
 
 namespace atomic_file {
@@ -14,6 +15,17 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
   if (!std::filesystem::is_symlink(path, ec)) return path;
   std::filesystem::path resolved = std::filesystem::canonical(path, ec);
   return ec ? path : resolved;
+}
+
+std::error_code platform::Gather(const Fill& fill, std::string& bytes) {
+  try {
+    return fill([&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return std::error_code();
+    });
+  } catch (const std::bad_alloc&) {
+    return std::make_error_code(std::errc::not_enough_memory);
+  }
 }
 
 std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {

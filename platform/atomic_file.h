@@ -7,8 +7,10 @@
 // Where the folder takes no new file (an administrator made it read-only) but
 // the file itself may be written, the file is rewritten in place instead:
 // written from its start, cut to the new length, flushed. Atomic where the
-// folder allows, working where it does not; a failure part of the way through
-// an in-place rewrite can leave a mix of old and new bytes.
+// folder allows, working where it does not. The in-place rewrite takes the
+// disk space for a longer text before it writes, so a full disk or a quota
+// leaves the file as it was; a write error after that (an I/O error) can
+// leave a mix of old and new bytes.
 //
 // A name that is a symbolic link is written through: the file it names is
 // replaced and the link stays. A dangling link is replaced itself.

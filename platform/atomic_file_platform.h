@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -18,5 +19,10 @@ using Fill = std::function<std::error_code(const Write& write)>;
 
 // The replace of `requested` with the content that `fill` writes.
 std::error_code ReplaceWith(const std::filesystem::path& requested, const Fill& fill);
+
+// The whole content that `fill` writes, in memory: the in-place rewrite
+// takes the room for every new byte before it overwrites the first, and
+// must know how many there are.
+std::error_code Gather(const Fill& fill, std::string& bytes);
 
 }  // namespace atomic_file::platform

@@ -107,6 +107,11 @@ class TempFile {
 // The folder takes no new file: the file itself is written from its start,
 // cut to the new length and flushed, if it is a regular file that may be
 // written. Otherwise `refused`, the folder's answer, is the error.
+//
+// The disk space for a longer text is taken before the first byte is
+// overwritten: a full disk, a quota or a file size limit then refuses the
+// write and leaves the file as it was, where writing first would leave the
+// new text cut at the old length (a history without its oldest lines).
 std::error_code RewriteInPlace(const std::filesystem::path& target, const platform::Fill& fill,
                                std::error_code refused) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -117,9 +122,19 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused;
-  if (std::error_code ec = fill(WriterTo(fd))) return ec;
-  const off_t length = ::lseek(fd, 0, SEEK_CUR);
-  if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return LastError();
+  std::string bytes;
+  if (std::error_code ec = platform::Gather(fill, bytes)) return ec;
+  const off_t old_size = st.st_size;
+  const off_t new_size = static_cast<off_t>(bytes.size());
+  if (new_size > old_size) {
+    // posix_fallocate gives the error number rather than setting errno.
+    if (const int error = ::posix_fallocate(fd, old_size, new_size - old_size); error != 0) {
+      static_cast<void>(::ftruncate(fd, old_size));  // whatever was added goes again
+      return {error, std::generic_category()};
+    }
+  }
+  if (std::error_code ec = WriteAll(fd, bytes)) return ec;
+  if (::ftruncate(fd, new_size) != 0 || ::fsync(fd) != 0) return LastError();
   return {};
 }
 

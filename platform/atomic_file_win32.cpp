@@ -134,6 +134,10 @@ class TempFile {
 // The folder takes no new file: the file itself is written from its start,
 // cut to the new length and flushed, if it is a file on disk that may be
 // written. Otherwise `refused`, the folder's answer, is the error.
+//
+// A longer text's end is set first, which takes its disk space: a full disk
+// or a quota then refuses the write and leaves the file as it was, where
+// writing first would leave the new text cut at the old length.
 std::error_code RewriteInPlace(const std::filesystem::path& target, const platform::Fill& fill,
                                std::error_code refused) {
   HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -148,7 +152,21 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return refused;
   }
-  if (std::error_code ec = fill(WriterTo(file))) return ec;
+  std::string bytes;
+  if (std::error_code ec = platform::Gather(fill, bytes)) return ec;
+  LARGE_INTEGER old_size{};
+  LARGE_INTEGER new_size{};
+  new_size.QuadPart = static_cast<LONGLONG>(bytes.size());
+  if (!::GetFileSizeEx(file, &old_size)) return LastError();
+  if (new_size.QuadPart > old_size.QuadPart) {
+    if (!::SetFilePointerEx(file, new_size, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
+      const std::error_code ec = LastError();
+      if (::SetFilePointerEx(file, old_size, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
+      return ec;
+    }
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) return LastError();
+  }
+  if (std::error_code ec = WriteAll(file, bytes)) return ec;
   if (!::SetEndOfFile(file) || !::FlushFileBuffers(file)) return LastError();
   return {};
 }

@@ -91,6 +91,7 @@ void TForm1::BuildComponents() {
   NMUDP1->OnDataReceived = [this](int number_bytes, const std::string& from_ip, int port) {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
+  NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { TellDroppedDatagrams(dropped); };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -243,28 +244,55 @@ void TForm1::RetryPort() {
   if (port_problem_.empty()) port_retry_->SetEnabled(false);
 }
 
-// What is wrong lasts in the tray tip (or the window title where there is no
-// tray) while it is: which port is not open and why, while nothing is
-// received; that the history is not saved, until a write lands again.
+// What is wrong lasts while it is, after the product title: which port is
+// not open and why, while nothing is received; how many datagrams were
+// dropped; that the history is not saved, until a write lands again. The
+// tray tip shows it (and the window title where there is no tray); once
+// datagrams have been dropped the title shows it too, tray or not, since a
+// call changes the tray tip and never the title.
 void TForm1::ShowSigns() {
-  if (TTrayIcon::Available()) {
-    TrayIcon1->SetTip(SignedTip(tip_));
-  } else {
-    SetCaption(SignedTip(texts::kProductTitle));
-  }
+  const std::string signs = Signs();
+  const std::string sign = std::string(texts::kProductTitle) + signs;
+  if (TTrayIcon::Available()) TrayIcon1->SetTip(signs.empty() ? tip_ : sign);
+  if (!TTrayIcon::Available() || dropped_datagrams_ > 0) SetCaption(sign);
 }
 
-// `tip` as it stands while nothing is wrong; the signs instead of it while
-// something is, so that a call's tip cannot hide them.
-std::string TForm1::SignedTip(std::string_view tip) const {
-  if (port_problem_.empty() && !history_not_saved_) return std::string(tip);
-  std::string signed_tip(texts::kProductTitle);
-  if (!port_problem_.empty()) signed_tip += " - " + port_problem_;
-  if (history_not_saved_) {
-    signed_tip += " - ";
-    signed_tip += texts::kHistoryNotSavedSign;
+// Each sign of what is wrong as " - " and its text; empty while nothing is.
+std::string TForm1::Signs() const {
+  std::string signs;
+  if (!port_problem_.empty()) signs += " - " + port_problem_;
+  if (dropped_datagrams_ > 0) {
+    signs += " - ";
+    signs += texts::kDroppedDatagramsOpen;
+    signs += ' ' + std::to_string(dropped_datagrams_) + ' ';
+    signs += texts::kDroppedDatagramsClose;
   }
-  return signed_tip;
+  if (history_not_saved_) {
+    signs += " - ";
+    signs += texts::kHistoryNotSavedSign;
+  }
+  return signs;
+}
+
+// A flood came faster than the handler: what the queue could not hold was
+// dropped. Told on standard error and by the lasting sign, never in a box,
+// which a flood would stack up.
+void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
+  dropped_datagrams_ = dropped;
+  std::cerr << "Datagrams dropped: " << dropped
+            << " in all since the start; they came faster than they could be handled" << std::endl;
+  ShowSigns();
+}
+
+// The tray tip for `tip` (the product title, or the last call's notice
+// line): the tip itself while nothing is wrong, else the title and the
+// signs, so that a call's tip cannot hide a port that is not open or a
+// history that is not saved. (Dropped datagrams keep their sign in the
+// window title.)
+std::string TForm1::SignedTip(std::string_view tip) const {
+  const std::string signs = Signs();
+  if (signs.empty() || (port_problem_.empty() && !history_not_saved_)) return std::string(tip);
+  return std::string(texts::kProductTitle) + signs;
 }
 
 void TForm1::TellPortNotOpen() {

@@ -116,11 +116,14 @@ class TForm1 : public TForm {
   void OpenPort();
   void RetryPort();
   void ShowSigns();
+  std::string Signs() const;
   std::string SignedTip(std::string_view tip) const;
   void TellPortNotOpen();
   calllog::HistoryWriter::Outcome HistoryWriteOutcome();
   void TellHistoryWrite(bool written);
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
+
+  void TellDroppedDatagrams(std::uint64_t dropped);
 
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
@@ -151,6 +154,9 @@ class TForm1 : public TForm {
   std::string tip_;
   // Why the UDP port is not open (CP932); empty once it is.
   std::string port_problem_;
+  // Datagrams dropped since the start because they came faster than the
+  // handler took them.
+  std::uint64_t dropped_datagrams_ = 0;
   // The last history write after a call failed: signed until one lands.
   bool history_not_saved_ = false;
   // A save at the exit command failed: the next one may end without it.

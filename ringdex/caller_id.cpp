@@ -141,6 +141,10 @@ std::optional<std::string_view> FirstMatchingRecord(std::string_view text, std::
     std::size_t close = i + 1;
     while (close < n && p[close] != ',' && !IsWhiteSpace(p[close])) ++close;
     if (close == n || p[close] != ',') return std::nullopt;  // no second comma
+    // An empty field 2 matches no number. The fast test above also takes the
+    // comma that closes it for a number's first byte when the number begins
+    // with a comma.
+    if (close == i + 1) return std::nullopt;
     if (!number.starts_with(text.substr(i + 1, close - i - 1))) return std::nullopt;
     return text.substr(start, WordEnd(text, close) - start);
   };

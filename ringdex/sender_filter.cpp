@@ -25,14 +25,18 @@ std::optional<unsigned> ParseDecimal(std::string_view text, std::size_t max_digi
   return value;
 }
 
-// Exactly four decimal parts of 0 to 255 joined by dots.
+// Exactly four decimal parts of 0 to 255 joined by dots. A part with a
+// leading zero ("010") is refused: other tools read it as octal (8), and
+// reading it as ten would let in another network than the one meant.
 std::optional<std::uint32_t> ParseDottedQuad(std::string_view text) {
   std::uint32_t address = 0;
   for (int part = 0; part < 4; ++part) {
     const std::size_t dot = text.find('.');
     const bool last = part == 3;
     if (last != (dot == std::string_view::npos)) return std::nullopt;
-    const std::optional<unsigned> value = ParseDecimal(text.substr(0, dot), 3);
+    const std::string_view digits = text.substr(0, dot);
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
+    const std::optional<unsigned> value = ParseDecimal(digits, 3);
     if (!value || *value > 255) return std::nullopt;
     address = (address << 8) | *value;
     if (!last) text.remove_prefix(dot + 1);
@@ -74,7 +78,9 @@ SenderFilter::SenderFilter(std::string_view allow_from, NetworkSource local_netw
                            std::chrono::steady_clock::duration recheck_after)
     : source_(std::move(local_networks)), recheck_after_(recheck_after) {
   std::string_view rest = Trimmed(allow_from);
-  if (rest.empty()) {
+  // Commas and blanks alone name no sender, like a blank value: the defaults,
+  // not a filter that refuses every datagram without a word.
+  if (rest.find_first_not_of(",\t ") == std::string_view::npos) {
     for (std::string_view block : kDefaultBlocks) blocks_.push_back(*ParseBlock(block));
     with_local_networks_ = true;
     asked_at_ = std::chrono::steady_clock::now();

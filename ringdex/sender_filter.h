@@ -1,8 +1,9 @@
 #pragma once
 
 // Which senders' datagrams the logger accepts (key ALLOWFROM): IPv4 addresses
-// or address/prefix blocks separated by commas, or "*" for any sender.
-// Missing or empty: loopback, private-use, shared (100.64.0.0/10) and
+// or address/prefix blocks separated by commas, or "*" for any sender. An
+// address part with a leading zero ("010.0.0.1") makes an unreadable entry.
+// Missing, empty or nothing but commas and blanks: loopback, private-use, shared (100.64.0.0/10) and
 // link-local senders, and every sender on a network this machine is directly
 // on, which is where an office's router lives even when the office uses
 // public addresses.

@@ -33,6 +33,8 @@ inline constexpr std::string_view kUnreadableAllowFromTitle = "\x90\xDD\x92\xE8\
 inline constexpr std::string_view kUnreadableAllowFromOpen = "ringdex.ini \x82\xCC ALLOWFROM \x82\xCC\x81u";  // ringdex.ini の ALLOWFROM の「
 inline constexpr std::string_view kUnreadableAllowFromSeparator = "\x81v\x81u";  // 」「
 inline constexpr std::string_view kUnreadableAllowFromClose = "\x81v\x82\xCD\x93\xC7\x82\xDF\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x8Eg\x82\xED\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // 」は読めないため使われません。
+inline constexpr std::string_view kDroppedDatagramsOpen = "\x8F\x88\x97\x9D\x82\xAA\x92\xC7\x82\xA2\x82\xC2\x82\xA9\x82\xB8\x8E\xF3\x90M\x83" "f\x81[\x83^";  // 処理が追いつかず受信データ
+inline constexpr std::string_view kDroppedDatagramsClose = "\x8C\x8F\x82\xF0\x94j\x8A\xFC\x82\xB5\x82\xDC\x82\xB5\x82\xBD";  // 件を破棄しました
 inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
 // A history write that failed: the tray tip's (or the title's) lasting sign
 // and the balloon, told once until a write lands again.

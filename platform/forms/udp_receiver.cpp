@@ -46,6 +46,11 @@ int TNMUDP::ReadBuffer(char* buffer, int size) {
 }
 
 void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
+  if (pending_.size() >= kMaxPendingDatagrams || bytes.size() > kMaxPendingBytes - pending_bytes_) {
+    ++dropped_;
+    return;
+  }
+  pending_bytes_ += bytes.size();
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
   if (!delivery_posted_) PostDelivery();
 }
@@ -62,12 +67,26 @@ void TNMUDP::PostDelivery() {
   });
 }
 
+void TNMUDP::TellDrops(bool drained) {
+  if (dropped_ == dropped_told_ || !OnDatagramsDropped) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!drained && dropped_told_ > 0 && now - drops_told_at_ < kDropReportInterval) return;
+  dropped_told_ = dropped_;
+  drops_told_at_ = now;
+  const std::uint64_t dropped = dropped_;
+  error_report::Guard([&] { OnDatagramsDropped(dropped); });
+}
+
 bool TNMUDP::DeliverPending() {
   const auto until = std::chrono::steady_clock::now() + kDeliverySlice;
   while (!pending_.empty()) {
-    if (std::chrono::steady_clock::now() >= until) return true;
+    if (std::chrono::steady_clock::now() >= until) {
+      TellDrops(false);
+      return true;
+    }
     Datagram datagram = std::move(pending_.front());
     pending_.pop_front();
+    pending_bytes_ -= datagram.bytes.size();
     // A nested event may replace the current datagram; the outer handler gets
     // its own back when the nested one is done.
     std::string outer = std::exchange(current_, std::move(datagram.bytes));
@@ -78,5 +97,6 @@ bool TNMUDP::DeliverPending() {
     }
     current_ = std::move(outer);
   }
+  TellDrops(true);
   return false;
 }

@@ -16,11 +16,16 @@
 //
 // Errors that escape the handler are shown by the standard error report; the
 // component keeps receiving.
+//
+// The datagrams read wait in a queue of bounded size until their events are
+// raised. A flood faster than the handler fills it; what comes while it is
+// full is dropped and counted, and OnDatagramsDropped tells the count.
 
 #include "platform/forms/component.h"
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -65,10 +70,38 @@ class TNMUDP : public TComponent {
   // Event: NumberBytes, FromIP (dotted decimal), Port.
   std::function<void(int, const std::string&, int)> OnDataReceived;
 
+  // The queue holds at most this many datagrams, and this many of their
+  // bytes: a few seconds of the heaviest router log, a fraction of a second
+  // of a hostile flood, and never more memory than that.
+  static constexpr std::size_t kMaxPendingDatagrams = 4096;
+  static constexpr std::size_t kMaxPendingBytes = std::size_t{4} << 20;
+
+  // Event: datagrams were dropped because the queue was full; gives how
+  // many since the component was made. Raised from the message loop: at
+  // once for the first drop, then at most once per kDropReportInterval
+  // while the queue stays full, and once more when it has drained, so the
+  // last count is always told.
+  std::function<void(std::uint64_t dropped)> OnDatagramsDropped;
+  static constexpr std::chrono::seconds kDropReportInterval{1};
+  std::uint64_t DroppedDatagrams() const { return dropped_; }
+
   // Copies the datagram just received (at most `size` bytes) and gives its count.
   int ReadBuffer(char* buffer, int size);
 
   struct Impl;
+
+ protected:
+  // What the toolkit hands over, datagram by datagram; the delivery follows
+  // from the message loop (application::Post). A datagram that finds the
+  // queue full is dropped and counted. Open to derived classes so that a
+  // test can fill the queue exactly, without the timing of a real flood.
+  void Queue(std::string bytes, std::string from_ip, int from_port);
+  // Hands queued datagrams to OnDataReceived for one turn of the message
+  // loop; true when some are left for the next turn. Under a flood the
+  // queue never empties, and the loop must see to its other events too (an
+  // end request, a menu, a repaint).
+  bool DeliverPending();
+  static constexpr std::chrono::milliseconds kDeliverySlice{50};
 
  private:
   friend struct Impl;
@@ -77,17 +110,7 @@ class TNMUDP : public TComponent {
   // exclusive bind of a port in range, or PortError; the socket's end.
   void Open(int port);
   void Close();
-
-  // What the toolkit hands over, datagram by datagram; the delivery follows
-  // from the message loop (application::Post).
-  void Queue(std::string bytes, std::string from_ip, int from_port);
   void PostDelivery();
-  // Hands queued datagrams to OnDataReceived for one turn of the message
-  // loop; true when some are left for the next turn. Under a flood the
-  // queue never empties, and the loop must see to its other events too (an
-  // end request, a menu, a repaint).
-  bool DeliverPending();
-  static constexpr std::chrono::milliseconds kDeliverySlice{50};
 
   struct Datagram {
     std::string bytes;
@@ -95,9 +118,17 @@ class TNMUDP : public TComponent {
     int from_port = 0;
   };
 
+  // Raises OnDatagramsDropped when there are drops not told yet, unless
+  // the last telling is too recent and the queue has not drained.
+  void TellDrops(bool drained);
+
   int local_port_ = 0;
   std::string current_;
   std::deque<Datagram> pending_;
+  std::size_t pending_bytes_ = 0;
+  std::uint64_t dropped_ = 0;
+  std::uint64_t dropped_told_ = 0;
+  std::chrono::steady_clock::time_point drops_told_at_;
   bool delivery_posted_ = false;
   // A posted delivery finds the component through this, and nothing once
   // the component is gone.

@@ -4,6 +4,7 @@
 // and at the very end of the text, and near misses.
 
 #include "ringdex/byte_search.h"
+#include "support/guarded_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,50 @@ TEST(FindBytes, FindsWhatTheStandardSearchFindsForEveryLengthAndPlace) {
       const std::string_view needle(text.data() + at, length);
       ASSERT_EQ(calllog::FindBytes(text, needle), std::string_view(text).find(needle))
           << "length " << length << " taken at " << at;
+    }
+  }
+}
+
+// Near misses: each needle is a piece of the text with one of its bytes
+// changed, at every place of the needle and every place of a 16-byte block.
+// Changed to a byte the text never holds, it is found nowhere; changed to
+// another digit, it may lie elsewhere, and the standard search says where.
+TEST(FindBytes, FindsNoNeedleThatDiffersFromTheTextInOneByte) {
+  const std::string text = DigitText(300, 11);
+  for (std::size_t length = 3; length <= 24; ++length) {
+    for (std::size_t at = 0; at + length <= text.size(); ++at) {
+      for (std::size_t changed = 0; changed < length; ++changed) {
+        std::string needle = text.substr(at, length);
+        needle[changed] = 'x';
+        ASSERT_EQ(calllog::FindBytes(text, needle), std::string_view::npos)
+            << "length " << length << " taken at " << at << ", byte " << changed << " changed";
+        needle[changed] = text[at + changed] == '9' ? '0' : static_cast<char>(text[at + changed] + 1);
+        ASSERT_EQ(calllog::FindBytes(text, needle), std::string_view(text).find(needle))
+            << "length " << length << " taken at " << at << ", byte " << changed << " made another digit";
+      }
+    }
+  }
+}
+
+// The text ends (or begins) directly at a page that may not be read: a
+// search that loads one block too many crashes here. Every text size up to
+// a few blocks, needles found at the very end, near misses there, and
+// needles found nowhere, so that the search runs to the end.
+TEST(FindBytes, ReadsNothingOutsideTheText) {
+  testing_support::GuardedMemory memory(4096);
+  for (std::size_t size = 0; size <= 100; ++size) {
+    const std::string bytes = DigitText(size, static_cast<unsigned>(size));
+    for (std::size_t length = 1; length <= std::min<std::size_t>(size, 24); ++length) {
+      const std::string tail = bytes.substr(size - length);
+      std::string near_miss = tail;
+      near_miss[length / 2] = 'x';
+      const std::string nowhere(length, 'y');
+      for (const std::string_view text : {memory.AtEnd(bytes), memory.AtStart(bytes)}) {
+        for (const std::string& needle : {tail, near_miss, nowhere}) {
+          ASSERT_EQ(calllog::FindBytes(text, needle), std::string_view(bytes).find(needle))
+              << "text of " << size << " bytes, needle of " << length;
+        }
+      }
     }
   }
 }

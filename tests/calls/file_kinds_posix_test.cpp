@@ -125,4 +125,18 @@ INSTANTIATE_TEST_SUITE_P(ReadersAndKinds, UnreadableFile, testing::ValuesIn(Case
                            return std::string(info.param.reader.name) + "_" + info.param.kind.name;
                          });
 
+// A kernel file tells size 0 and is made as it is read: read whole to its
+// end, or not at all when it is over the cap, never cut at the cap.
+TEST(DataFileRead, AFileThatTellsSizeZeroIsReadToItsEndOrNotAtAll) {
+  const data_file::Contents whole = data_file::Read("/proc/self/maps");
+  ASSERT_EQ(whole.status, data_file::Status::kRead);
+  ASSERT_GT(whole.size, 64u);
+  EXPECT_EQ(whole.View().back(), '\n');
+  EXPECT_NE(whole.View().find("[stack]"), std::string_view::npos);
+
+  const data_file::Contents capped = data_file::Read("/proc/self/maps", 64);
+  EXPECT_EQ(capped.status, data_file::Status::kUnreadable);
+  EXPECT_EQ(capped.size, 0u);
+}
+
 }  // namespace

@@ -100,11 +100,15 @@ TEST_F(MasterCopyIfChanged, CopiesOnceAndAgainOnlyWhenTheMasterOrTheCopyChanged)
 
 TEST_F(MasterCopyIfChanged, AnotherMasterFolderOrTheManualUpdateAlwaysCopies) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
+  SetWritten(master_ / "teldic.txt", std::chrono::seconds(100));
   ASSERT_EQ(Refresh(), Result::kCopied);
+  // Another master of the same size and time: only its folder tells.
   const std::filesystem::path other = dir_ / "other";
   std::filesystem::create_directory(other);
-  WriteBytes(other / "teldic.txt", "0311,a\n");
+  WriteBytes(other / "teldic.txt", "0322,b\n");
+  std::filesystem::last_write_time(other / "teldic.txt", std::filesystem::last_write_time(master_ / "teldic.txt"));
   EXPECT_EQ(copier_.CopyIfChanged(other.string(), destination_), Result::kCopied);
+  EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
   const std::uintmax_t before = CopyInode();
   EXPECT_EQ(copier_.Copy(other.string(), destination_), Result::kCopied);
   EXPECT_NE(CopyInode(), before);

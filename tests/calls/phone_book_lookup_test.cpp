@@ -62,6 +62,9 @@ std::vector<LookupCase> LookupCases() {
        "0312345678", ""},
       {"CarriageReturnEndingTheFileIsDropped", Sjis("0311112222,佐藤\r\n0312345678,山田\r"), "0312345678",
        Sjis("山田 ")},
+      // An entry whose number differs in one byte near its end is no match.
+      {"EntryThatDiffersInItsNinthDigitIsPassedOver", Sjis("0312345608,佐藤\r\n0312345678,山田\r\n"),
+       "0312345678", Sjis("山田 ")},
       {"WordLongerThan255BytesIsReadWhole", std::string(300, 'x') + Sjis("0312345678,遠藤\r\n"),
        "0312345678", Sjis("遠藤 ")},
   };

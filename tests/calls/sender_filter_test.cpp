@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
          {"192.0.2.1"},
          {"1.2.3.4", "1.0.0.1", "127.0.0.1", "8.8.8.8"}},
         {"OnlyUnreadableEntriesLetNobodyIn", "router.local", {}, {"127.0.0.1", "192.168.1.1", "8.8.8.8"}},
+        // Separators alone name no sender: the defaults, as for a blank key,
+        // never a filter that drops every call.
+        {"OneCommaCountsAsMissing", ",", kOfficeSenders, kOutsideSenders},
+        {"CommaWithBlanksCountsAsMissing", " , ", kOfficeSenders, kOutsideSenders},
+        {"TwoCommasCountAsMissing", ",,", kOfficeSenders, kOutsideSenders},
+        {"CommasAndTabsCountAsMissing", "\t,\t, ,", kOfficeSenders, kOutsideSenders},
+        // Other tools read 010 as octal 8: neither 10 nor 8 is let in.
+        {"PartsWithALeadingZeroAreUnreadable",
+         "010.0.0.1, 192.168.001.0/24, 00.0.0.0/0, 203.0.113.0",
+         {"203.0.113.0"},
+         {"10.0.0.1", "8.0.0.1", "192.168.1.1", "127.0.0.1", "8.8.8.8"}},
+        {"ZeroAloneIsNoLeadingZero", "0.0.0.0/1, 203.0.113.0/24", {"1.2.3.4", "203.0.113.9"}, {"128.0.0.1"}},
     }),
     [](const testing::TestParamInfo<SenderCase>& info) { return std::string(info.param.name); });
 
@@ -88,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"TrailingBlank", "127.0.0.1 "}, {"LeadingBlank", " 127.0.0.1"}, {"Block", "127.0.0.1/8"},
         {"Ipv6Loopback", "::1"}, {"Ipv4MappedIpv6", "::ffff:127.0.0.1"}, {"HostName", "localhost"},
         {"EmptyPart", "127..0.1"}, {"TrailingDot", "127.0.0."}, {"FourDigitPart", "1270.0.0.1"},
-        {"SignedPart", "127.0.0.+1"}}),
+        {"SignedPart", "127.0.0.+1"}, {"LeadingZeroPart", "127.0.0.01"}, {"LeadingZeroFirstPart", "0127.0.0.1"}}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(SenderFilterUnreadableEntries, AreNamedInOrderAndTheReadableOnesStillApply) {
@@ -99,6 +111,29 @@ TEST(SenderFilterUnreadableEntries, AreNamedInOrderAndTheReadableOnesStillApply)
   EXPECT_FALSE(filter.Accepts("10.0.0.1"));
   EXPECT_TRUE(calllog::SenderFilter("").UnreadableEntries().empty());
 }
+
+struct UnreadableCase {
+  const char* name;
+  std::string allow_from;
+  std::vector<std::string> unreadable;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class SenderFilterEntries : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(SenderFilterEntries, NameExactlyTheEntriesThatCannotBeRead) {
+  EXPECT_EQ(calllog::SenderFilter(GetParam().allow_from).UnreadableEntries(), GetParam().unreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SenderFilterEntries,
+    testing::ValuesIn(std::vector<UnreadableCase>{
+        {"SeparatorsAloneNameNothing", " ,, , ", {}},
+        {"LeadingZerosAreNamed", "010.0.0.1, 10.0.0.1, 10.00.0.1/8, 10.0.0.0/08", {"010.0.0.1", "10.00.0.1/8"}},
+        {"NetmaskFormIsNamed", "10.0.0.0/255.0.0.0", {"10.0.0.0/255.0.0.0"}},
+    }),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 // With ALLOWFROM empty, the networks of this machine's own interfaces count
 // too, as they are when the sender comes (looked at again after a while).
@@ -162,6 +197,53 @@ TEST(RefusedSenders, TellEachSenderOnceAndTheUserOfItsFirstCallOnly) {
 
   EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
 }
+
+// A flood from ever new addresses: each kind of datagram (calls and others)
+// has its own cap. Exactly kMaxSenders senders are told, each once, the
+// user only of calls; then one last line, then nothing at all, and no
+// balloon for any sender past the cap. A flood of one kind first leaves the
+// other kind's telling whole, its last line included.
+struct FloodTold {
+  std::size_t senders = 0;
+  std::size_t balloons = 0;
+  std::vector<std::string> last_lines;
+};
+
+FloodTold Flood(calllog::RefusedSenders& refused, bool is_call, const std::string& network) {
+  FloodTold told;
+  for (std::size_t i = 0; i < 3 * calllog::RefusedSenders::kMaxSenders; ++i) {
+    const std::string sender = network + std::to_string(i / 256) + "." + std::to_string(i % 256);
+    for (int again = 0; again < 2; ++again) {  // every sender twice in a row
+      const calllog::RefusedSenders::Notice notice = refused.Refused(sender, is_call);
+      if (notice.tell_user) ++told.balloons;
+      if (notice.error_line.find(sender + " ") != std::string::npos) {
+        ++told.senders;
+      } else if (!notice.error_line.empty()) {
+        told.last_lines.push_back(notice.error_line);
+      }
+    }
+  }
+  return told;
+}
+
+class RefusedSenderCap : public testing::TestWithParam<bool> {};
+
+TEST_P(RefusedSenderCap, TellsTheFirstSendersOnceThenOneLastLineThenNothing) {
+  calllog::RefusedSenders refused;
+  for (const bool is_call : {GetParam(), !GetParam()}) {
+    const FloodTold told = Flood(refused, is_call, is_call ? "10.1." : "10.2.");
+    EXPECT_EQ(told.senders, calllog::RefusedSenders::kMaxSenders) << "calls: " << is_call;
+    EXPECT_EQ(told.balloons, is_call ? calllog::RefusedSenders::kMaxSenders : 0u) << "calls: " << is_call;
+    ASSERT_EQ(told.last_lines.size(), 1u) << "calls: " << is_call;
+    EXPECT_NE(told.last_lines[0].find("no more"), std::string::npos) << told.last_lines[0];
+    EXPECT_NE(told.last_lines[0].find(is_call ? "Calls" : "Datagrams"), std::string::npos) << told.last_lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSenderCap, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Calls" : "OtherDatagrams");
+                         });
 
 TEST(RefusedSenders, StopTellingAfterTheLimitWithOneLastLineAndOtherDatagramsNeverSilenceCalls) {
   calllog::RefusedSenders refused;

@@ -12,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +191,104 @@ TEST_F(UdpReceiver, PortInUseByAnotherSocketIsRefusedAsInUse) {
 
   EXPECT_EQ(OpenRefusal([&] { receiver_.SetLocalPort(busy); }), (Refusal{busy, TNMUDP::PortProblem::InUse}));
   EXPECT_FALSE(receiver_.IsBound());
+}
+
+// The queue between the socket and the handler, fed as the toolkit part
+// feeds it, so that a flood of any size is exact and needs no timing.
+class QueueOnly : public TNMUDP {
+ public:
+  QueueOnly() : TNMUDP(nullptr) {}
+  using TNMUDP::DeliverPending;
+  using TNMUDP::kDeliverySlice;
+  using TNMUDP::Queue;
+};
+
+struct QueueBoundCase {
+  const char* name;
+  std::size_t datagrams;
+  std::size_t bytes_each;
+  std::size_t kept;  // the rest is dropped
+};
+
+void PrintTo(const QueueBoundCase& c, std::ostream* os) { *os << c.name; }
+
+class UdpReceiverQueue : public ::testing::TestWithParam<QueueBoundCase> {};
+
+// What the queue can hold is handled, each in its own event and in order;
+// what comes while it is full is dropped and counted, and told once when
+// the queue has drained. Then there is room again.
+TEST_P(UdpReceiverQueue, HoldsUpToItsBoundAndCountsWhatItDrops) {
+  const QueueBoundCase& c = GetParam();
+  QueueOnly udp;
+  std::vector<std::string> received;
+  udp.OnDataReceived = [&](int count, const std::string&, int) {
+    std::string text(static_cast<std::size_t>(count), '\0');
+    text.resize(static_cast<std::size_t>(udp.ReadBuffer(text.data(), count)));
+    received.push_back(text);
+  };
+  std::vector<std::uint64_t> told;
+  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { told.push_back(dropped); };
+  const auto datagram = [&](std::size_t i) {
+    std::string bytes = std::to_string(i) + ":";
+    bytes.resize(std::max(bytes.size(), c.bytes_each), 'x');
+    return bytes;
+  };
+
+  for (std::size_t i = 0; i < c.datagrams; ++i) udp.Queue(datagram(i), "192.0.2.1", 514);
+  EXPECT_EQ(udp.DroppedDatagrams(), c.datagrams - c.kept);
+  EXPECT_TRUE(told.empty()) << "told before the message loop delivered";
+  while (udp.DeliverPending()) {
+  }
+
+  ASSERT_EQ(received.size(), c.kept);
+  for (std::size_t i = 0; i < c.kept; ++i) ASSERT_EQ(received[i], datagram(i)) << i;
+  if (c.kept == c.datagrams) {
+    EXPECT_TRUE(told.empty());
+  } else {
+    EXPECT_EQ(told, std::vector<std::uint64_t>{c.datagrams - c.kept});
+  }
+
+  // Drained, the queue takes datagrams again; the count goes on.
+  udp.Queue("after the flood", "192.0.2.1", 514);
+  while (udp.DeliverPending()) {
+  }
+  EXPECT_EQ(received.back(), "after the flood");
+  EXPECT_EQ(udp.DroppedDatagrams(), c.datagrams - c.kept);
+}
+
+constexpr std::size_t kMaxDatagrams = TNMUDP::kMaxPendingDatagrams;
+constexpr std::size_t kBytesToFill = TNMUDP::kMaxPendingBytes / TNMUDP::kBufferSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, UdpReceiverQueue,
+    ::testing::Values(QueueBoundCase{"SmallDatagramsUpToTheCount", kMaxDatagrams, 60, kMaxDatagrams},
+                      QueueBoundCase{"SmallDatagramsPastTheCount", kMaxDatagrams + 1000, 60, kMaxDatagrams},
+                      QueueBoundCase{"FullDatagramsUpToTheBytes", kBytesToFill, TNMUDP::kBufferSize, kBytesToFill},
+                      QueueBoundCase{"FullDatagramsPastTheBytes", kBytesToFill + 7, TNMUDP::kBufferSize,
+                                     kBytesToFill}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While a flood goes on the count is told at the first drop and then at
+// most once a second; the last count is told when the queue has drained.
+TEST(UdpReceiverQueue, TellsTheFirstDropAtOnceAndTheLastCountWhenDrained) {
+  QueueOnly udp;
+  int handled = 0;
+  udp.OnDataReceived = [&](int, const std::string&, int) {
+    // A slow handler: one datagram fills a turn of the message loop.
+    if (++handled <= 2) std::this_thread::sleep_for(2 * QueueOnly::kDeliverySlice);
+  };
+  std::vector<std::uint64_t> told;
+  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { told.push_back(dropped); };
+  for (std::size_t i = 0; i < kMaxDatagrams + 5; ++i) udp.Queue("first", "192.0.2.1", 514);
+  ASSERT_TRUE(udp.DeliverPending());
+  EXPECT_EQ(told, std::vector<std::uint64_t>{5});  // the first drop, at once
+  for (int i = 0; i < 10; ++i) udp.Queue("second", "192.0.2.1", 514);
+  ASSERT_TRUE(udp.DeliverPending());
+  EXPECT_EQ(told, std::vector<std::uint64_t>{5});  // within the second: not yet
+  while (udp.DeliverPending()) {
+  }
+  EXPECT_EQ(told, (std::vector<std::uint64_t>{5, 14}));  // drained: the count in all
+  EXPECT_EQ(handled, static_cast<int>(kMaxDatagrams + 1));
 }
 
 class UdpReceiverRange : public UdpReceiver, public ::testing::WithParamInterface<int> {};

@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "common/ini_file.h"
 #include "history_test_support.h"
+#include "platform/atomic_file.h"
 #include "ringdex/history.h"
+#include "support/file_size_limit_posix.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,6 +72,150 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceCase{"LongerInPieces", "old\r\n", std::string(3000, 'n'), 1000}),
     [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
+// Every writer of ringdex.ini and history.txt: `write` changes the file
+// from `before` to `after` and tells whether it reports the file saved.
+struct FileWriter {
+  const char* name;
+  std::string before;
+  std::string after;
+  std::function<bool(const fs::path& file, const std::string& after)> write;
+};
+
+// Lines as a history has them, newest first: the longer text is the shorter
+// with new lines on top, as each call makes it.
+std::string HistoryText(int lines) {
+  std::string text;
+  for (int i = lines; i > 0; --i) text += "2005/06/10 09:00:00 call number " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::string IniText(std::size_t value_bytes) {
+  return "[SYSTEM]\r\nDETECT=" + std::string(value_bytes, 'd') + "\r\n";
+}
+
+std::vector<FileWriter> FileWriters() {
+  const std::string short_history = HistoryText(40);
+  const std::string long_history = HistoryText(120);
+  const std::string short_ini = IniText(1500);
+  const std::string long_ini = IniText(1500) + "[DIC]\r\nDIR=" + std::string(3000, 'f') + "\r\n";
+  return {
+      {"WholeTextReplace", short_history, long_history,
+       [](const fs::path& file, const std::string& after) { return !atomic_file::Replace(file, after); }},
+      {"ReplaceInPieces", short_history, long_history,
+       [](const fs::path& file, const std::string& after) {
+         std::size_t at = 0;
+         return !atomic_file::Replace(file, [&](std::string& chunk) {
+           const std::size_t n = std::min<std::size_t>(700, after.size() - at);
+           chunk.append(after, at, n);
+           at += n;
+         });
+       }},
+      {"HistorySave", short_history, long_history,
+       [](const fs::path& file, const std::string& after) {
+         calllog::HistoryFile history(file);
+         LineList lines;
+         lines.SetText(after);
+         try {
+           history.Save(lines);
+           return true;
+         } catch (const calllog::HistoryWriteError&) {
+           return false;
+         }
+       }},
+      {"HistoryWriterSave", short_history, long_history,
+       [](const fs::path& file, const std::string& after) {
+         calllog::HistoryFile history(file);
+         return history.SaveQuietly(std::string_view(after));
+       }},
+      {"SettingsWrite", short_ini, long_ini,
+       [](const fs::path& file, const std::string&) {
+         settings::IniFile ini(file);
+         try {
+           ini.WriteString("DIC", "DIR", std::string(3000, 'f'));
+           return true;
+         } catch (const settings::WriteError&) {
+           return false;
+         }
+       }},
+  };
+}
+
+struct FullDiskCase {
+  FileWriter writer;
+  bool read_only_folder;  // the file is then written in place
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.writer.name << (c.read_only_folder ? "InPlace" : "");
+}
+
+std::vector<FullDiskCase> FullDiskCases() {
+  std::vector<FullDiskCase> cases;
+  for (const FileWriter& writer : FileWriters()) {
+    for (const bool read_only_folder : {false, true}) cases.push_back({writer, read_only_folder});
+  }
+  return cases;
+}
+
+class WriteOnAFullDisk : public testing::TestWithParam<FullDiskCase> {
+ protected:
+  testing_support::TempDir dir_;
+  fs::path file_ = dir_ / "file.txt";
+};
+
+// The disk fills (here: a file size limit between the old and the new
+// length) while the longer text is written. The write fails, says so, and
+// the file keeps its old bytes, whole: never the new text cut at the limit.
+TEST_P(WriteOnAFullDisk, FailsAndLeavesTheFileWhole) {
+  const FileWriter& writer = GetParam().writer;
+  ASSERT_LT(writer.before.size() + 500, writer.after.size());
+  WriteBytes(file_, writer.before);
+  if (GetParam().read_only_folder) testing_support::MakeFolderReadOnly(dir_.path());
+  bool saved = true;
+  {
+    const testing_support::FileSizeLimit limit((writer.before.size() + writer.after.size()) / 2);
+    testing::internal::CaptureStderr();
+    saved = writer.write(file_, writer.after);
+    testing::internal::GetCapturedStderr();
+  }
+  testing_support::MakeFolderWritable(dir_.path());
+  EXPECT_FALSE(saved) << "reported saved";
+  EXPECT_EQ(ReadBytes(file_), writer.before);
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"file.txt"});
+
+  // With room again, the same write goes through.
+  if (GetParam().read_only_folder) testing_support::MakeFolderReadOnly(dir_.path());
+  EXPECT_TRUE(writer.write(file_, writer.after));
+  testing_support::MakeFolderWritable(dir_.path());
+  EXPECT_EQ(ReadBytes(file_), writer.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriteOnAFullDisk, testing::ValuesIn(FullDiskCases()),
+                         [](const testing::TestParamInfo<FullDiskCase>& info) {
+                           return std::string(info.param.writer.name) +
+                                  (info.param.read_only_folder ? "InPlace" : "ToATemporaryFile");
+                         });
+
+// A write in place that fails after the room was taken (here: a limit below
+// the file's old length) is reported, and the file is not cut to the part
+// written before the failure.
+TEST(InPlaceRewrite, ReportsAWriteThatFailsPartOfTheWayAndNeverCutsTheFile) {
+  testing_support::TempDir dir;
+  const fs::path file = dir / "history.txt";
+  const std::string before = HistoryText(120);
+  const std::string after = HistoryText(60);
+  WriteBytes(file, before);
+  testing_support::MakeFolderReadOnly(dir.path());
+  std::error_code ec;
+  {
+    const testing_support::FileSizeLimit limit(after.size() / 2);
+    ec = atomic_file::Replace(file, after);
+  }
+  testing_support::MakeFolderWritable(dir.path());
+  EXPECT_EQ(ec, std::errc::file_too_large) << ec.message();
+  EXPECT_EQ(fs::file_size(file), before.size());
+}
+
 TEST(InPlaceRewrite, IsNotDoneForAFileThatDoesNotExistOrIsNoRegularFile) {
   testing_support::TempDir dir;
   fs::create_directory(dir / "folder.txt");
@@ -123,6 +270,26 @@ TEST(HistoryLeftovers, ALinkNamedLikeOneIsKept) {
 
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{".history.txt.Link00", "history.txt"}));
   EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
+}
+
+// A history reached through a symbolic link is written beside the file the
+// link names, and that is where a killed write leaves its temporary file.
+TEST(HistoryLeftovers, OfAHistoryThroughALinkAreRemovedBesideTheFileItNames) {
+  testing_support::TempDir dir;
+  testing_support::CurrentDirGuard in_dir(dir.path());
+  fs::create_directory(dir / "data");
+  WriteBytes(dir / "data" / "calls.txt", "line\r\n");
+  WriteBytes(dir / "data" / ".calls.txt.Ab12Cd", std::string(5000, 'x'));
+  WriteBytes(dir / "data" / ".history.txt.Ab12Cd", "kept");
+  fs::create_symlink("data/calls.txt", dir / "history.txt");
+
+  calllog::HistoryFile history;
+  LineList lines;
+  history.Load(lines);
+
+  EXPECT_EQ(lines.Lines(), std::vector<std::string>{"line"});
+  EXPECT_EQ(FolderEntries(dir / "data"), (std::vector<std::string>{".history.txt.Ab12Cd", "calls.txt"}));
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"data", "history.txt"}));
 }
 
 }  // namespace

@@ -265,4 +265,41 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
+// Datagrams dropped by the receiver's full queue are told on standard error
+// and by a sign in the window's title that later calls leave standing; the
+// tray tip carries it too until the next call.
+TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheTitle) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  ASSERT_TRUE(form.NMUDP1->OnDatagramsDropped) << "the logger does not listen for drops";
+  testing::internal::CaptureStderr();
+  form.NMUDP1->OnDatagramsDropped(5);
+  form.NMUDP1->OnDatagramsDropped(1234);
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(reported.find("Datagrams dropped: 5 "), std::string::npos) << reported;
+  EXPECT_NE(reported.find("Datagrams dropped: 1234 "), std::string::npos) << reported;
+  const std::string sign = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
+  EXPECT_EQ(form.Caption(), sign);
+  if (TTrayIcon::Available()) EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+  ReceiveCall("0300000001");
+  EXPECT_EQ(form.Caption(), sign);
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+}
+
+// An ALLOWFROM left with its separators only (the entries deleted by hand)
+// names no sender: the logger records calls from the default networks, and
+// nothing is told at start.
+TEST_F(LoggerTest, AllowFromOfSeparatorsOnlyRecordsLoopbackCallsLikeAnEmptyOne) {
+  WriteSettings("ALLOWFROM= , ,,\r\n");
+  testing::internal::CaptureStderr();
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  const std::string reported = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
+  EXPECT_EQ(reported.find("ALLOWFROM"), std::string::npos) << reported;
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kBalloonTitle);
+}
+
 }  // namespace

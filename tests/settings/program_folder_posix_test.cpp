@@ -9,10 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -136,6 +143,72 @@ INSTANTIATE_TEST_SUITE_P(
                     UserFolderCase{"Empty", "", "home/.local/share/yobelo"},
                     UserFolderCase{"Relative", "data", "home/.local/share/yobelo"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a usable HOME the user's folder comes from the password file, as
+// for a program started by a service that passes no environment.
+struct NoHomeCase {
+  const char* name;
+  std::optional<std::string> home;
+};
+
+void PrintTo(const NoHomeCase& c, std::ostream* os) { *os << c.name; }
+
+class UserFolderWithoutHome : public testing::TestWithParam<NoHomeCase> {};
+
+TEST_P(UserFolderWithoutHome, IsUnderTheHomeOfThePasswordFile) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr) << "this user has no entry in the password file";
+  ScopedEnv home("HOME", GetParam().home);
+  ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+  EXPECT_EQ(program_folder::PerUserDir(), fs::path(entry->pw_dir) / ".local" / "share" / "yobelo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UserFolderWithoutHome,
+                         testing::Values(NoHomeCase{"Unset", std::nullopt}, NoHomeCase{"Empty", ""},
+                                         NoHomeCase{"Relative", "home"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Becomes, in a user namespace of its own, a user that the password file
+// does not know. False where the system allows no such namespace.
+bool BecomeAUserWithoutAnEntry() {
+  const uid_t outer = ::getuid();
+  if (::unshare(CLONE_NEWUSER) != 0) return false;
+  for (uid_t inner = 54321; inner < 54400; ++inner) {
+    if (::getpwuid(inner) != nullptr) continue;
+    const std::string map = std::to_string(inner) + " " + std::to_string(outer) + " 1";
+    const int fd = ::open("/proc/self/uid_map", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, map.data(), map.size()) == static_cast<ssize_t>(map.size());
+    ::close(fd);
+    return written && ::getuid() == inner;
+  }
+  return false;
+}
+
+// With neither HOME nor an entry in the password file there is no folder of
+// the user's own: the executable's folder is the answer, though it is read-only,
+// so that a later write names the place it was meant for.
+TEST(UserFolderWithoutHome, AndWithoutAPasswordEntryLeavesTheExecutablesFolder) {
+  TempDir root;
+  const fs::path program = root / "program";
+  fs::create_directory(program);
+  testing_support::MakeFolderReadOnly(program);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!BecomeAUserWithoutAnEntry()) ::_exit(77);
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    int failures = 0;
+    failures += program_folder::PerUserDir().empty() ? 0 : 1;
+    failures += settings::ProgramDir(program) == program ? 0 : 2;
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespace here to be a user without an entry";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a user folder was made up; 2: another folder was chosen";
+}
 
 // An installed copy: the programs in <prefix>/libexec/yobelo, which the user
 // may not write, and the area codes in <prefix>/share/yobelo. The user's own

@@ -48,6 +48,7 @@ const std::vector<TextsHeader>& TextsHeaders() {
            TEXT(texts, kRefusedCallOpen), TEXT(texts, kRefusedCallClose),
            TEXT(texts, kUnreadableAllowFromTitle), TEXT(texts, kUnreadableAllowFromOpen),
            TEXT(texts, kUnreadableAllowFromSeparator), TEXT(texts, kUnreadableAllowFromClose),
+           TEXT(texts, kDroppedDatagramsOpen), TEXT(texts, kDroppedDatagramsClose),
            TEXT(texts, kSecondInstanceCaption), TEXT(texts, kHistoryNotSavedSign),
            TEXT(texts, kHistoryNotSavedBalloon), TEXT(texts, kEndWithoutSaving), TEXT(texts, kPortName),
            TEXT(texts, kPortCannotOpen), TEXT(texts, kPortInUse), TEXT(texts, kPortNoPermission),

@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(RINGDEX_LOGGER_PATH "${CPACK_PACKAGING_INSTALL_PREFIX}/${RINGDEX_PROGRAMS_INSTALL_DIR}/ringdex")
 configure_file("${PROJECT_SOURCE_DIR}/data/debian/postinst"
                "${PROJECT_BINARY_DIR}/debian/postinst" @ONLY)
-# The start-at-login entry is a configuration file: an administrator may
-# switch it off for every user (Hidden=true), and upgrades keep that.
+# The start-at-login entry and the administrator's ringdex.ini are
+# configuration files: an administrator may switch the first off for every
+# user (Hidden=true) and set the second for every new user's folder, and
+# upgrades keep both.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${PROJECT_BINARY_DIR}/debian/postinst" "${PROJECT_SOURCE_DIR}/data/debian/conffiles")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

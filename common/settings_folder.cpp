@@ -1,10 +1,52 @@
 #include "common/settings_folder.h"
 
+#include "platform/file_entry.h"
 #include "platform/program_folder.h"
 
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
 #include <system_error>
 
 namespace settings {
+namespace {
+
+// A name beside the copy that no other process picks at the same moment
+// (ringdex and ringcfg may start together).
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
+  std::random_device random;
+  std::filesystem::path name = target;
+  name += ".seed-" + std::to_string(random());
+  return name;
+}
+
+// The bytes of `source` in a new file of the user's: not the system's copy,
+// which would carry the administrator's read-only mark (or mode) along and
+// leave the user a settings file that no program may write.
+bool WriteCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out.good();
+}
+
+void CopyUnlessPresent(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec)) return;
+  if (!file_entry::NothingUnder(target)) return;
+  const std::filesystem::path temporary = TemporaryBeside(target);
+  // Something that came meanwhile is the user's: the copy gives way.
+  if (!WriteCopy(source, temporary) || file_entry::RenameNoReplace(temporary, target)) {
+    std::filesystem::remove(temporary, ec);
+  }
+}
+
+}  // namespace
 
 std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir) {
   if (program_folder::UserCanWriteFolder(executable_dir) ||
@@ -15,11 +57,34 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir) {
   if (own.empty()) return executable_dir;
   std::error_code ignored;  // a later write tells the user, naming the file
   std::filesystem::create_directories(own, ignored);
+  SeedFolder(own, program_folder::AdministratorFiles(executable_dir));
   return own;
 }
 
 std::filesystem::path ProgramDir() { return ProgramDir(program_folder::ExecutableDir()); }
 
 std::filesystem::path SettingsFilePath() { return ProgramDir() / kSettingsFileName; }
+
+void SeedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& sources) {
+  for (const std::filesystem::path& source : sources) {
+    CopyUnlessPresent(source, folder / source.filename());
+  }
+}
+
+std::filesystem::path DataDir(const std::filesystem::path& current_dir,
+                              const std::filesystem::path& executable_dir,
+                              const std::filesystem::path& program_dir) {
+  if (file_entry::SameEntry(program_dir, executable_dir)) return current_dir;
+  if (!file_entry::SameEntry(current_dir, executable_dir)) return current_dir;
+  return program_dir;
+}
+
+void EnterDataDir(const std::filesystem::path& program_dir) {
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  if (ec) return;
+  const std::filesystem::path data = DataDir(current, program_folder::ExecutableDir(), program_dir);
+  if (data != current) std::filesystem::current_path(data, ec);
+}
 
 }  // namespace settings

@@ -9,18 +9,21 @@
 // (a build tree, a copied folder, an administrator's folder with a writable
 // ringdex.ini). An installed program lies in a system folder that the user
 // cannot write: each user then gets a folder of their own, created on first
-// use. Both programs and the launcher ask this one function; what it asks of
-// the system is in platform/program_folder.h.
+// use and started with the administrator's settings. Both programs and the
+// launcher ask this one function; what it asks of the system is in
+// platform/program_folder.h.
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace settings {
 
 inline constexpr std::string_view kSettingsFileName = "ringdex.ini";
 
 // The program folder of executables that lie in `executable_dir`. The
-// per-user folder is created when it is chosen and missing; when it cannot
+// per-user folder is created when it is chosen and missing, and takes a copy
+// of each of the administrator's files it lacks (SeedFolder); when it cannot
 // be created it is still returned, so that the error a later write reports
 // names the place it was meant for.
 std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
@@ -28,5 +31,28 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir);
 // ProgramDir() of the running executable, and ringdex.ini in it.
 std::filesystem::path ProgramDir();
 std::filesystem::path SettingsFilePath();
+
+// Copies each of `sources` that exists into `folder`, under its own name,
+// where `folder` has nothing of that name yet: a user's own file is never
+// replaced, and a copy is there whole or not at all (written beside, then
+// renamed in place). Failures pass silently: the programs then start from
+// their defaults, as without the file.
+void SeedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& sources);
+
+// Where the logger's data files, opened by bare name (history.txt,
+// teldic.txt, shigai.txt), lie: the current folder, as the launcher, a
+// shortcut or the shell gave it. Only a logger started in its executable's
+// own folder while its program folder is another one (the user may not
+// write there: a double click on the installed program) takes its program
+// folder instead; in the executable's folder every call of the run would be
+// lost and the end could not save.
+std::filesystem::path DataDir(const std::filesystem::path& current_dir,
+                              const std::filesystem::path& executable_dir,
+                              const std::filesystem::path& program_dir);
+
+// Makes DataDir() of the running executable the current folder: once at
+// the logger's start, before any data file is opened. Where that folder
+// cannot be entered the current one stays (its writes then tell the user).
+void EnterDataDir(const std::filesystem::path& program_dir);
 
 }  // namespace settings

@@ -23,4 +23,10 @@ std::error_code RenameNoReplace(const std::filesystem::path& from, const std::fi
   return {};
 }
 
+bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {}, second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace file_entry

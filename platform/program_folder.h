@@ -2,9 +2,11 @@
 
 // What the program folder's rule (common/settings_folder.h) asks of the
 // system: where the running executable lies, whether the user may write in
-// a folder or write a file, and the user's own folder.
+// a folder or write a file, the user's own folder, and the administrator's
+// files that a user's own folder starts with.
 
 #include <filesystem>
+#include <vector>
 
 namespace program_folder {
 
@@ -22,5 +24,12 @@ bool UserCanWriteFile(const std::filesystem::path& file);
 // ~/.local/share/yobelo; on Windows yobelo in the local application data
 // folder. Empty when the user has no such folder.
 std::filesystem::path PerUserDir();
+
+// The files an administrator lays out for every user of an installed copy,
+// which a user's own folder starts with: the settings file and the area
+// codes. On Windows both lie beside the executable; on Linux the settings
+// are the package's configuration file /etc/yobelo/ringdex.ini and the area
+// codes lie in the package's shared data folder (/usr/share/yobelo).
+std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir);
 
 }  // namespace program_folder

@@ -1,6 +1,6 @@
 // The program folder's questions to a POSIX system: the executable's folder
-// (/proc/self/exe), write access for the real user (access(2)), and the XDG
-// data folder.
+// (/proc/self/exe), write access for the real user (access(2)), the XDG
+// data folder, and where the package lays out the administrator's files.
 
 #include "platform/program_folder.h"
 
@@ -55,6 +55,13 @@ std::filesystem::path PerUserDir() {
     data = home / ".local" / "share";
   }
   return data / "yobelo";
+}
+
+std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir) {
+  // The settings in /etc whatever the prefix, as the start-at-login entry;
+  // the shared data below the same prefix as the programs.
+  const std::filesystem::path shared = (executable_dir / RINGDEX_SHARED_DATA_FROM_PROGRAMS).lexically_normal();
+  return {std::filesystem::path(RINGDEX_ADMIN_SETTINGS_DIR) / "ringdex.ini", shared / "shigai.txt"};
 }
 
 }  // namespace program_folder

@@ -1,8 +1,9 @@
 // The program folder's questions to Windows: the executable's folder
 // (GetModuleFileNameW, however long its path), whether the user may create a
 // file in a folder or write a file (asked by trying, so that access control
-// lists and read-only media answer for themselves), and the user's local
-// application data folder.
+// lists and read-only media answer for themselves), the user's local
+// application data folder, and the administrator's files beside the
+// programs.
 
 #include "platform/program_folder.h"
 
@@ -67,6 +68,13 @@ std::filesystem::path PerUserDir() {
   }
   ::CoTaskMemFree(folder);
   return result;
+}
+
+std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir) {
+  // The installer puts the area codes beside the programs; the administrator
+  // puts a ringdex.ini there for every user (or runs ringcfg as
+  // administrator, which then writes it there).
+  return {executable_dir / L"ringdex.ini", executable_dir / L"shigai.txt"};
 }
 
 }  // namespace program_folder

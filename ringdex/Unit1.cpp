@@ -66,10 +66,7 @@ TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path progra
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() {
-  application::SetSessionHooks({});
-  alive_.reset();
-}
+TForm1::~TForm1() { application::SetSessionHooks({}); }
 
 void TForm1::BuildComponents() {
   SetCaption(texts::kProductTitle);
@@ -135,11 +132,10 @@ void TForm1::BuildComponents() {
   list_hold_limit_ = new TTimer(this);
   list_hold_limit_->SetInterval(kListHoldMs);
   list_hold_limit_->OnTimer = [this] { ReleaseList(); };
-  history_writer_.SetIdleNotice([alive = std::weak_ptr<TForm1*>(alive_)] {
-    application::Post([alive] {
-      const std::shared_ptr<TForm1*> form = alive.lock();
+  history_writer_.SetIdleNotice([this, alive = std::weak_ptr<const bool>(alive_)] {
+    application::Post([this, alive] {
       // A newer text is on its way: its own notice will come.
-      if (form && (*form)->history_writer_.Idle()) (*form)->ReleaseList();
+      if (!alive.expired() && history_writer_.Idle()) ReleaseList();
     });
   });
 
@@ -203,6 +199,7 @@ void TForm1::KeepReachableWithoutTray() {
 
 void TForm1::FormCreate() {
   FVersion = texts::kVersion;
+  tip_ = texts::kProductTitle;
   TrayIcon1->Add(texts::kProductTitle);
 
   {
@@ -236,7 +233,7 @@ void TForm1::FormCreate() {
     // and the session hooks, the loop); then the user is told, without
     // waiting for anyone. The sign stays and the port is tried again until
     // it opens.
-    ShowSign();
+    ShowSigns();
     application::Post([this] { TellPortNotOpen(); });
     port_retry_->SetEnabled(true);
   }
@@ -255,25 +252,38 @@ void TForm1::OpenPort() {
 
 void TForm1::RetryPort() {
   OpenPort();
-  ShowSign();
+  ShowSigns();
   if (port_problem_.empty()) port_retry_->SetEnabled(false);
 }
 
-// While nothing is received, the tray tip (or the window title where there
-// is no tray) says which port is not open and why. Once datagrams have been
-// dropped the window title says how many, tray or not: a call changes the
-// tray tip, never the title, so the sign lasts.
-void TForm1::ShowSign() {
-  std::string sign(texts::kProductTitle);
-  if (!port_problem_.empty()) sign += " - " + port_problem_;
-  if (dropped_datagrams_ > 0) {
-    sign += " - ";
-    sign += texts::kDroppedDatagramsOpen;
-    sign += ' ' + std::to_string(dropped_datagrams_) + ' ';
-    sign += texts::kDroppedDatagramsClose;
-  }
-  if (TTrayIcon::Available()) TrayIcon1->SetTip(sign);
+// What is wrong lasts while it is, after the product title: which port is
+// not open and why, while nothing is received; how many datagrams were
+// dropped; that the history is not saved, until a write lands again. The
+// tray tip shows it (and the window title where there is no tray); once
+// datagrams have been dropped the title shows it too, tray or not, since a
+// call changes the tray tip and never the title.
+void TForm1::ShowSigns() {
+  const std::string signs = Signs();
+  const std::string sign = std::string(texts::kProductTitle) + signs;
+  if (TTrayIcon::Available()) TrayIcon1->SetTip(signs.empty() ? tip_ : sign);
   if (!TTrayIcon::Available() || dropped_datagrams_ > 0) SetCaption(sign);
+}
+
+// Each sign of what is wrong as " - " and its text; empty while nothing is.
+std::string TForm1::Signs() const {
+  std::string signs;
+  if (!port_problem_.empty()) signs += " - " + port_problem_;
+  if (dropped_datagrams_ > 0) {
+    signs += " - ";
+    signs += texts::kDroppedDatagramsOpen;
+    signs += ' ' + std::to_string(dropped_datagrams_) + ' ';
+    signs += texts::kDroppedDatagramsClose;
+  }
+  if (history_not_saved_) {
+    signs += " - ";
+    signs += texts::kHistoryNotSavedSign;
+  }
+  return signs;
 }
 
 // A flood came faster than the handler: what the queue could not hold was
@@ -283,7 +293,18 @@ void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
   dropped_datagrams_ = dropped;
   std::cerr << "Datagrams dropped: " << dropped
             << " in all since the start; they came faster than they could be handled" << std::endl;
-  ShowSign();
+  ShowSigns();
+}
+
+// The tray tip for `tip` (the product title, or the last call's notice
+// line): the tip itself while nothing is wrong, else the title and the
+// signs, so that a call's tip cannot hide a port that is not open or a
+// history that is not saved. (Dropped datagrams keep their sign in the
+// window title.)
+std::string TForm1::SignedTip(std::string_view tip) const {
+  const std::string signs = Signs();
+  if (signs.empty() || (port_problem_.empty() && !history_not_saved_)) return std::string(tip);
+  return std::string(texts::kProductTitle) + signs;
 }
 
 void TForm1::TellPortNotOpen() {
@@ -303,6 +324,29 @@ void TForm1::FormShow() {
 void TForm1::FormActivate() { Refresh(); }
 
 void TForm1::FormClose() {}
+
+// ---- The history's writes after calls ----
+
+// The writer's thread tells each outcome; the form hears it on its own
+// thread, unless it has gone meanwhile.
+calllog::HistoryWriter::Outcome TForm1::HistoryWriteOutcome() {
+  return [this, alive = std::weak_ptr<const bool>(alive_)](bool written) {
+    application::Post([this, alive, written] {
+      if (!alive.expired()) TellHistoryWrite(written);
+    });
+  };
+}
+
+// A failed write is told once in a balloon, and signed until one lands:
+// standard error alone is seen by nobody in a tray program.
+void TForm1::TellHistoryWrite(bool written) {
+  if (written != history_not_saved_) return;  // as it was
+  history_not_saved_ = !written;
+  ShowSigns();
+  if (history_not_saved_) {
+    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedSign);
+  }
+}
 
 // ---- Calls ----
 
@@ -343,7 +387,8 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
   HoldListUntilWritten();
-  TrayIcon1->Modify(call->notice_line, call->notice_line, texts::kBalloonTitle);
+  tip_ = call->notice_line;
+  TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
 }
 
 // Laying out and drawing the list takes the processors for about a
@@ -452,9 +497,31 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N6Click() {
-  SaveStateAndRemoveTrayIcon();
+  try {
+    SaveStateAndRemoveTrayIcon();
+  } catch (...) {
+    // The first failure is reported as every error is, and the logger runs
+    // on. The exit command is no trap: from then on, a save that fails again
+    // asks whether to end without it.
+    if (!exit_save_failed_) {
+      exit_save_failed_ = true;
+      throw;
+    }
+    if (!AskToEndWithoutSaving(std::current_exception())) return;
+    TrayIcon1->Remove();
+  }
   ended_ = true;
   Close();
+}
+
+// The failure's text, as the report shows it, and the question; true for はい.
+bool TForm1::AskToEndWithoutSaving(const std::exception_ptr& error) {
+  const std::string reason = error_report::TextOf(error);
+  std::cerr << cp932::ToUtf8(reason) << std::endl;
+  std::string text = reason;
+  text += '\n';
+  text += texts::kEndWithoutSaving;
+  return message_box::Ask(application::Title(), text);
 }
 
 void TForm1::N4Click() { Panel1->Show(); }

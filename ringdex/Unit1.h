@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -117,8 +118,13 @@ class TForm1 : public TForm {
 
   void OpenPort();
   void RetryPort();
-  void ShowSign();
+  void ShowSigns();
+  std::string Signs() const;
+  std::string SignedTip(std::string_view tip) const;
   void TellPortNotOpen();
+  calllog::HistoryWriter::Outcome HistoryWriteOutcome();
+  void TellHistoryWrite(bool written);
+  bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
   void TellDroppedDatagrams(std::uint64_t dropped);
 
@@ -137,27 +143,35 @@ class TForm1 : public TForm {
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
   calllog::HistoryFile history_;
-  // Writes the list after each call or update line, off this thread; ends
-  // (finishing its last write) before history_ goes.
-  calllog::HistoryWriter history_writer_{history_};
+  // Expires with the form: what the history writer's thread posts to this
+  // one finds the form gone, when it is.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  // Writes the list after each call or update line, off this thread, and
+  // tells how each write went; ends (finishing its last write) before
+  // alive_ and history_ go.
+  calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome()};
   calllog::SenderFilter sender_filter_;
   calllog::RefusedSenders refused_senders_;
   calllog::MasterPhoneBookCopier master_copier_;
   // The orderly end has run: a close request may now close the window.
   bool ended_ = false;
+  // The tray tip while nothing is wrong: the product title, then the last
+  // call's notice line.
+  std::string tip_;
   // Why the UDP port is not open (CP932); empty once it is.
   std::string port_problem_;
   // Datagrams dropped since the start because they came faster than the
   // handler took them.
   std::uint64_t dropped_datagrams_ = 0;
+  // The last history write after a call failed: signed until one lands.
+  bool history_not_saved_ = false;
+  // A save at the exit command failed: the next one may end without it.
+  bool exit_save_failed_ = false;
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
   // The list's control waits for the history writer (HoldListUntilWritten).
   TTimer* list_hold_limit_ = nullptr;
   bool list_held_ = false;
-  // This form, for the writer's notices posted to the message loop: gone
-  // with the form, so that a notice that comes later does nothing.
-  std::shared_ptr<TForm1*> alive_ = std::make_shared<TForm1*>(this);
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

@@ -8,11 +8,21 @@
 
 namespace calllog {
 
-HistoryWriter::HistoryWriter(HistoryFile& file)
-    : HistoryWriter([&file](const std::string& text) { file.SaveQuietly(std::string_view(text)); }) {}
+HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome)
+    : HistoryWriter(WriteAndTell([&file](const std::string& text) {
+                      return file.SaveQuietly(std::string_view(text));
+                    }),
+                    std::move(outcome)) {}
 
-HistoryWriter::HistoryWriter(WriteText write)
-    : write_(std::move(write)), worker_([this] { Run(); }) {}
+HistoryWriter::HistoryWriter(WriteText write, Outcome outcome)
+    : HistoryWriter(WriteAndTell([write = std::move(write)](const std::string& text) {
+                      write(text);
+                      return true;
+                    }),
+                    std::move(outcome)) {}
+
+HistoryWriter::HistoryWriter(WriteAndTell write, Outcome outcome)
+    : write_(std::move(write)), outcome_(std::move(outcome)), worker_([this] { Run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
   {
@@ -64,14 +74,16 @@ void HistoryWriter::Run() {
     waiting_.reset();
     writing_ = true;
     lock.unlock();
+    bool written = false;
     try {
-      write_(text);
+      written = write_(text);
     } catch (const std::exception& e) {
       std::cerr << "History file not written: " << e.what() << '\n';
     } catch (...) {
       std::cerr << "History file not written: unknown error\n";
     }
     text = std::string();  // freed outside the lock, which Submit waits for
+    if (outcome_) outcome_(written);
     lock.lock();
     writing_ = false;
     if (!waiting_) {

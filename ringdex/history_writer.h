@@ -23,12 +23,16 @@ namespace calllog {
 
 class HistoryWriter {
  public:
-  // What the worker does with each text; it reports its own failures.
+  // What the worker does with each text; it reports its own failures, and a
+  // text counts as written unless it throws.
   using WriteText = std::function<void(const std::string& text)>;
+  // Told after each write whether it landed, on the worker thread (a user
+  // interface posts it to its own thread).
+  using Outcome = std::function<void(bool written)>;
 
   // Writes each text with file.SaveQuietly: failures go to standard error.
-  explicit HistoryWriter(HistoryFile& file);
-  explicit HistoryWriter(WriteText write);
+  explicit HistoryWriter(HistoryFile& file, Outcome outcome = {});
+  explicit HistoryWriter(WriteText write, Outcome outcome = {});
   // Finishes the write under way and the one waiting, then ends the thread.
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;
@@ -45,9 +49,12 @@ class HistoryWriter {
   void SetIdleNotice(std::function<void()> notice);
 
  private:
+  using WriteAndTell = std::function<bool(const std::string& text)>;
+  HistoryWriter(WriteAndTell write, Outcome outcome);
   void Run();
 
-  WriteText write_;
+  WriteAndTell write_;
+  Outcome outcome_;
   std::function<void()> idle_notice_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;

@@ -1,6 +1,7 @@
 // The program entry of the call logger on Linux: one instance per user, the
 // desktop's identity and Qt's own texts in the user's language, the
-// application title, the main window, the end signals and the message loop.
+// application title, the program folder and the folder of the data files,
+// the main window, the end signals and the message loop.
 
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
@@ -17,6 +18,7 @@
 #include <QLocale>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -46,7 +48,9 @@ int main(int argc, char** argv) {
 
   try {
     application::SetTitle(texts::kProductTitle);
-    TForm1 form(settings::SettingsFilePath(), settings::ProgramDir());
+    const std::filesystem::path program_dir = settings::ProgramDir();
+    settings::EnterDataDir(program_dir);
+    TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     // The ways Linux asks a program to end: save everything, then end, even
     // when the save fails.
     EndSignals end_signals([&form] { form.EndOnSignal(); });

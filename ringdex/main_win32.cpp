@@ -1,7 +1,8 @@
 // The program entry of the call logger on Windows: one instance per user
-// session (the named mutex), the application title, the main window and the
-// message loop. The end of the Windows session reaches the main window's
-// message map by itself (WM_QUERYENDSESSION).
+// session (the named mutex), the application title, the program folder and
+// the folder of the data files, the main window and the message loop. The
+// end of the Windows session reaches the main window's message map by itself
+// (WM_QUERYENDSESSION).
 
 #include "common/settings_folder.h"
 #include "platform/forms/application.h"
@@ -12,6 +13,7 @@
 #include "ringdex/texts.h"
 
 #include <exception>
+#include <filesystem>
 
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
 
   try {
     application::SetTitle(texts::kProductTitle);
-    TForm1 form(settings::SettingsFilePath(), settings::ProgramDir());
+    const std::filesystem::path program_dir = settings::ProgramDir();
+    settings::EnterDataDir(program_dir);
+    TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     return application::Run(form);
   } catch (...) {
     error_report::Report(std::current_exception());

@@ -36,6 +36,12 @@ inline constexpr std::string_view kUnreadableAllowFromClose = "\x81v\x82\xCD\x93
 inline constexpr std::string_view kDroppedDatagramsOpen = "\x8F\x88\x97\x9D\x82\xAA\x92\xC7\x82\xA2\x82\xC2\x82\xA9\x82\xB8\x8E\xF3\x90M\x83" "f\x81[\x83^";  // 処理が追いつかず受信データ
 inline constexpr std::string_view kDroppedDatagramsClose = "\x8C\x8F\x82\xF0\x94j\x8A\xFC\x82\xB5\x82\xDC\x82\xB5\x82\xBD";  // 件を破棄しました
 inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
+// A history write that failed: the tray tip's (or the title's) lasting sign
+// and the balloon, told once until a write lands again.
+inline constexpr std::string_view kHistoryNotSavedSign = "\x97\x9A\x97\xF0\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // 履歴を保存できません
+inline constexpr std::string_view kHistoryNotSavedBalloon = "\x83t\x83@\x83" "C\x83\x8B history.txt \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // ファイル history.txt を作成できません。
+// After a failed save at the exit command, the next one asks (はい ends).
+inline constexpr std::string_view kEndWithoutSaving = "\x95\xDB\x91\xB6\x82\xB9\x82\xB8\x82\xC9\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81H";  // 保存せずに終了しますか？
 // "UDPポート <port> を開けません: <reason>", "UDPポート <port> は範囲外です (1～65535)".
 inline constexpr std::string_view kPortName = "UDP\x83\x7C\x81[\x83g";  // UDPポート
 inline constexpr std::string_view kPortCannotOpen = "\x82\xF0\x8A" "J\x82\xAF\x82\xDC\x82\xB9\x82\xF1";  // を開けません

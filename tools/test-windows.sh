@@ -27,9 +27,10 @@ fi
 cmake --build "$build" --parallel "$(nproc)"
 
 # A private prefix; no Mono or Gecko download prompt for a fresh one; no
+# menu entries of this machine's desktop for what is installed in it; no
 # debug output.
 export WINEPREFIX="$build/wine-prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEDEBUG=-all
 unset WAYLAND_DISPLAY
 

@@ -16,6 +16,11 @@ Responder& CurrentResponder() {
   return responder;
 }
 
+Answerer& CurrentAnswerer() {
+  static Answerer answerer;
+  return answerer;
+}
+
 // A test answers the box instead of a person: true when it did.
 bool Answered(std::string_view caption, std::string_view text, Icon icon) {
   const Responder& responder = CurrentResponder();
@@ -36,6 +41,18 @@ void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {
   if (!Answered(caption, text, icon)) toolkit::ShowModeless(caption, text, icon);
 }
 
-void SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }
+bool Ask(std::string_view caption, std::string_view text) {
+  const Responder& responder = CurrentResponder();
+  if (!responder) return toolkit::AskModal(caption, text);
+  const Shown shown{std::string(caption), std::string(text), Icon::Question, true};
+  responder(shown);
+  const Answerer& answerer = CurrentAnswerer();
+  return answerer && answerer(shown);
+}
+
+void SetResponder(Responder responder, Answerer answerer) {
+  CurrentResponder() = std::move(responder);
+  CurrentAnswerer() = std::move(answerer);
+}
 
 }  // namespace message_box

@@ -11,12 +11,13 @@
 
 namespace message_box {
 
-enum class Icon { None, Information, Error };
+enum class Icon { None, Information, Error, Question };
 
 struct Shown {
   std::string caption;
   std::string text;
   Icon icon;
+  bool question = false;  // はい and いいえ instead of OK
 };
 
 // The simple message: modal, the text and one OK button, the application
@@ -30,9 +31,15 @@ void Show(std::string_view caption, std::string_view text, Icon icon);
 // until the user closes it, and the caller goes on at once.
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon);
 
+// A question with the buttons はい and いいえ (the system's Yes and No, いいえ
+// the default) and the question icon; true when the user chose はい.
+bool Ask(std::string_view caption, std::string_view text);
+
 // When set, boxes are not shown: the responder is called instead (while the
 // box would be open), so a test can look at the box and at the program then.
+// A question is answered by `answerer` (none: いいえ).
 using Responder = std::function<void(const Shown&)>;
-void SetResponder(Responder responder);
+using Answerer = std::function<bool(const Shown&)>;
+void SetResponder(Responder responder, Answerer answerer = {});
 
 }  // namespace message_box

@@ -24,6 +24,8 @@ namespace message_box::toolkit {
 void ShowModal(std::string_view caption, std::string_view text, Icon icon);
 // The box, left open beside the program's windows; returns at once.
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon);
+// The question, modal: true when the user chose Yes.
+bool AskModal(std::string_view caption, std::string_view text);
 
 }  // namespace message_box::toolkit
 

@@ -1,5 +1,5 @@
-// Message boxes on Qt: a QMessageBox, plain text, one OK button, wide
-// enough for its caption.
+// Message boxes on Qt: a QMessageBox, plain text, one OK button (Yes and No
+// for a question), wide enough for its caption.
 
 #include "platform/forms/toolkit.h"
 
@@ -18,6 +18,7 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
     case Icon::Information: return QMessageBox::Information;
     case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
     case Icon::None: break;
   }
   return QMessageBox::NoIcon;
@@ -59,6 +60,16 @@ void ShowModal(std::string_view caption, std::string_view text, Icon icon) {
   QMessageBox box(QApplication::activeWindow());
   Fill(box, caption, text, icon);
   box.exec();  // nested event loop: datagrams keep being handled meanwhile
+}
+
+bool AskModal(std::string_view caption, std::string_view text) {
+  QMessageBox box(QApplication::activeWindow());
+  Fill(box, caption, text, Icon::Question);
+  // The buttons' texts come from Qt's translations (はい, いいえ).
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {

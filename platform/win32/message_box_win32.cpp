@@ -15,6 +15,7 @@ UINT IconStyle(Icon icon) {
   switch (icon) {
     case Icon::Information: return MB_ICONINFORMATION;
     case Icon::Error: return MB_ICONERROR;
+    case Icon::Question: return MB_ICONQUESTION;
     case Icon::None: break;
   }
   return 0;
@@ -28,6 +29,15 @@ void ShowModal(std::string_view caption, std::string_view text, Icon icon) {
   HWND owner = GetActiveWindow();
   const UINT style = MB_OK | IconStyle(icon) | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL);
   MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style);
+}
+
+bool AskModal(std::string_view caption, std::string_view text) {
+  HWND owner = GetActiveWindow();
+  // The system's own button texts (はい, いいえ on a Japanese Windows); No
+  // is the default, so that a stray Enter changes nothing.
+  const UINT style =
+      MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION | MB_SETFOREGROUND | (owner ? 0 : MB_TASKMODAL);
+  return MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), style) == IDYES;
 }
 
 void ShowModeless(std::string_view caption, std::string_view text, Icon icon) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,6 +151,32 @@ TEST(HistoryWriter, TellsWhenItHasWrittenTheLastTextHandedOverAndNotBefore) {
   EXPECT_EQ(written_when_told, (std::vector<std::vector<std::string>>{{"1", "2"}}));
 }
 
+// The user interface shows a failed write until one lands again: each
+// write's outcome is told, in the order of the writes.
+TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
+  std::mutex told_mutex;
+  std::vector<bool> told;
+  calllog::HistoryWriter writer(
+      [](const std::string& text) {
+        if (text == "refused") throw std::runtime_error("cannot write history.txt");
+      },
+      [&](bool written) {
+        const std::lock_guard lock(told_mutex);
+        told.push_back(written);
+      });
+
+  testing::internal::CaptureStderr();
+  for (const char* text : {"first", "refused", "again"}) {
+    writer.Submit(text);
+    writer.WaitUntilIdle();
+  }
+  const std::string report = testing::internal::GetCapturedStderr();
+
+  const std::lock_guard lock(told_mutex);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
+}
+
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to land when the end begins.
@@ -235,6 +262,25 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   writer.Submit("next call\r\n");
   writer.WaitUntilIdle();
   EXPECT_EQ(ReadBytes(path_), "next call\r\n");
+}
+
+// The file's own writes tell whether they landed: a refused write, then
+// one that goes through.
+TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+  testing_support::WriteBytes(path_, "older\r\n");
+  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  {
+    const testing_support::WritesRefused refused(path_);
+    testing::internal::CaptureStderr();
+    writer.Submit("call\r\n");
+    writer.WaitUntilIdle();
+    testing::internal::GetCapturedStderr();
+  }
+  writer.Submit("next call\r\n");
+  writer.WaitUntilIdle();
+
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 # user from another current folder: the editor writes the user's own
 # ringdex.ini, the logger reads it, receives the router's datagram on port
 # 514 thanks to the capability the package's postinst sets, and keeps its
-# history and settings in that same folder.
+# history and settings in that same folder, also when it is started in its
+# own folder, which the user may not write; a new user's folder starts with
+# the administrator's ringdex.ini from /etc/yobelo.
 #
 #   install_test.sh BUILD_DIR
 # Exit codes: 0 passed, 1 failed, 77 skipped (the machine cannot do it).
@@ -25,7 +27,7 @@ wait_for() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "needs root: setcap, and starting the programs as another user"
-for tool in cpack dpkg-deb desktop-file-validate setcap getcap setpriv unshare nsenter ip Xvfb xdotool; do
+for tool in cpack dpkg-deb desktop-file-validate setcap getcap setpriv unshare nsenter ip Xvfb xdotool mount; do
   command -v "$tool" > /dev/null || skip "$tool is missing (tools/test.sh installs it)"
 done
 
@@ -44,6 +46,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr > "$work/install.log" ||
   fail "cmake --install: $(cat "$work/install.log")"
 expected=(
   etc/xdg/autostart/ringdex.desktop
+  etc/yobelo/ringdex.ini
   usr/bin/ringcfg
   usr/bin/ringdex
   usr/libexec/yobelo/ringcfg
@@ -61,6 +64,8 @@ installed=$(cd "$stage" && find . ! -type d | sed 's|^\./||' | sort)
 [ "$installed" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
   fail "installed files differ:"$'\n'"$(diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))"
 [ "$(readlink "$stage/usr/bin/ringcfg")" = ../libexec/yobelo/ringcfg ] || fail "ringcfg link"
+[ "$(cat "$stage/etc/yobelo/ringdex.ini")" = "$(printf '[SYSTEM]\r\nSERVERPORT=514\r\nDETECT=Detect call at bri1 from\r\n[DIC]\r\nDIR=\r\nAUTOCPY=0\r')" ] ||
+  fail "the administrator's ringdex.ini: $(od -c "$stage/etc/yobelo/ringdex.ini")"
 for program in usr/bin/ringdex usr/libexec/yobelo/ringdex usr/libexec/yobelo/ringcfg; do
   [ -x "$stage/$program" ] || fail "$program is not executable"
 done
@@ -109,6 +114,7 @@ expect_in "$contents" "root/root" "dpkg-deb -c"
 ! grep -v 'root/root' <<< "$contents" | grep -q . || fail "files not owned by root: $contents"
 dpkg-deb -e "$deb" "$work/control"
 expect_in "$(cat "$work/control/conffiles")" /etc/xdg/autostart/ringdex.desktop "conffiles"
+expect_in "$(cat "$work/control/conffiles")" /etc/yobelo/ringdex.ini "conffiles"
 postinst=$(cat "$work/control/postinst")
 expect_in "$postinst" "logger=/usr/libexec/yobelo/ringdex" "postinst"
 expect_in "$postinst" 'setcap cap_net_bind_service=+ep "$logger"' "postinst"
@@ -136,8 +142,9 @@ chown "$uid:$gid" "$home" "$elsewhere" "$runtime"
 chmod 700 "$runtime"
 folder=$home/.local/share/yobelo
 # start_as_user LOG [nsenter ARGS --] ENV=VALUE... PROGRAM: starts the
-# program in the background as the user, from the other folder, with a clean
-# environment; its process id lands in $started.
+# program in the background as the user, from the folder $from (the other
+# folder unless set), with a clean environment; its process id lands in
+# $started.
 start_as_user() {
   local log=$1 enter=()
   shift
@@ -145,7 +152,7 @@ start_as_user() {
     while [ "$1" != -- ]; do enter+=("$1"); shift; done
     shift
   fi
-  (cd "$elsewhere" && exec "${enter[@]}" setpriv --reuid="$uid" --regid="$gid" --clear-groups \
+  (cd "${from:-$elsewhere}" && exec "${enter[@]}" setpriv --reuid="$uid" --regid="$gid" --clear-groups \
      env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@") \
     > "$log" 2>&1 &
   started=$!
@@ -190,7 +197,9 @@ bound() { in_netns grep -q ':0202 ' /proc/net/udp; }
 wait_for bound || fail "ringdex did not bind port 514: $(cat "$work/ringdex.log")"
 in_netns bash -c 'printf "<190>Jun 10 14:03:27 192.168.0.1 [ISDN] Detect call at bri1 from 0312345678" \
   > /dev/udp/127.0.0.1/514'
-wait_for grep -q 0312345678 "$folder/history.txt" 2> /dev/null ||
+# The number hyphenated by the area codes the user's folder took from the
+# package: 0312345678 is Tokyo's.
+wait_for grep -q 03-1234-5678 "$folder/history.txt" 2> /dev/null ||
   fail "the call did not reach $folder/history.txt: $(cat "$work/ringdex.log")"
 kill -TERM "$ringdex_pid"
 wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex.log")"
@@ -202,4 +211,47 @@ expect_in "$ini" "[POS]" "ringdex.ini (the logger's keys at its end)"
 [ "$(stat -c %u "$folder/history.txt")" = "$uid" ] || fail "history.txt does not belong to $user"
 [ -z "$(ls -A "$elsewhere")" ] || fail "files landed in the current folder: $(ls -A "$elsewhere")"
 [ ! -e "$stage/usr/libexec/yobelo/ringdex.ini" ] || fail "a ringdex.ini beside the installed programs"
+
+echo "== The logger started in its own folder, as a file manager starts it"
+# The folder is root's: every call would be lost there, and the end could
+# not save. The logger keeps its data files in the user's folder instead.
+programs=$stage/usr/libexec/yobelo
+from=$programs start_as_user "$work/ringdex-own-folder.log" nsenter -t "$netns" -n -- \
+  QT_QPA_PLATFORM=offscreen "$programs/ringdex"
+ringdex_pid=$started
+wait_for bound || fail "ringdex did not bind port 514: $(cat "$work/ringdex-own-folder.log")"
+in_netns bash -c 'printf "<190>Jun 10 14:03:28 192.168.0.1 [ISDN] Detect call at bri1 from 0399999999" \
+  > /dev/udp/127.0.0.1/514'
+wait_for grep -q 03-9999-9999 "$folder/history.txt" ||
+  fail "the call did not reach $folder/history.txt: $(cat "$work/ringdex-own-folder.log")"
+kill -TERM "$ringdex_pid"
+wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-own-folder.log")"
+[ -z "$(ls -A "$programs" | grep -v -x -e ringdex -e ringcfg)" ] ||
+  fail "files landed beside the programs: $(ls -A "$programs")"
+head -1 "$folder/history.txt" | LC_ALL=C grep -qF "$(printf '\x8fI\x97\xb9----')" ||  # 終了----
+  fail "no stop marker on top of $folder/history.txt"
+
+echo "== A new user's folder starts with the administrator's settings and the area codes"
+# The package's /etc/yobelo as the installed package lays it out, seen by
+# the programs alone: /etc with the staged files over it, in a mount
+# namespace of their own (and a network namespace, for the port).
+new_home=$work/new-home
+mkdir -p "$new_home"
+chown "$uid:$gid" "$new_home"
+(cd "$elsewhere" && exec unshare -m -n sh -c \
+   'mount -t overlay overlay -o "lowerdir=$0/etc:/etc" /etc && shift && exec "$@"' "$stage" -- \
+   setpriv --reuid="$uid" --regid="$gid" --clear-groups \
+   env -i HOME="$new_home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+   QT_QPA_PLATFORM=offscreen "$stage/usr/bin/ringdex") > "$work/ringdex-new-user.log" 2>&1 &
+new_pid=$!
+pids+=("$new_pid")
+new_folder=$new_home/.local/share/yobelo
+wait_for nsenter -t "$new_pid" -n grep -q ':0202 ' /proc/net/udp ||
+  fail "the new user's logger did not start: $(cat "$work/ringdex-new-user.log")"
+cmp "$stage/etc/yobelo/ringdex.ini" "$new_folder/ringdex.ini" ||
+  fail "the new user's ringdex.ini is no copy of the administrator's: $(cat "$work/ringdex-new-user.log")"
+cmp "$stage/usr/share/yobelo/shigai.txt" "$new_folder/shigai.txt" ||
+  fail "the new user's shigai.txt is no copy of the package's"
+kill -TERM "$new_pid"
+wait "$new_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-new-user.log")"
 echo "PASSED"

@@ -9,8 +9,10 @@
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
 #include "support/form_driver.h"
+#include "support/refused_write.h"
 #include "support/udp_port.h"
 
+#include <optional>
 #include <regex>
 
 using logger_testing::HistoryLines;
@@ -46,6 +48,45 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kBalloonTitle);
 
   // Written by the writer thread, without a stop marker: a kill then loses nothing.
+  WaitUntilHistoryHoldsTheList();
+  EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
+}
+
+// A tray program's standard error is read by nobody: a history write that
+// fails is told once in a balloon and signed in the title (the tray tip
+// where there is a tray) until a write lands again.
+TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  ReceiveCall("0300000001");
+  WaitUntilHistoryHoldsTheList();
+  const std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  // Where the lasting sign stands: the tray's tip, else the window's title.
+  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+
+  std::optional<testing_support::WritesRefused> refused(std::in_place, work_dir_ / "history.txt");
+  testing::internal::CaptureStderr();
+  ReceiveCall("0300000002");
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return sign() == signed_text; })) << sign();
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("履歴を保存できません"));
+  EXPECT_EQ(form.TrayIcon1->BalloonText(), Sjis("ファイル history.txt を作成できません。"));
+
+  // Failing on: the next call has its own balloon, and the sign stays.
+  ReceiveCall("0300000003");
+  logger_testing::WaitUntil([] { return false; }, 300);  // the write's outcome comes in
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
+  EXPECT_EQ(form.TrayIcon1->Tip(), signed_text);
+  EXPECT_EQ(sign(), signed_text);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
+
+  refused.reset();
+  ReceiveCall("0300000004");
+  // Gone with the first write that lands: the tip is the call's again.
+  ASSERT_TRUE(logger_testing::WaitUntil([&] {
+    return TTrayIcon::Available() ? sign().ends_with("0300000004") : sign() == "Yobelo";
+  })) << sign();
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000004"));
   WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
 }

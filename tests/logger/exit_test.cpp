@@ -88,6 +88,58 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 0);
 }
 
+// The exit command is no trap: after a save that failed, the next exit
+// command whose save fails too asks whether to end without saving.
+struct SecondExitCase {
+  const char* name;
+  bool answer_yes;
+};
+
+void PrintTo(const SecondExitCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondExitThatCannotSave : public OrderlyEnd,
+                                 public ::testing::WithParamInterface<SecondExitCase> {};
+
+TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
+  TForm1& form = StartWithOneCall();
+  const std::string settings_before = SettingsText();
+  application::SetTitle("after a call");
+  testing_support::WritesRefused refused(HistoryFile());
+  form.N13->Click();
+  ASSERT_EQ(boxes_.size(), 1u);
+  ASSERT_FALSE(boxes_[0].question);
+  answer_yes_ = GetParam().answer_yes;
+
+  testing::internal::CaptureStderr();
+  form.N13->Click();
+  testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_TRUE(boxes_[1].question);
+  EXPECT_EQ(boxes_[1].icon, message_box::Icon::Question);
+  EXPECT_EQ(boxes_[1].caption, "after a call");
+  EXPECT_EQ(boxes_[1].text, Sjis("ファイル history.txt を作成できません.\n保存せずに終了しますか？"));
+  EXPECT_EQ(end_requests_, GetParam().answer_yes ? 1 : 0);
+  EXPECT_EQ(form.TrayIcon1->IsAdded(), !GetParam().answer_yes);
+  EXPECT_EQ(SettingsText(), settings_before);
+  refused.Release();
+  // The file holds the list as the call's own write left it.
+  EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001")) << HistoryLines(HistoryFile()).at(0);
+  if (!GetParam().answer_yes) {
+    ReceiveCall("0300000002");  // still running
+    form.N13->Click();  // and a save that lands now ends without a question
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(end_requests_, 1);
+    EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answer, SecondExitThatCannotSave,
+    ::testing::Values(SecondExitCase{"YesEndsWithoutSaving", true},
+                      SecondExitCase{"NoKeepsTheLoggerRunning", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
   TForm1& form = StartWithOneCall();
   const testing_support::WritesRefused refused(SettingsPath());

@@ -27,10 +27,12 @@ std::vector<std::string> HistoryLines(const std::filesystem::path& file) {
 }
 
 LoggerTest::LoggerTest() {
-  message_box::SetResponder([this](const message_box::Shown& shown) {
-    boxes_.push_back(shown);
-    if (while_box_open_) while_box_open_(shown);
-  });
+  message_box::SetResponder(
+      [this](const message_box::Shown& shown) {
+        boxes_.push_back(shown);
+        if (while_box_open_) while_box_open_(shown);
+      },
+      [this](const message_box::Shown&) { return answer_yes_; });
   application::SetTitle(texts::kProductTitle);
   // The program would end: counted instead, as the loop is the test's.
   application::SetTerminator([this](int) { ++end_requests_; });

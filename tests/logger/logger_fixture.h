@@ -58,6 +58,8 @@ class LoggerTest : public ::testing::Test {
 
   // Called while a message box would be open (after it was recorded).
   std::function<void(const message_box::Shown&)> while_box_open_;
+  // The answer to every question box: はい when true.
+  bool answer_yes_ = false;
   std::vector<message_box::Shown> boxes_;
   int end_requests_ = 0;
 

@@ -87,6 +87,9 @@ TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
   QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
 
   EXPECT_EQ(QCoreApplication::exec(), 0);
+  // Qt posts one more quit while the loop ends; left waiting, the next
+  // test's loop would take it as the session's quit for its own logger.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
   EXPECT_FALSE(form.TrayIcon1->IsAdded());
   const std::vector<std::string> history = HistoryLines(HistoryFile());

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using testing_support::Sjis;
 
 namespace {
@@ -67,6 +69,76 @@ TEST(MessageBox, RealBoxShowsPlainTextWithOneOkButton) {
   EXPECT_EQ(seen.format, Qt::PlainText);
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   EXPECT_EQ(seen.buttons, 1);
+}
+
+// The real question box: はい and いいえ, いいえ the default and the answer to
+// Escape; the answer is the button the user pressed.
+struct QuestionCase {
+  const char* name;
+  QMessageBox::StandardButton pressed;  // NoButton: Escape
+  bool answer;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+
+class RealQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(RealQuestion, HasYesAndNoWithNoAsDefaultAndAnswersThePressedButton) {
+  struct Seen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QAbstractButton* default_button = nullptr;
+    QAbstractButton* no = nullptr;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible()) box = candidate;
+    }
+    if (box == nullptr) return;  // no box: Ask returned already, the checks below fail
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->defaultButton(),
+            box->button(QMessageBox::No)};
+    if (GetParam().pressed == QMessageBox::NoButton) {
+      box->reject();  // what Escape and the frame's close button do
+    } else {
+      box->button(GetParam().pressed)->click();
+    }
+  });
+
+  const bool answer = message_box::Ask("Yobelo", Sjis("保存せずに終了しますか？"));
+
+  EXPECT_EQ(answer, GetParam().answer);
+  EXPECT_EQ(seen.caption, "Yobelo");
+  EXPECT_EQ(seen.text, ToQString(Sjis("保存せずに終了しますか？")));
+  EXPECT_EQ(seen.icon, QMessageBox::Question);
+  EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_NE(seen.no, nullptr);
+  EXPECT_EQ(seen.default_button, seen.no);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBox, RealQuestion,
+                         ::testing::Values(QuestionCase{"Yes", QMessageBox::Yes, true},
+                                           QuestionCase{"No", QMessageBox::No, false},
+                                           QuestionCase{"Escape", QMessageBox::NoButton, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageBox, QuestionOfATestIsAnsweredByItsAnswererAndNoWithoutOne) {
+  std::vector<message_box::Shown> seen;
+  message_box::SetResponder([&](const message_box::Shown& shown) { seen.push_back(shown); },
+                            [](const message_box::Shown& shown) { return shown.text == "yes please"; });
+  const bool first = message_box::Ask("Yobelo", "yes please");
+  const bool second = message_box::Ask("Yobelo", "something else");
+  message_box::SetResponder([&](const message_box::Shown& shown) { seen.push_back(shown); });
+  const bool third = message_box::Ask("Yobelo", "yes please");
+  message_box::SetResponder(nullptr);
+
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(third);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].question);
+  EXPECT_EQ(seen[0].icon, message_box::Icon::Question);
 }
 
 QMessageBox* OpenBox() {

@@ -210,4 +210,40 @@ TEST(UserFolderWithoutHome, AndWithoutAPasswordEntryLeavesTheExecutablesFolder) 
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a user folder was made up; 2: another folder was chosen";
 }
 
+// An installed copy: the programs in <prefix>/libexec/yobelo, which the user
+// may not write, and the area codes in <prefix>/share/yobelo. The user's own
+// folder starts with them; the settings come from /etc/yobelo, which this
+// test leaves to the installation test.
+TEST(UserFolder, StartsWithTheAreaCodesOfTheInstallation) {
+  TempDir root;
+  const fs::path programs = root / "usr" / "libexec" / "yobelo";
+  fs::create_directories(programs);
+  fs::create_directories(root / "usr" / "share" / "yobelo");
+  const std::string area_codes = testing_support::Sjis("中央,06,061234,北町\r\n");
+  testing_support::WriteBytes(root / "usr" / "share" / "yobelo" / "shigai.txt", area_codes);
+  testing_support::MakeFolderReadOnly(programs);
+  ScopedEnv data("XDG_DATA_HOME", (root / "data").string());
+
+  const fs::path chosen = settings::ProgramDir(programs);
+
+  ASSERT_EQ(chosen, root / "data" / "yobelo");
+  EXPECT_EQ(testing_support::ReadBytes(chosen / "shigai.txt"), area_codes);
+  EXPECT_EQ(program_folder::AdministratorFiles(programs).front(), fs::path("/etc/yobelo/ringdex.ini"));
+}
+
+// A user's folder that refuses new files (a full disk, a read-only home)
+// starts without the copies, and the program without an error.
+TEST(UserFolder, ThatRefusesTheCopiesIsLeftAsItIs) {
+  TempDir root;
+  testing_support::WriteBytes(root / "ringdex.ini", "[SYSTEM]\r\nSERVERPORT=5514\r\n");
+  const fs::path user = root / "user";
+  fs::create_directory(user);
+  testing_support::MakeFolderReadOnly(user);
+
+  settings::SeedFolder(user, {root / "ringdex.ini"});
+
+  testing_support::MakeFolderWritable(user);
+  EXPECT_TRUE(fs::is_empty(user));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/ini_file.h"
 #include "common/settings_folder.h"
+#include "platform/file_entry.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,14 @@ TEST(ProgramFolder, IsTheExecutablesFolderWhereTheUserMayWriteAndNoOtherFolderIs
   EXPECT_EQ(settings::ProgramDir(program), program);
   // The write probe leaves nothing behind.
   EXPECT_TRUE(fs::is_empty(program));
+}
+
+// Explorer and the shell hand a program its folder as they spell it.
+TEST(ProgramFolder, IsTheSameFolderWhateverTheLetterCase) {
+  TempDir root;
+  fs::create_directory(root / "Yobelo");
+  EXPECT_TRUE(file_entry::SameEntry(root / "Yobelo", root / "YOBELO"));
+  EXPECT_EQ(settings::DataDir(root / "yobelo", root / "Yobelo", root / "user"), root / "user");
 }
 
 }  // namespace

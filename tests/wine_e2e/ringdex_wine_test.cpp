@@ -2,7 +2,8 @@
 // becomes its call line in history.txt, byte for byte as on Linux; a second
 // instance shows its box and ends; the tray menu's "プログラム終了" and the
 // end of the Windows session save the stop marker and ringdex.ini, and a
-// session end whose save fails is refused while the logger goes on.
+// session end whose save fails is refused while the logger goes on; an exit
+// whose save fails asks, the second time, whether to end without saving.
 
 #include "wine_program.h"
 
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 using testing_support::ReadBytes;
@@ -43,6 +45,35 @@ RECT BoundsOf(HWND window) {
 bool HistoryHasLines(const LoggerFolders& folders, std::size_t count) {
   return FileLines(folders.History()).size() == count;
 }
+
+// A right click on the tray icon, as the shell reports it to the window;
+// then the keys a user presses in the menu that opens, down to
+// "プログラム終了". True once `done` holds (the logger ended, or showed a box).
+bool ChooseEndFromTheTrayMenu(HWND window, DWORD logger, const std::function<bool()>& done) {
+  // A menu that has only just opened may close again as the window manager
+  // moves the focus (seen under load): the user opens it once more.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
+    HWND menu_window = WaitForWindow(logger, L"#32768");
+    if (!menu_window) return false;
+    Sleep(300);
+    // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
+    // (Wine keeps a menu's items in its own process: another one cannot read them.)
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      PostMessageW(menu_window, WM_KEYDOWN, key, 0);
+      Sleep(200);
+    }
+    if (WaitUntil(done, 10s)) return true;
+    if (IsWindow(menu_window)) {
+      PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+      Sleep(300);
+    }
+  }
+  return false;
+}
+
+// Presses a button of a box by its identifier (IDYES, IDNO), as the user does.
+void PressButton(const Box& box, int id) { ClickAndGoOn(GetDlgItem(box.hwnd, id)); }
 
 class RingdexUnderWine : public ::testing::Test {
  protected:
@@ -101,8 +132,6 @@ TEST_F(RingdexUnderWine, SecondInstanceShowsItsBoxThenEndsWithMinusOneLeavingThe
   EXPECT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 3); }));
 }
 
-// A right click on the tray icon, as the shell reports it to the window;
-// then the keys a user presses in the menu that opens.
 TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndEndsWithZero) {
   const std::time_t started = std::time(nullptr);
   auto logger = folders_->StartListening();
@@ -111,27 +140,10 @@ TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndE
   HWND window = folders_->MainWindow(*logger);
   const RECT bounds = BoundsOf(window);
 
-  // A menu that has only just opened may close again as the window manager
-  // moves the focus (seen under load): the user opens it once more.
-  std::optional<DWORD> code;
-  for (int attempt = 0; attempt < 3 && !code; ++attempt) {
-    PostMessageW(window, kTrayIconMessage, kTrayIconId, WM_RBUTTONDOWN);
-    HWND menu_window = WaitForWindow(logger->Id(), L"#32768");
-    ASSERT_NE(menu_window, nullptr) << "no tray menu";
-    Sleep(300);
-    // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
-    // (Wine keeps a menu's items in its own process: another one cannot read them.)
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
-      PostMessageW(menu_window, WM_KEYDOWN, key, 0);
-      Sleep(200);
-    }
-    code = logger->WaitForExit(10s);
-    if (!code && IsWindow(menu_window)) {
-      PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
-      Sleep(300);
-    }
-  }
-  ASSERT_TRUE(code) << "the logger did not end";
+  ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), [&] { return !logger->Running(); }))
+      << "the logger did not end";
+  const std::optional<DWORD> code = logger->WaitForExit();
+  ASSERT_TRUE(code);
   const std::time_t ended = std::time(nullptr);
   EXPECT_EQ(*code, 0u);
   const std::vector<std::string> lines = FileLines(folders_->History());
@@ -139,6 +151,45 @@ TEST_F(RingdexUnderWine, ExitFromTheTrayMenuSavesTheStopMarkerAndTheSettingsAndE
   EXPECT_TRUE(IsStampedLine(lines[0], started, ended, std::string(texts::kStopMarker))) << lines[0];
   EXPECT_TRUE(lines[1].ends_with("0311111111"));
   EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+}
+
+// The exit command is no trap: history.txt held by another program, the
+// first exit reports the failed save; the next asks whether to end without
+// saving; いいえ keeps the logger running, はい ends it.
+TEST_F(RingdexUnderWine, ExitThatCannotSaveAsksTheSecondTimeAndEndsOnlyOnYes) {
+  testing_support::WriteBytes(folders_->History(), "2005/06/10 14:03:27 0311111111\r\n");
+  auto logger = folders_->StartListening();
+  HWND window = folders_->MainWindow(*logger);
+  testing_support::HeldFile held(folders_->History());
+  const auto box_open = [&] { return WaitForWindow(logger->Id(), L"#32770", std::nullopt, 0ms) != nullptr; };
+
+  ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), box_open));
+  std::optional<Box> box = WaitForBox(logger->Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, L"ファイル history.txt を作成できません.");
+  PressOk(*box);
+  ASSERT_TRUE(WaitUntil([&] { return !box_open(); }));
+  EXPECT_TRUE(logger->Running());
+
+  const std::wstring question = L"ファイル history.txt を作成できません.\n保存せずに終了しますか？";
+  ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), box_open));
+  box = WaitForBox(logger->Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, L"Yobelo");
+  EXPECT_EQ(box->text, question);
+  PressButton(*box, IDNO);
+  ASSERT_TRUE(WaitUntil([&] { return !box_open(); }));
+  EXPECT_FALSE(logger->WaitForExit(1s)) << "いいえ ended the logger";
+
+  ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), box_open));
+  box = WaitForBox(logger->Id());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, question);
+  PressButton(*box, IDYES);
+  EXPECT_EQ(logger->WaitForExit(), 0u);
+  held.Release();
+  // Not saved: the file holds what it held before the run.
+  EXPECT_EQ(ReadBytes(folders_->History()), "2005/06/10 14:03:27 0311111111\r\n");
 }
 
 TEST_F(RingdexUnderWine, EndOfTheSessionSavesAgreesAndEnds) {

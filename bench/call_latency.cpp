@@ -1,14 +1,23 @@
 // Figure 6: what a call costs, measured from outside, against the floor in
-// the same run. For the built logger and for bench/floor.c (the least work
-// any implementation must do), each started in a folder with the same
-// teldic.txt, shigai.txt and history.txt: one call datagram sent over
-// 127.0.0.1, and the time until history.txt has been replaced (inotify) by a
-// file whose first line is that call. The number is held by no entry and
-// begun by no area prefix, so both files are read to their end every time.
-// Phone books of 1,000 / 10,000 / 100,000 entries; goal: the logger at most
-// 1.3 times the floor at every size (medians).
+// the same run. The built logger and bench/floor.c (the least work any
+// implementation must do) each serve a folder with the same teldic.txt,
+// shigai.txt and history.txt. A call is one datagram sent over 127.0.0.1;
+// its time runs until history.txt has been replaced (inotify) by a file whose
+// first line is that call. The number is held by no entry and begun by no
+// area prefix, so both files are read to their end every time.
 //
-// Flags: --calls=40 --binary=PATH --floor=PATH --table=PATH
+// Both programs run side by side for the whole of one size and take turns in
+// rounds: a batch of calls to the floor, a batch to the logger, and so on.
+// Each round gives one ratio, the logger's median over the floor's median,
+// so that a change of the machine's load between rounds falls on both
+// alike. The figure is the median of the rounds' ratios, with their spread
+// (lowest and highest) and the load average seen. Phone books of 1,000 /
+// 10,000 / 100,000 entries; goal: a median at most 1.1 times the floor at
+// every size.
+//
+// Flags: --rounds=7 --calls=21 (per program and round) --settle_ms=50
+//        --entries=1000,10000,100000 --binary=PATH --floor=PATH --table=PATH
+//        --raw=PATH (appends "entries round program µs" for every call)
 
 #include "data_gen.h"
 #include "loopback.h"
@@ -25,10 +34,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,11 +49,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr double kGoal = 1.10;
+
 struct Options {
   std::string binary = RINGDEX_BINARY;
   std::string floor = FLOOR_BINARY;
-  int calls = 40;
+  int rounds = 7;
+  int calls = 21;
+  std::chrono::milliseconds settle{50};
+  std::vector<std::size_t> entries{1000, 10000, 100000};
+  std::string raw;  // every call's time, one line each, when given
 };
+
+// "1000,100000" as sizes.
+std::vector<std::size_t> SizeList(std::string_view text) {
+  std::vector<std::size_t> sizes;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    sizes.push_back(std::clamp<std::size_t>(std::stoul(std::string(text.substr(0, comma))), 1, 100000));
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  return sizes;
+}
 
 // One program serving a port, started in `run` (its current folder).
 class Served {
@@ -97,54 +125,8 @@ std::string FirstLine(const fs::path& file) {
   return text.substr(0, text.find("\r\n"));
 }
 
-// Sends `calls` calls one at a time; the time of each from the send until
-// history.txt was replaced by a file that begins with it. Empty on a timeout.
-std::vector<double> TimeCalls(const fs::path& run, int port, int calls, int first_number) {
-  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  ::inotify_add_watch(watch, run.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-  bench::LoopbackSender sender(port);
-  std::vector<double> times;
-  for (int i = 0; i < calls; ++i) {
-    const std::string number = "079" + std::to_string(10000000 + first_number + i);
-    const std::string datagram = "<190>rtx1000: [ISDN] Detect call at bri1 from " + number + "/5 to 0312345678/1";
-    alignas(inotify_event) char events[4096];
-    while (::read(watch, events, sizeof events) > 0) {
-    }
-    const auto sent = Clock::now();
-    sender.Send(datagram);
-    bool seen = false;
-    while (!seen && Clock::now() - sent < 10s) {
-      pollfd pfd{watch, POLLIN, 0};
-      if (::poll(&pfd, 1, 100) <= 0) continue;
-      const ssize_t n = ::read(watch, events, sizeof events);
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (event->len > 0 && std::strcmp(event->name, "history.txt") == 0 &&
-            FirstLine(run / "history.txt").ends_with(number)) {
-          seen = true;
-        }
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    if (!seen) break;
-    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
-    // Both programs at rest again (the floor's folder flush after its rename,
-    // the logger's writer thread), so that no call pays for the one before.
-    std::this_thread::sleep_for(100ms);
-  }
-  ::close(watch);
-  if (static_cast<int>(times.size()) < calls) times.clear();
-  return times;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// One folder for one program: bin/ (the logger and its ringdex.ini), run/,
-// xdg/ (its own runtime folder).
+// One folder for one program: bin/ (the logger and its ringdex.ini), run/
+// (its current folder with the data files), xdg/ (its own runtime folder).
 struct Folder {
   bench::ScratchFolder root;
   fs::path bin, run, xdg;
@@ -162,24 +144,139 @@ struct Folder {
   }
 };
 
-std::vector<double> RunFloor(const Options& o, std::size_t entries, int first_number) {
-  Folder folder("floor", entries);
-  Served served({o.floor, std::to_string(folder.port)}, folder.run, folder.xdg, folder.port);
-  if (!served.WaitUntilBound()) return {};
-  TimeCalls(folder.run, folder.port, 3, first_number + 900);  // warm-up: page cache, first faults
-  return TimeCalls(folder.run, folder.port, o.calls, first_number);
+// A program under test: its folder, the process, and the numbers it was sent.
+class Contender {
+ public:
+  Contender(const Folder& folder, const std::vector<std::string>& argv)
+      : folder_(folder),
+        served_(argv, folder.run, folder.xdg, folder.port),
+        watch_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)),
+        sender_(folder.port) {
+    if (watch_ < 0 || ::inotify_add_watch(watch_, folder.run.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+      throw std::runtime_error("inotify failed");
+    }
+  }
+  ~Contender() { ::close(watch_); }
+  Contender(const Contender&) = delete;
+  Contender& operator=(const Contender&) = delete;
+
+  bool Ready(std::chrono::milliseconds settle) {
+    if (!served_.WaitUntilBound()) return false;
+    // The logger's window shown and its loop serving; then three calls to
+    // warm the page cache and the first faults.
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 3; ++i) {
+      if (!TimeCall(settle)) return false;
+    }
+    return true;
+  }
+
+  // Sends one call and waits for it: the time from the send until
+  // history.txt was replaced by a file that begins with it, or nothing when
+  // it did not arrive within 10 s.
+  std::optional<double> TimeCall(std::chrono::milliseconds settle) {
+    const std::string number = "079" + std::to_string(10000000 + next_number_++);
+    const std::string datagram = "<190>rtx1000: [ISDN] Detect call at bri1 from " + number + "/5 to 0312345678/1";
+    alignas(inotify_event) char events[4096];
+    while (::read(watch_, events, sizeof events) > 0) {
+    }
+    const auto sent = Clock::now();
+    sender_.Send(datagram);
+    bool seen = false;
+    while (!seen && Clock::now() - sent < 10s) {
+      pollfd pfd{watch_, POLLIN, 0};
+      if (::poll(&pfd, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(watch_, events, sizeof events);
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0 && std::strcmp(event->name, "history.txt") == 0 &&
+            FirstLine(folder_.run / "history.txt").ends_with(number)) {
+          seen = true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    if (!seen) return std::nullopt;
+    const double time = std::chrono::duration<double, std::micro>(Clock::now() - sent).count();
+    // At rest again (the folder flush after the rename, the logger's writer
+    // thread and repaint), so that no call pays for the one before.
+    std::this_thread::sleep_for(settle);
+    return time;
+  }
+
+ private:
+  const Folder& folder_;
+  Served served_;
+  int watch_;
+  bench::LoopbackSender sender_;
+  int next_number_ = 0;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t mid = v.size() / 2;
+  return v.size() % 2 == 1 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
-std::vector<double> RunLogger(const Options& o, std::size_t entries, int first_number) {
-  Folder folder("ringdex", entries);
-  fs::copy_file(o.binary, folder.bin / "ringdex");
-  bench::WriteWhole(folder.bin / "ringdex.ini",
-                    "[SYSTEM]\r\nSERVERPORT=" + std::to_string(folder.port) + "\r\nALLOWFROM=\r\n");
-  Served served({(folder.bin / "ringdex").string()}, folder.run, folder.xdg, folder.port);
-  if (!served.WaitUntilBound()) return {};
-  std::this_thread::sleep_for(300ms);  // window shown, loop serving
-  TimeCalls(folder.run, folder.port, 3, first_number + 900);
-  return TimeCalls(folder.run, folder.port, o.calls, first_number);
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+struct Rounds {
+  std::vector<double> ratios;
+  std::vector<double> floor_medians;
+  std::vector<double> logger_medians;
+  std::string load_before;
+  std::string load_after;
+};
+
+// The rounds for one phone book size; empty ratios when a program did not answer.
+Rounds RunSize(const Options& o, std::size_t entries) {
+  Folder floor_folder("floor", entries);
+  Folder logger_folder("ringdex", entries);
+  fs::copy_file(o.binary, logger_folder.bin / "ringdex");
+  bench::WriteWhole(logger_folder.bin / "ringdex.ini",
+                    "[SYSTEM]\r\nSERVERPORT=" + std::to_string(logger_folder.port) + "\r\nALLOWFROM=\r\n");
+  Contender floor(floor_folder, {o.floor, std::to_string(floor_folder.port)});
+  Contender logger(logger_folder, {(logger_folder.bin / "ringdex").string()});
+  Rounds result;
+  if (!floor.Ready(o.settle) || !logger.Ready(o.settle)) return result;
+
+  result.load_before = LoadAverage();
+  std::optional<std::ofstream> raw;
+  if (!o.raw.empty()) raw.emplace(o.raw, std::ios::app);
+  for (int round = 0; round < o.rounds; ++round) {
+    // Call by call in turns, the floor first in one pair and the logger first
+    // in the next: both meet the same moment of the machine's load.
+    std::vector<double> f, l;
+    for (int i = 0; i < o.calls; ++i) {
+      const bool floor_first = i % 2 == 0;
+      const std::optional<double> first = (floor_first ? floor : logger).TimeCall(o.settle);
+      const std::optional<double> second = (floor_first ? logger : floor).TimeCall(o.settle);
+      if (!first || !second) {
+        result.ratios.clear();
+        return result;
+      }
+      f.push_back(floor_first ? *first : *second);
+      l.push_back(floor_first ? *second : *first);
+      if (raw) {
+        *raw << entries << ' ' << round + 1 << " floor " << f.back() << '\n'
+             << entries << ' ' << round + 1 << " logger " << l.back() << '\n';
+      }
+    }
+    const double fm = Median(f), lm = Median(l);
+    result.floor_medians.push_back(fm);
+    result.logger_medians.push_back(lm);
+    result.ratios.push_back(lm / fm);
+    std::cout << "  " << entries << " entries, round " << round + 1 << ": floor " << bench::Fixed(fm, 0)
+              << " µs, logger " << bench::Fixed(lm, 0) << " µs, ratio " << bench::Fixed(lm / fm, 3) << "\n";
+  }
+  result.load_after = LoadAverage();
+  return result;
 }
 
 }  // namespace
@@ -190,33 +287,36 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
-      if (arg.starts_with("--calls=")) o.calls = std::clamp(std::stoi(std::string(arg.substr(8))), 5, 500);
+      if (arg.starts_with("--rounds=")) o.rounds = std::clamp(std::stoi(std::string(arg.substr(9))), 5, 99);
+      else if (arg.starts_with("--calls=")) o.calls = std::clamp(std::stoi(std::string(arg.substr(8))), 3, 500);
+      else if (arg.starts_with("--settle_ms=")) o.settle = std::chrono::milliseconds(std::clamp(std::stoi(std::string(arg.substr(12))), 10, 1000));
+      else if (arg.starts_with("--entries=")) o.entries = SizeList(arg.substr(10));
+      else if (arg.starts_with("--raw=")) o.raw = arg.substr(6);
       else if (arg.starts_with("--binary=")) o.binary = arg.substr(9);
       else if (arg.starts_with("--floor=")) o.floor = arg.substr(8);
       else throw std::invalid_argument("unknown flag " + std::string(arg));
     }
-    for (const std::size_t entries : {std::size_t{1000}, std::size_t{10000}, std::size_t{100000}}) {
-      // Two rounds each, alternating, so that a change of the machine's load
-      // falls on both alike.
-      std::vector<double> floor, logger;
-      for (int round = 0; round < 2; ++round) {
-        const int first = round * 1000;
-        for (double t : RunFloor(o, entries, first)) floor.push_back(t);
-        for (double t : RunLogger(o, entries, first)) logger.push_back(t);
-      }
-      if (floor.empty() || logger.empty()) {
-        table.Row("6", "call datagram → its line in history.txt, " + std::to_string(entries) + " entries",
-                  "a program did not answer", "", "MISSED");
+    for (const std::size_t entries : o.entries) {
+      const std::string measure = "call datagram → its line in an fsynced history.txt, from outside, " +
+                                  std::to_string(entries) + " entries";
+      const Rounds r = RunSize(o, entries);
+      if (r.ratios.empty()) {
+        table.Row("6", measure, "a program did not answer", "", "MISSED");
         continue;
       }
-      const double f = Median(floor), l = Median(logger);
-      std::cout << entries << " entries: floor median " << f << " µs, logger median " << l << " µs ("
-                << logger.size() << " calls each)\n";
-      table.Row("6",
-                "call datagram → its line in an fsynced history.txt, from outside, " + std::to_string(entries) +
-                    " entries",
-                bench::Fixed(l, 0) + " µs = " + bench::Fixed(l / f, 2) + "× the floor",
-                "floor (bench/floor.c) " + bench::Fixed(f, 0) + " µs; goal ≤ 1.30×", bench::Verdict(l <= 1.3 * f));
+      const double ratio = Median(r.ratios);
+      const auto [lowest, highest] = std::minmax_element(r.ratios.begin(), r.ratios.end());
+      std::cout << entries << " entries: median ratio " << bench::Fixed(ratio, 3) << " (" << bench::Fixed(*lowest, 3)
+                << "–" << bench::Fixed(*highest, 3) << "), load average " << r.load_before << " → "
+                << r.load_after << "\n";
+      table.Row("6", measure,
+                bench::Fixed(ratio, 2) + "× the floor (rounds " + bench::Fixed(*lowest, 2) + "–" +
+                    bench::Fixed(*highest, 2) + "×, " + std::to_string(r.ratios.size()) + " rounds of " +
+                    std::to_string(o.calls) + " calls each); logger " + bench::Fixed(Median(r.logger_medians), 0) +
+                    " µs",
+                "floor (bench/floor.c) " + bench::Fixed(Median(r.floor_medians), 0) + " µs; load average " +
+                    r.load_before + " → " + r.load_after + "; goal ≤ " + bench::Fixed(kGoal, 2) + "×",
+                bench::Verdict(ratio <= kGoal));
     }
     return 0;
   } catch (const std::exception& e) {

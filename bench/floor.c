@@ -4,7 +4,8 @@
  *   receive the datagram; find the detect phrase; cut the number;
  *   read teldic.txt whole and memmem the number (name: the rest of the word);
  *   read shigai.txt whole and memmem the number;
- *   put one line on top of the list;
+ *   drop the list's line at index 100, if there is one, and put the new line
+ *   on top;
  *   write the list to a temporary name, fsync, rename over history.txt,
  *   fsync the folder.
  *
@@ -98,6 +99,18 @@ int main(int argc, char** argv) {
     localtime_r(&now, &t);
     int line_size = snprintf(line, sizeof line, "%04d/%02d/%02d %02d:%02d:%02d %s%.*s\r\n", t.tm_year + 1900,
                              t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, name, (int)length, number);
+    /* The trim: the line at index 100, if there is one, goes. */
+    size_t start = 0;
+    for (int i = 0; i < 100 && start < list_size; ++i) {
+      const char* end = memmem(list + start, list_size - start, "\r\n", 2);
+      start = end ? (size_t)(end - list) + 2 : list_size;
+    }
+    if (start < list_size) {
+      const char* end = memmem(list + start, list_size - start, "\r\n", 2);
+      const size_t next = end ? (size_t)(end - list) + 2 : list_size;
+      memmove(list + start, list + next, list_size - next);
+      list_size -= next - start;
+    }
     char* longer = malloc(list_size + (size_t)line_size);
     memcpy(longer, line, (size_t)line_size);
     memcpy(longer + line_size, list, list_size);

@@ -28,6 +28,15 @@ void LineList::Clear() {
   if (observer_) observer_->LinesReset();
 }
 
+void LineList::BeginUpdate() {
+  if (update_depth_++ == 0 && observer_) observer_->UpdateBegun();
+}
+
+void LineList::EndUpdate() {
+  if (update_depth_ == 0) return;
+  if (--update_depth_ == 0 && observer_) observer_->UpdateEnded();
+}
+
 void LineList::SetText(std::string_view text) {
   std::deque<std::string> lines;
   std::size_t start = 0;

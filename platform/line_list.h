@@ -13,9 +13,14 @@
 class LineListObserver {
  public:
   virtual ~LineListObserver() = default;
+  // Each change is told as it happens, the list then in its state right after it.
   virtual void LineInserted(std::size_t index) = 0;
   virtual void LineDeleted(std::size_t index) = 0;
   virtual void LinesReset() = 0;
+  // Around a batch of changes (LineList::BeginUpdate ... EndUpdate): a control
+  // may keep what it has to redraw and lay out until the batch is over.
+  virtual void UpdateBegun() {}
+  virtual void UpdateEnded() {}
 };
 
 class LineList {
@@ -42,6 +47,11 @@ class LineList {
   // Text() has them, so that a long list can be written piece by piece.
   void AppendText(std::size_t first, std::size_t last, std::string& out) const;
 
+  // A batch of changes: the observer hears UpdateBegun at the outermost
+  // BeginUpdate and UpdateEnded at the matching EndUpdate. Nested pairs count.
+  void BeginUpdate();
+  void EndUpdate();
+
   void SetObserver(LineListObserver* observer) { observer_ = observer; }
 
  private:
@@ -49,5 +59,18 @@ class LineList {
   // index 100, both without moving the lines below, however long the list.
   std::deque<std::string> lines_;
   bool last_line_unterminated_ = false;
+  int update_depth_ = 0;
   LineListObserver* observer_ = nullptr;
+};
+
+// BeginUpdate for as long as it lives.
+class LineListUpdate {
+ public:
+  explicit LineListUpdate(LineList& lines) : lines_(lines) { lines_.BeginUpdate(); }
+  ~LineListUpdate() { lines_.EndUpdate(); }
+  LineListUpdate(const LineListUpdate&) = delete;
+  LineListUpdate& operator=(const LineListUpdate&) = delete;
+
+ private:
+  LineList& lines_;
 };

@@ -127,6 +127,18 @@ void TForm1::BuildComponents() {
     }
   };
 
+  // While a call is on its way to the disk, the list's control waits: until
+  // the writer tells it has written, or kListHoldMs at the latest.
+  list_hold_limit_ = new TTimer(this);
+  list_hold_limit_->SetInterval(kListHoldMs);
+  list_hold_limit_->OnTimer = [this] { ReleaseList(); };
+  history_writer_.SetIdleNotice([this, alive = std::weak_ptr<const bool>(alive_)] {
+    application::Post([this, alive] {
+      // A newer text is on its way: its own notice will come.
+      if (!alive.expired() && history_writer_.Idle()) ReleaseList();
+    });
+  });
+
   // A port that could not be opened is tried again now and then.
   port_retry_ = new TTimer(this);
   port_retry_->SetInterval(kPortRetryMs);
@@ -345,6 +357,11 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   }
 
   LineList& lines = Memo1->Lines();
+  // The list's control catches up with the trim and the new line once the
+  // call is on disk (HoldListUntilWritten), or when the handler is done with a
+  // datagram that is no call: its layout would otherwise stand between the
+  // datagram and the history writer.
+  const LineListUpdate update(lines);
   if (lines.Count() >= calllog::kListTrimIndex) {
     lines.Delete(calllog::kListTrimIndex);
     Memo1->ScrollToTop();
@@ -366,11 +383,31 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
-  tip_ = call->notice_line;
-  TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
+  HoldListUntilWritten();
+  tip_ = call->notice_line;
+  TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
+}
+
+// Laying out and drawing the list takes the processors for about a
+// millisecond, and a flushed write that it overlaps reaches the disk some
+// half a millisecond later: the list, the one part of a call that costs that
+// much to show, is drawn once the writer is done (within a few milliseconds)
+// or kListHoldMs after the call at the latest. The list's lines, the title
+// and the tray change at once.
+void TForm1::HoldListUntilWritten() {
+  if (!list_held_) Memo1->Lines().BeginUpdate();
+  list_held_ = true;
+  list_hold_limit_->SetEnabled(true);  // counts anew from this call
+}
+
+void TForm1::ReleaseList() {
+  list_hold_limit_->SetEnabled(false);
+  if (!list_held_) return;
+  list_held_ = false;
+  Memo1->Lines().EndUpdate();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

@@ -87,6 +87,9 @@ class TForm1 : public TForm {
   static constexpr int kPortRetryMs = 5000;
   // How often the tray is looked for while the list is put away in it.
   static constexpr int kTrayWatchMs = 2000;
+  // The call list's control lays out and draws a call once the history writer
+  // has it on disk, or after this long.
+  static constexpr int kListHoldMs = 20;
 
   // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
   // it cannot be refused; a save that fails is told on standard error and
@@ -124,6 +127,9 @@ class TForm1 : public TForm {
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
   void TellDroppedDatagrams(std::uint64_t dropped);
+
+  void HoldListUntilWritten();
+  void ReleaseList();
 
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
@@ -163,6 +169,9 @@ class TForm1 : public TForm {
   bool exit_save_failed_ = false;
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
+  // The list's control waits for the history writer (HoldListUntilWritten).
+  TTimer* list_hold_limit_ = nullptr;
+  bool list_held_ = false;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

@@ -7,6 +7,25 @@
 #endif
 
 namespace calllog {
+namespace {
+
+bool IsTextModeByteAt(const char* s, std::size_t n, std::size_t i) {
+  return s[i] == '\x1A' || (s[i] == '\r' && (i + 1 == n || s[i + 1] != '\n'));
+}
+
+#if defined(__SSE2__)
+// The text-mode bytes among the 16 bytes at `s`, whose next byte `s[16]` may
+// be read too, as a bit mask.
+unsigned TextModeMask(const char* s) {
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 1));
+  const __m128i lone_cr =
+      _mm_andnot_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lone_cr, _mm_cmpeq_epi8(here, _mm_set1_epi8('\x1A')))));
+}
+#endif
+
+}  // namespace
 
 std::size_t FindBytes(std::string_view text, std::string_view needle) {
   const std::size_t k = needle.size();
@@ -42,6 +61,71 @@ std::size_t FindBytes(std::string_view text, std::string_view needle) {
     if (s[i] == p[0] && s[i + k - 1] == p[k - 1] && std::memcmp(s + i + 1, p + 1, k - 2) == 0) return i;
   }
   return std::string_view::npos;
+}
+
+std::size_t FindTextModeByte(std::string_view text) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 17 <= n; i += 16) {
+    if (const unsigned mask = TextModeMask(s + i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (IsTextModeByteAt(s, n, i)) return i;
+  }
+  return std::string_view::npos;
+}
+
+RawTextFind FindBytesOrTextModeByte(std::string_view text, std::string_view needle) {
+  using Kind = RawTextFind::Kind;
+  const std::size_t k = needle.size();
+  const std::size_t n = text.size();
+  if (k < 3) {
+    // Too short for the three-byte test: two passes, the second up to the first.
+    const std::size_t stop = FindTextModeByte(text);
+    const std::size_t hit = FindBytes(text.substr(0, stop), needle);
+    if (hit != std::string_view::npos && hit < stop) return {Kind::kNeedle, hit};
+    if (stop != std::string_view::npos) return {Kind::kTextModeByte, stop};
+    return {};
+  }
+  const char* s = text.data();
+  const char* p = needle.data();
+  const std::size_t middle = k / 2;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (k <= n) {
+    const std::size_t last_start = n - k;
+    const __m128i first = _mm_set1_epi8(p[0]);
+    const __m128i mid = _mm_set1_epi8(p[middle]);
+    const __m128i last = _mm_set1_epi8(p[k - 1]);
+    // As FindBytes; every load stays inside the text, the one at i + 1 too,
+    // since the needle is at least 3 bytes long.
+    for (; i + 16 <= last_start + 1; i += 16) {
+      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i at_mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + middle));
+      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
+      const __m128i fits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_mid, mid)),
+                                         _mm_cmpeq_epi8(at_last, last));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(fits));
+      const unsigned stops = TextModeMask(s + i);
+      // Only a needle that begins before the first text-mode byte counts.
+      if (stops != 0) mask &= (1u << __builtin_ctz(stops)) - 1;
+      while (mask != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(s + at + 1, p + 1, k - 2) == 0) return {Kind::kNeedle, at};
+        mask &= mask - 1;
+      }
+      if (stops != 0) return {Kind::kTextModeByte, i + static_cast<std::size_t>(__builtin_ctz(stops))};
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (IsTextModeByteAt(s, n, i)) return {Kind::kTextModeByte, i};
+    if (i + k <= n && s[i] == p[0] && std::memcmp(s + i + 1, p + 1, k - 1) == 0) return {Kind::kNeedle, i};
+  }
+  return {};
 }
 
 }  // namespace calllog

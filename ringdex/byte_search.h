@@ -16,4 +16,22 @@ namespace calllog {
 // or std::string_view::npos. An empty needle is found at 0.
 std::size_t FindBytes(std::string_view text, std::string_view needle);
 
+// The first byte of `text` that reading it as text changes the words of: a
+// byte 26 (Ctrl-Z), which ends the text, or a carriage return that no line
+// feed follows, which is dropped so that its neighbours join. A carriage
+// return before a line feed only stands beside the white space that ends a
+// word anyway. std::string_view::npos when there is none.
+std::size_t FindTextModeByte(std::string_view text);
+
+// FindBytes and FindTextModeByte in one pass over a file's bytes as read:
+// whichever begins first (the text-mode byte when both begin at one place).
+// Before the first text-mode byte the bytes read as they are, so a needle
+// found there begins where the text read as text has it.
+struct RawTextFind {
+  enum class Kind { kNothing, kNeedle, kTextModeByte };
+  Kind kind = Kind::kNothing;
+  std::size_t at = std::string_view::npos;
+};
+RawTextFind FindBytesOrTextModeByte(std::string_view text, std::string_view needle);
+
 }  // namespace calllog

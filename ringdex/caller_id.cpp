@@ -20,33 +20,6 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;
 
-// Whether reading as text would change the words of these bytes: a byte 26
-// (Ctrl-Z) ends the file, and a carriage return that no line feed follows is
-// dropped so that its neighbours may join. A CR in front of an LF only stands
-// beside the white space that ends the word anyway, so the usual CR LF file is
-// read as it is, with no copy. 16 bytes at a time where the processor can.
-bool TextModeChangesWords(std::string_view text) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i eof = _mm_set1_epi8('\x1A');
-  for (; i + 17 <= n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
-    if (_mm_movemask_epi8(_mm_or_si128(lone_cr, _mm_cmpeq_epi8(here, eof))) != 0) return true;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] == '\x1A') return true;
-    if (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n')) return true;
-  }
-  return false;
-}
-
 // The file as its words are read: byte 26 (Ctrl-Z) ends it and carriage
 // returns are dropped, as a text-mode read on the office PCs does. A dropped
 // carriage return does not end a word; the bytes on both sides join.
@@ -55,8 +28,13 @@ class FileText {
   static std::optional<FileText> Read(const std::filesystem::path& file) {
     data_file::Contents bytes = data_file::Read(file);
     if (!bytes.Read()) return std::nullopt;
+    return Of(std::move(bytes));
+  }
+
+  // The usual file (CR LF line ends, no byte 26) is read as it is, with no copy.
+  static FileText Of(data_file::Contents bytes) {
     FileText text;
-    if (TextModeChangesWords(bytes.View())) {
+    if (FindTextModeByte(bytes.View()) != std::string_view::npos) {
       text.copy_.assign(bytes.View());
       if (const std::size_t end = text.copy_.find('\x1A'); end != std::string::npos) text.copy_.resize(end);
       std::erase(text.copy_, '\r');
@@ -116,6 +94,28 @@ std::size_t WordEnd(std::string_view text, std::size_t from) {
     if (IsWhiteSpace(p[i])) return i;
   }
   return n;
+}
+
+// The number's first occurrence lies inside the first word that holds it (the
+// number holds no white space): the name is the rest of that word after one
+// separator byte, at most kMaxNameBytes of it, and one space.
+std::string NameAfter(std::string_view text, std::size_t after_number, std::size_t word_end) {
+  const std::size_t name_start = after_number + 1;  // one separator byte is skipped
+  std::string name;
+  if (name_start < word_end) {
+    // A plain byte cut, which may divide a double-byte character.
+    name = text.substr(name_start, std::min(word_end - name_start, kMaxNameBytes));
+  }
+  name += ' ';
+  return name;
+}
+
+// Whether the word [from, word_end) of a file's bytes as read is the word the
+// text has: no byte 26 inside it, and not ended by a carriage return that no
+// line feed follows (which the text drops, joining the next bytes on).
+bool WordReadsAsItIs(std::string_view raw, std::size_t from, std::size_t word_end) {
+  if (raw.substr(from, word_end - from).find('\x1A') != std::string_view::npos) return false;
+  return !(word_end < raw.size() && raw[word_end] == '\r' && (word_end + 1 == raw.size() || raw[word_end + 1] != '\n'));
 }
 
 // The first word, in file order, whose field 2 (between its first and its
@@ -249,25 +249,24 @@ std::string LookUpName(std::string_view number, const std::filesystem::path& pho
   // White space always ends a word, so such a number is inside none; a search
   // of the whole text would otherwise find it across two words.
   if (number.empty() || HasWhiteSpace(number)) return {};
-  const std::optional<FileText> text = FileText::Read(phone_book);
-  if (!text) return {};
+  data_file::Contents bytes = data_file::Read(phone_book);
+  if (!bytes.Read()) return {};
 
-  // The number holds no white space, so its first occurrence in the text lies
-  // inside the first word that holds it, at that word's leftmost occurrence.
-  const std::string_view view = text->View();
+  // One pass over the bytes as read finds the number, unless a byte that
+  // reading as text changes comes first. Then, or when such a byte lies in
+  // the word that holds the number or ends it, the text is read as text.
+  const std::string_view raw = bytes.View();
+  const RawTextFind found = FindBytesOrTextModeByte(raw, number);
+  if (found.kind == RawTextFind::Kind::kNothing) return {};
+  if (found.kind == RawTextFind::Kind::kNeedle) {
+    const std::size_t word_end = WordEnd(raw, found.at + number.size());
+    if (WordReadsAsItIs(raw, found.at, word_end)) return NameAfter(raw, found.at + number.size(), word_end);
+  }
+  const FileText text = FileText::Of(std::move(bytes));
+  const std::string_view view = text.View();
   const std::size_t hit = FindBytes(view, number);
   if (hit == std::string_view::npos) return {};
-
-  const std::size_t after_number = hit + number.size();
-  const std::size_t word_end = WordEnd(view, after_number);
-  const std::size_t name_start = after_number + 1;  // one separator byte is skipped
-  std::string name;
-  if (name_start < word_end) {
-    // A plain byte cut, which may divide a double-byte character.
-    name = view.substr(name_start, std::min(word_end - name_start, kMaxNameBytes));
-  }
-  name += ' ';
-  return name;
+  return NameAfter(view, hit + number.size(), WordEnd(view, hit + number.size()));
 }
 
 std::string FormatByAreaCode(std::string_view number, std::string& area_note,

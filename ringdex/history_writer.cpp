@@ -1,5 +1,7 @@
 #include "ringdex/history_writer.h"
 
+#include "platform/thread_priority.h"
+
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -32,11 +34,16 @@ HistoryWriter::~HistoryWriter() {
 }
 
 void HistoryWriter::Submit(std::string text) {
+  bool idle = false;
   {
     const std::lock_guard lock(mutex_);
+    idle = !writing_ && !waiting_;
     waiting_ = std::move(text);
   }
   work_or_stop_.notify_one();
+  // A writer that was waiting starts on this text at once: on a busy
+  // processor it would otherwise wait until this thread has drawn the call.
+  if (idle) std::this_thread::yield();
 }
 
 void HistoryWriter::WaitUntilIdle() {
@@ -44,7 +51,20 @@ void HistoryWriter::WaitUntilIdle() {
   idle_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
 
+void HistoryWriter::SetIdleNotice(std::function<void()> notice) {
+  const std::lock_guard lock(mutex_);
+  idle_notice_ = std::move(notice);
+}
+
+bool HistoryWriter::Idle() {
+  const std::lock_guard lock(mutex_);
+  return !waiting_ && !writing_;
+}
+
 void HistoryWriter::Run() {
+  // Woken for a text, or by the disk in the middle of a write, the writer has
+  // a few microseconds to do that stand between a call and its line on disk.
+  thread_priority::RunPromptlyWhenWoken();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_or_stop_.wait(lock, [this] { return waiting_ || stopping_; });
@@ -66,7 +86,15 @@ void HistoryWriter::Run() {
     if (outcome_) outcome_(written);
     lock.lock();
     writing_ = false;
-    if (!waiting_) idle_.notify_all();
+    if (!waiting_) {
+      idle_.notify_all();
+      if (idle_notice_) {
+        const std::function<void()> notice = idle_notice_;
+        lock.unlock();
+        notice();
+        lock.lock();
+      }
+    }
   }
 }
 

@@ -41,9 +41,10 @@ CallListView::CallListView(LineList& lines, QWidget* parent) : QPlainTextEdit(pa
 
 CallListView::~CallListView() { lines_.SetObserver(nullptr); }
 
-void CallListView::ScrollToTop() { verticalScrollBar()->setValue(verticalScrollBar()->minimum()); }
+void CallListView::ScrollToTop() { Take({Change::Kind::kScrollToTop, 0, {}, 0}); }
 
 void CallListView::OnScrolled(int value) {
+  if (batching_) return;  // shown_ is behind the list until the batch ends
   if (value >= verticalScrollBar()->maximum() && shown_ < lines_.Count()) ShowMore();
 }
 
@@ -62,41 +63,88 @@ void CallListView::ShowMore() {
   shown_ = end;
 }
 
+void CallListView::LineInserted(std::size_t index) {
+  Take({Change::Kind::kInsert, index, lines_[index], lines_.Count()});
+}
+
+void CallListView::LineDeleted(std::size_t index) { Take({Change::Kind::kDelete, index, {}, lines_.Count()}); }
+
+void CallListView::LinesReset() {
+  // The list's lines as they are now replace everything noted before.
+  noted_.clear();
+  shown_ = 0;
+  clear();
+  ShowMore();
+}
+
+void CallListView::UpdateBegun() { batching_ = true; }
+
+void CallListView::UpdateEnded() {
+  batching_ = false;
+  if (noted_.empty()) return;  // a datagram that changed nothing here
+  std::vector<Change> noted;
+  noted.swap(noted_);
+  // One edit of the document: it lays itself out once, and a trim and a new
+  // line, which leave the number of lines as it was, leave the scroll bar alone.
+  QTextCursor edit(document());
+  edit.beginEditBlock();
+  for (const Change& change : noted) Make(change);
+  edit.endEditBlock();
+  ShowMoreIfEmpty();
+}
+
+void CallListView::Take(Change change) {
+  if (batching_) {
+    noted_.push_back(std::move(change));
+    return;
+  }
+  Make(change);
+  ShowMoreIfEmpty();
+}
+
+void CallListView::Make(const Change& change) {
+  switch (change.kind) {
+    case Change::Kind::kInsert: Insert(change.index, change.line, change.count); break;
+    case Change::Kind::kDelete: Delete(change.index); break;
+    case Change::Kind::kScrollToTop: verticalScrollBar()->setValue(verticalScrollBar()->minimum()); break;
+  }
+}
+
 // The document always has one block more than zero: with nothing shown it has
 // one empty block, with n lines shown exactly n blocks, which are the list's
 // first n lines.
-void CallListView::LineInserted(std::size_t index) {
+void CallListView::Insert(std::size_t index, const std::string& line, std::size_t count) {
   // A line past the shown part stays in the list only, unless the control
   // showed the whole list: then the new last line is shown too.
-  if (index > shown_ || (index == shown_ && shown_ + 1 < lines_.Count())) return;
-  const int count = static_cast<int>(shown_ + 1);
+  if (index > shown_ || (index == shown_ && shown_ + 1 < count)) return;
+  const int blocks = static_cast<int>(shown_ + 1);
   const int at = static_cast<int>(index);
   QTextCursor cursor(document());
   cursor.beginEditBlock();
-  if (count == 1) {
-    cursor.insertText(BlockText(lines_[index]));
-  } else if (at < count - 1) {
+  if (blocks == 1) {
+    cursor.insertText(BlockText(line));
+  } else if (at < blocks - 1) {
     cursor.setPosition(document()->findBlockByNumber(at).position());
-    cursor.insertText(BlockText(lines_[index]));
+    cursor.insertText(BlockText(line));
     cursor.insertBlock();
   } else {
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
-    cursor.insertText(BlockText(lines_[index]));
+    cursor.insertText(BlockText(line));
   }
   cursor.endEditBlock();
   ++shown_;
 }
 
-void CallListView::LineDeleted(std::size_t index) {
+void CallListView::Delete(std::size_t index) {
   if (index >= shown_) return;  // never shown
-  const int count = static_cast<int>(shown_ - 1);
+  const int blocks = static_cast<int>(shown_ - 1);
   const int at = static_cast<int>(index);
   QTextCursor cursor(document());
   cursor.beginEditBlock();
-  if (count == 0) {
+  if (blocks == 0) {
     cursor.select(QTextCursor::Document);
-  } else if (at < count) {
+  } else if (at < blocks) {
     // The block and the break after it.
     cursor.setPosition(document()->findBlockByNumber(at).position());
     cursor.setPosition(document()->findBlockByNumber(at + 1).position(), QTextCursor::KeepAnchor);
@@ -109,12 +157,8 @@ void CallListView::LineDeleted(std::size_t index) {
   cursor.removeSelectedText();
   cursor.endEditBlock();
   --shown_;
-  // Nothing left to see while the list still has lines: show the next ones.
-  if (shown_ == 0 && lines_.Count() > 0) ShowMore();
 }
 
-void CallListView::LinesReset() {
-  shown_ = 0;
-  clear();
-  ShowMore();
+void CallListView::ShowMoreIfEmpty() {
+  if (shown_ == 0 && lines_.Count() > 0) ShowMore();
 }

@@ -9,10 +9,19 @@
 // lines would otherwise cost the text document some 500 bytes and 3 µs a line
 // before the window could show. Every change the program makes happens near
 // the top (inserts at 0, the trim at 100), inside the shown part.
+//
+// Inside a batch of the list's changes (LineList::BeginUpdate) the control
+// notes each change and its scrolls and makes them when the batch ends: the
+// text document lays itself out anew after each edit (some 100 µs for the
+// trim of a call), and the datagram handler hands its call to the history
+// writer first.
 
 #include "platform/line_list.h"
 
 #include <QPlainTextEdit>
+
+#include <string>
+#include <vector>
 
 class CallListView : public QPlainTextEdit, private LineListObserver {
  public:
@@ -33,11 +42,32 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void ShowMore();
 
  private:
+  // A change of the list as it was told, with what the control needs of the
+  // list's state at that moment.
+  struct Change {
+    enum class Kind { kInsert, kDelete, kScrollToTop } kind;
+    std::size_t index = 0;
+    std::string line;       // the inserted line
+    std::size_t count = 0;  // the list's lines right after the change
+  };
+
   void LineInserted(std::size_t index) override;
   void LineDeleted(std::size_t index) override;
   void LinesReset() override;
+  void UpdateBegun() override;
+  void UpdateEnded() override;
   void OnScrolled(int value);
+
+  // Makes the change now, or notes it until the batch ends.
+  void Take(Change change);
+  void Make(const Change& change);
+  void Insert(std::size_t index, const std::string& line, std::size_t count);
+  void Delete(std::size_t index);
+  // Nothing left to see while the list still has lines: the next ones.
+  void ShowMoreIfEmpty();
 
   LineList& lines_;
   std::size_t shown_ = 0;
+  bool batching_ = false;
+  std::vector<Change> noted_;
 };

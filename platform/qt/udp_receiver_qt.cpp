@@ -7,10 +7,10 @@
 #include "platform/qt/qt_impl.h"
 
 #include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QVariant>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -26,18 +26,25 @@ constexpr int kReceiveBufferBytes = 4 << 20;
 std::string DottedIPv4(const QHostAddress& address) {
   bool is_ipv4 = false;
   const quint32 ipv4 = address.toIPv4Address(&is_ipv4);  // also unwraps ::ffff:a.b.c.d
-  return (is_ipv4 ? QHostAddress(ipv4) : address).toString().toStdString();
+  if (!is_ipv4) return address.toString().toStdString();
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", ipv4 >> 24, (ipv4 >> 16) & 0xFF, (ipv4 >> 8) & 0xFF, ipv4 & 0xFF);
+  return text;
 }
 
 }  // namespace
 
 void TNMUDP::Impl::ReadPending() {
   while (socket && socket->hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = socket->receiveDatagram(kBufferSize);
-    if (!datagram.isValid()) break;
-    const QByteArray data = datagram.data();
-    udp->Queue(std::string(data.constData(), static_cast<std::size_t>(data.size())),
-               DottedIPv4(datagram.senderAddress()), datagram.senderPort());
+    // Straight into the bytes the handler gets: a call is on the way to the
+    // disk, and every copy and allocation here stands in front of it.
+    std::string bytes(kBufferSize, '\0');
+    QHostAddress sender;
+    quint16 sender_port = 0;
+    const qint64 read = socket->readDatagram(bytes.data(), kBufferSize, &sender, &sender_port);
+    if (read < 0) break;
+    bytes.resize(static_cast<std::size_t>(read));
+    udp->Queue(std::move(bytes), DottedIPv4(sender), sender_port);
   }
 }
 

@@ -1,7 +1,9 @@
 // The phone book's substring search against the standard library's, on texts
 // made for it: digits everywhere (every number begins with 0), needles of
 // every length up to a number field, found at every place of a 16-byte block
-// and at the very end of the text, and near misses.
+// and at the very end of the text, and near misses. The search that also
+// stops at a byte which reading as text changes, against the same two
+// searches done one after the other.
 
 #include "ringdex/byte_search.h"
 #include "support/guarded_memory.h"
@@ -99,6 +101,63 @@ TEST(FindBytes, HandlesTheEdges) {
   }
   // Bytes above 0x7F compare as bytes.
   EXPECT_EQ(calllog::FindBytes("x\x8E\x52\x93\x63\x8F\xA4", "\x93\x63\x8F"), 3u);
+}
+
+// What FindBytesOrTextModeByte must give, made of the plain searches.
+calllog::RawTextFind Expected(std::string_view text, std::string_view needle) {
+  using Kind = calllog::RawTextFind::Kind;
+  std::size_t stop = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size() && stop == std::string_view::npos; ++i) {
+    const bool lone_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+    if (text[i] == '\x1A' || lone_cr) stop = i;
+  }
+  const std::size_t hit = text.find(needle);
+  if (hit != std::string_view::npos && (stop == std::string_view::npos || hit < stop)) return {Kind::kNeedle, hit};
+  if (stop != std::string_view::npos) return {Kind::kTextModeByte, stop};
+  return {};
+}
+
+std::string Describe(const calllog::RawTextFind& found) {
+  using Kind = calllog::RawTextFind::Kind;
+  switch (found.kind) {
+    case Kind::kNothing: return "nothing";
+    case Kind::kNeedle: return "needle at " + std::to_string(found.at);
+    case Kind::kTextModeByte: return "text-mode byte at " + std::to_string(found.at);
+  }
+  return "?";
+}
+
+TEST(FindBytesOrTextModeByte, FindsWhicheverComesFirstForEveryPlaceOfBoth) {
+  // A phone book of CR LF lines; the needle and one text-mode byte are put at
+  // every place of it, on both sides of each other and of every 16-byte block.
+  std::string base;
+  for (int i = 0; i < 5; ++i) base += "0311112222,x\r\n";
+  for (const std::string_view needle : {std::string_view("0312345678"), std::string_view("123"),
+                                        std::string_view("12"), std::string_view("7")}) {
+    for (const char* stop : {"\x1A", "\r", "\r\n"}) {
+      for (std::size_t at = 0; at + needle.size() <= base.size(); ++at) {
+        for (std::size_t stop_at = 0; stop_at <= base.size(); stop_at += 3) {
+          std::string text = base;
+          text.replace(at, needle.size(), needle);
+          text.insert(stop_at, stop);
+          ASSERT_EQ(Describe(calllog::FindBytesOrTextModeByte(text, needle)), Describe(Expected(text, needle)))
+              << "needle " << needle << " at " << at << ", " << (stop[0] == '\x1A' ? "26" : stop[1] ? "CR LF" : "CR")
+              << " at " << stop_at;
+        }
+      }
+    }
+  }
+}
+
+TEST(FindBytesOrTextModeByte, ACarriageReturnBeforeALineFeedIsNoStop) {
+  const std::string text = "0311112222,a\r\n0322223333,b\r\n0312345678,c\r\n";
+  EXPECT_EQ(Describe(calllog::FindBytesOrTextModeByte(text, "0312345678")), "needle at 28");
+  EXPECT_EQ(Describe(calllog::FindBytesOrTextModeByte(text, "0399999999")), "nothing");
+  EXPECT_EQ(calllog::FindTextModeByte(text), std::string_view::npos);
+  // The last byte: a carriage return with nothing after it is a lone one.
+  EXPECT_EQ(Describe(calllog::FindBytesOrTextModeByte(text + "\r", "0399999999")),
+            "text-mode byte at " + std::to_string(text.size()));
+  EXPECT_EQ(calllog::FindTextModeByte(text + "\r"), text.size());
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ std::vector<LookupCase> LookupCases() {
        "0312345678", ""},
       {"CarriageReturnEndingTheFileIsDropped", Sjis("0311112222,佐藤\r\n0312345678,山田\r"), "0312345678",
        Sjis("山田 ")},
+      // The bytes are searched as read until a byte that reading as text changes.
+      {"CarriageReturnInsideTheNumberJoinsIt", Sjis("0311112222,佐藤\r\n031234\r5678,山田\r\n"), "0312345678",
+       Sjis("山田 ")},
+      {"JoinedWordsBeforeALaterEntryHoldTheNumberFirst", "0311\r2345678,a\r\n0312345678,b\r\n", "12345678", "a "},
+      {"CtrlZAfterTheEntryChangesNothing", Sjis("0312345678,山田\r\n0311112222,佐藤\x1A\r\n"), "0312345678",
+       Sjis("山田 ")},
       // An entry whose number differs in one byte near its end is no match.
       {"EntryThatDiffersInItsNinthDigitIsPassedOver", Sjis("0312345608,佐藤\r\n0312345678,山田\r\n"),
        "0312345678", Sjis("山田 ")},

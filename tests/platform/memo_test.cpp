@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,21 @@ TEST_P(MemoEdits, ShowsTheLinesOfTheListInOrder) {
   for (const std::string& line : GetParam().start) text += line + "\r\n";
   memo.Lines().SetText(text);
   GetParam().edit(memo.Lines());
+  EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines()));
+}
+
+// The same edits as one batch of the list's changes, as the datagram handler
+// makes them: the control catches up when the batch ends.
+TEST_P(MemoEdits, ShowsTheLinesOfTheListAfterTheSameEditsInOneBatch) {
+  LineList list;
+  CallListView memo(list);
+  std::string text;
+  for (const std::string& line : GetParam().start) text += line + "\r\n";
+  memo.Lines().SetText(text);
+  {
+    const LineListUpdate batch(memo.Lines());
+    GetParam().edit(memo.Lines());
+  }
   EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines()));
 }
 
@@ -154,6 +170,20 @@ TEST(Memo, TypingChangesNothing) {
   EXPECT_EQ(memo.toPlainText(), ToQString(Sjis("着信")));
 }
 
+TEST(Memo, ABatchLeavesTheTextAsItIsUntilItEnds) {
+  LineList list;
+  CallListView memo(list);
+  memo.Lines().SetText(NumberedText(150));
+  const std::vector<QString> before = ShownLines(memo);
+  {
+    const LineListUpdate batch(memo.Lines());
+    memo.Lines().Delete(100);
+    memo.Lines().Insert(0, "call");
+    EXPECT_EQ(ShownLines(memo), before);
+  }
+  EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines()));
+}
+
 TEST(Memo, ScrollToTopShowsTheNewestLine) {
   LineList list;
   CallListView memo(list);
@@ -165,6 +195,29 @@ TEST(Memo, ScrollToTopShowsTheNewestLine) {
   memo.ScrollToTop();
   EXPECT_EQ(memo.verticalScrollBar()->value(), 0);
   EXPECT_EQ(memo.cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+}
+
+// A call's steps in the handler's order, the trim's scroll between the trim
+// and the new line, alone and as one batch.
+TEST(Memo, TheTrimsScrollInABatchComesBetweenTheTrimAndTheNewLine) {
+  for (const bool batched : {false, true}) {
+    LineList list;
+    CallListView memo(list);
+    memo.resize(300, 100);
+    memo.show();
+    memo.Lines().SetText(NumberedText(150));
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(memo.verticalScrollBar()->value(), 0);
+    {
+      std::optional<LineListUpdate> batch;
+      if (batched) batch.emplace(memo.Lines());
+      memo.Lines().Delete(100);
+      memo.ScrollToTop();
+      memo.Lines().Insert(0, "call");
+    }
+    EXPECT_EQ(ShownLines(memo), ExpectedLines(memo.Lines())) << "batched " << batched;
+    EXPECT_EQ(memo.verticalScrollBar()->value(), 0) << "batched " << batched;
+  }
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ class EventLog : public LineListObserver {
   void LineInserted(std::size_t index) override { events.push_back("+" + std::to_string(index)); }
   void LineDeleted(std::size_t index) override { events.push_back("-" + std::to_string(index)); }
   void LinesReset() override { events.push_back("reset"); }
+  void UpdateBegun() override { events.push_back("begin"); }
+  void UpdateEnded() override { events.push_back("end"); }
   std::vector<std::string> events;
 };
 
@@ -117,6 +119,27 @@ TEST(LineList, TellsItsObserverWhatChanged) {
   list.Delete(9);  // nothing to delete, nothing reported
   list.Clear();
   EXPECT_EQ(log.events, (std::vector<std::string>{"reset", "+0", "+3", "-1", "reset"}));
+}
+
+TEST(LineList, TellsItsObserverWhereABatchOfChangesBeginsAndEnds) {
+  LineList list;
+  EventLog log;
+  list.SetObserver(&log);
+  list.BeginUpdate();
+  list.Insert(0, "a");
+  {
+    const LineListUpdate inner(list);  // nested: no second begin or end
+    list.Insert(0, "b");
+    list.Delete(1);
+  }
+  list.Insert(1, "c");
+  list.EndUpdate();
+  list.EndUpdate();  // one too many: nothing to end
+  {
+    const LineListUpdate alone(list);
+  }
+  EXPECT_EQ(log.events, (std::vector<std::string>{"begin", "+0", "+0", "-1", "+1", "end", "begin", "end"}));
+  EXPECT_EQ(list.Text(), "b\r\nc\r\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -281,6 +282,159 @@ TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
   writer.WaitUntilIdle();
 
   EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
+// A text announced before it is built: the writer makes its write ready
+// while the call is identified, and drops what it made ready, once, when no
+// text follows.
+struct ExpectationCase {
+  const char* name;
+  std::function<void(calllog::HistoryWriter&)> then;  // after the writer is ready
+  bool end_the_writer_first;  // the writer ends before the steps are read
+  std::vector<std::string> steps;
+};
+
+void PrintTo(const ExpectationCase& c, std::ostream* os) { *os << c.name; }
+
+class HistoryWriterExpectation : public ::testing::TestWithParam<ExpectationCase> {};
+
+TEST_P(HistoryWriterExpectation, MakesTheWriteReadyAndDropsItOnceWhenNoTextFollows) {
+  const ExpectationCase& c = GetParam();
+  std::mutex mutex;
+  std::vector<std::string> steps;
+  testing_support::Latch ready(1);
+  const auto record = [&](std::string step) {
+    const std::lock_guard lock(mutex);
+    steps.push_back(std::move(step));
+  };
+  auto writer = std::make_unique<calllog::HistoryWriter>(
+      [&](const std::string& text) { record("write " + text); }, calllog::HistoryWriter::Outcome(),
+      [&](bool made_ready) {
+        record(made_ready ? "ready" : "dropped");
+        if (made_ready) ready.count_down();
+      });
+  writer->Expect();
+  ready.wait();
+  c.then(*writer);
+  if (!c.end_the_writer_first) writer->WaitUntilIdle();
+  writer.reset();
+  EXPECT_EQ(steps, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryWriterExpectation,
+    ::testing::Values(
+        ExpectationCase{"TextHandedOverWhileTheWriterWatches",
+                        [](calllog::HistoryWriter& w) { w.Submit("call"); }, false, {"ready", "write call"}},
+        ExpectationCase{"TextHandedOverAfterTheWriterWentToSleep",
+                        [](calllog::HistoryWriter& w) {
+                          std::this_thread::sleep_for(3 * calllog::HistoryWriter::kWatchForText);
+                          w.Submit("call");
+                        },
+                        false, {"ready", "write call"}},
+        ExpectationCase{"UnexpectAfterTheTextChangesNothing",
+                        [](calllog::HistoryWriter& w) {
+                          w.Submit("call");
+                          w.Unexpect();
+                        },
+                        false, {"ready", "write call"}},
+        ExpectationCase{"NoTextFollows", [](calllog::HistoryWriter& w) { w.Unexpect(); }, true,
+                        {"ready", "dropped"}},
+        ExpectationCase{"TheWriterEndsBeforeAText", [](calllog::HistoryWriter&) {}, true, {"ready", "dropped"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scope of a handler: a text announced and never handed over (the
+// datagram held no call after all, or the handler failed) is dropped when
+// the scope ends.
+TEST(HistoryWriter, DropsWhatWasMadeReadyWhenTheScopeEndsWithoutAText) {
+  std::mutex mutex;
+  std::vector<std::string> steps;
+  testing_support::Latch ready(1);
+  testing_support::Latch dropped(1);
+  calllog::HistoryWriter writer([](const std::string&) {}, calllog::HistoryWriter::Outcome(), [&](bool made_ready) {
+    {
+      const std::lock_guard lock(mutex);
+      steps.push_back(made_ready ? "ready" : "dropped");
+    }
+    (made_ready ? ready : dropped).count_down();
+  });
+  {
+    const calllog::HistoryWriter::TextToFollow text_to_follow(writer);
+    ready.wait();
+  }
+  dropped.wait();
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(steps, (std::vector<std::string>{"ready", "dropped"}));
+}
+
+// The history file's own write made ready: a temporary file waits beside
+// the file until the text comes, and nothing is left whatever follows.
+struct PreparedWriteCase {
+  const char* name;
+  std::function<bool(calllog::HistoryFile&)> then;  // gives whether a text was written
+  std::string file_after;
+};
+
+void PrintTo(const PreparedWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class PreparedHistoryWrite : public HistoryWriterTest, public ::testing::WithParamInterface<PreparedWriteCase> {};
+
+TEST_P(PreparedHistoryWrite, LeavesOnlyTheHistoryFile) {
+  const PreparedWriteCase& c = GetParam();
+  testing_support::WriteBytes(path_, "older\r\n");
+  file_.Prepare();
+  EXPECT_EQ(FolderEntries(dir_.path()).size(), 2u) << "no temporary file was made ready";
+
+  EXPECT_TRUE(c.then(file_));
+
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  EXPECT_EQ(ReadBytes(path_), c.file_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Then, PreparedHistoryWrite,
+    ::testing::Values(
+        PreparedWriteCase{"TheTextComes",
+                          [](calllog::HistoryFile& f) { return f.SaveQuietly(std::string_view("call\r\nolder\r\n")); },
+                          "call\r\nolder\r\n"},
+        PreparedWriteCase{"NoTextComes",
+                          [](calllog::HistoryFile& f) {
+                            f.DropPrepared();
+                            return true;
+                          },
+                          "older\r\n"},
+        PreparedWriteCase{"TheOrderlyEndWritesTheLines",
+                          [](calllog::HistoryFile& f) {
+                            LineList lines;
+                            lines.Insert(0, "older");
+                            lines.Insert(0, "stop");
+                            f.Save(lines);
+                            return true;
+                          },
+                          "stop\r\nolder\r\n"},
+        PreparedWriteCase{"MadeReadyTwice",
+                          [](calllog::HistoryFile& f) {
+                            f.Prepare();
+                            return f.SaveQuietly(std::string_view("call\r\n"));
+                          },
+                          "call\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that could not be loaded goes aside before the write is made
+// ready, as before any write: the text becomes a new history beside it.
+TEST_F(HistoryWriterTest, PreparedWriteSetsTheUnloadableFileAsideFirst) {
+  fs::create_directory(path_);
+  testing_support::WriteBytes(path_ / "inside.txt", "inside");
+  LineList lines;
+  file_.Load(lines);
+  file_.Prepare();
+  ASSERT_TRUE(file_.SaveQuietly(std::string_view("call\r\n")));
+
+  const std::vector<std::string> entries = FolderEntries(dir_.path());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], "history.txt");
+  EXPECT_EQ(ReadBytes(dir_ / entries[1] / "inside.txt"), "inside");
+  EXPECT_EQ(ReadBytes(path_), "call\r\n");
 }
 
 }  // namespace

@@ -216,9 +216,11 @@ struct PrefixRule {
   std::size_t second_hyphen;
 };
 
-// Mobile, IP-phone and free-dial numbers have fixed groupings.
+// Mobile, IP-phone and free-dial numbers have fixed groupings. 0800 is free
+// dial, written 0800-123-4567: it comes before the mobile 080, which would
+// make it 080-0123-4567.
 constexpr PrefixRule kPrefixRules[] = {
-    {"090", 4, 9}, {"080", 4, 9}, {"070", 4, 9}, {"060", 4, 9},
+    {"090", 4, 9}, {"0800", 5, 9}, {"080", 4, 9}, {"070", 4, 9}, {"060", 4, 9},
     {"050", 4, 9}, {"040", 4, 9}, {"0120", 5, 9},
 };
 

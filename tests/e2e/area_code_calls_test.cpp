@@ -48,6 +48,7 @@ const std::vector<AreaCall> kAreaCalls = {
     {"PagerNumber", "02012345678", "020-1234-5678 >全国 無線呼出し局"},
     {"MobileNumberWithTheRoutersSuffix", "09012345678/1", "090-1234-5678"},
     {"FreeDialNumber", "0120123456", "0120-123-456"},
+    {"FreeDialNumberOn0800", "08001234567", "0800-123-4567"},
     // Grouped by the logger's own rule; its own record keeps Osaka's note (06) off.
     {"NumberOf060NamesItsKindAndNotOsaka", "06012345678", "060-1234-5678 >全国 FMC局"},
     {"CallerInThePhoneBookGetsANameAndNoNote", "0662345678", "山田商店 06-6234-5678"},

@@ -82,7 +82,11 @@ int main(int argc, char** argv) {
            window.windowHandle()->isExposed() && window.frameGeometry() == outer;
   });
   if (!ready) {
-    std::cerr << "the window did not show the calls\n";
+    const QRect frame = window.frameGeometry();
+    std::cerr << "the window did not show the calls: " << form.Memo1->Lines().Count() << " lines of 5, "
+              << (window.windowHandle() && window.windowHandle()->isExposed() ? "exposed" : "not exposed")
+              << ", frame " << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height()
+              << " where 0,0 560x220 was asked\n";
     return 1;
   }
   window.repaint();

@@ -61,7 +61,9 @@ TEST_P(CloseRequest, BecomesWhatOnCloseMakesOfIt) {
   EXPECT_EQ(form.Visible(), c.visible_after);
   EXPECT_EQ(form.IsMinimized(), c.minimized_after);
   EXPECT_EQ(end_requests_, c.end_requests);
-  if (c.end_requests > 0) EXPECT_EQ(last_exit_code_, 0);
+  if (c.end_requests > 0) {
+    EXPECT_EQ(last_exit_code_, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -77,7 +77,7 @@ std::string PlainFormatNumber(std::string_view number, std::string& note, const 
     std::string_view prefix;
     std::size_t first, second;
   };
-  for (const Rule& rule : {Rule{"090", 4, 9}, Rule{"080", 4, 9}, Rule{"070", 4, 9}, Rule{"060", 4, 9},
+  for (const Rule& rule : {Rule{"090", 4, 9}, Rule{"0800", 5, 9}, Rule{"080", 4, 9}, Rule{"070", 4, 9}, Rule{"060", 4, 9},
                            Rule{"050", 4, 9}, Rule{"040", 4, 9}, Rule{"0120", 5, 9}}) {
     if (!number.starts_with(rule.prefix)) continue;
     PlainByAreaCode(number, note, words);

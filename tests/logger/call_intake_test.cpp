@@ -283,7 +283,9 @@ TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheT
   EXPECT_NE(reported.find("Datagrams dropped: 1234 "), std::string::npos) << reported;
   const std::string sign = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
   EXPECT_EQ(form.Caption(), sign);
-  if (TTrayIcon::Available()) EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+  if (TTrayIcon::Available()) {
+    EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+  }
   ReceiveCall("0300000001");
   EXPECT_EQ(form.Caption(), sign);
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));

@@ -182,7 +182,9 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   // In a box too where someone can close it; without a display standard
   // error alone.
   ASSERT_EQ(boxes_.size(), application::HasDisplay() ? 1u : 0u);
-  if (!boxes_.empty()) EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
+  if (!boxes_.empty()) {
+    EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
+  }
 }
 
 TEST_F(OrderlyEnd, CloseRequestPutsTheListAwayLikeTheHideItemAndEndsNothing) {

@@ -29,7 +29,9 @@ TEST_P(DataFileRead, GivesTheBytesUpToTheCapAndTellsWhyNot) {
   testing_support::WriteBytes(dir / "f", "abc");
   const data_file::Contents read = data_file::Read(dir / GetParam().file, GetParam().cap);
   EXPECT_EQ(read.status, GetParam().status);
-  if (read.Read()) EXPECT_EQ(read.View(), GetParam().bytes);
+  if (read.Read()) {
+    EXPECT_EQ(read.View(), GetParam().bytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -367,8 +367,9 @@ TEST(HistoryWriter, DropsWhatWasMadeReadyWhenTheScopeEndsWithoutAText) {
   EXPECT_EQ(steps, (std::vector<std::string>{"ready", "dropped"}));
 }
 
-// The history file's own write made ready: a temporary file waits beside
-// the file until the text comes, and nothing is left whatever follows.
+// The history file's own write made ready: where the system makes one, a
+// temporary file waits beside the file until the text comes; nothing is left
+// whatever follows.
 struct PreparedWriteCase {
   const char* name;
   std::function<bool(calllog::HistoryFile&)> then;  // gives whether a text was written
@@ -382,8 +383,7 @@ class PreparedHistoryWrite : public HistoryWriterTest, public ::testing::WithPar
 TEST_P(PreparedHistoryWrite, LeavesOnlyTheHistoryFile) {
   const PreparedWriteCase& c = GetParam();
   testing_support::WriteBytes(path_, "older\r\n");
-  file_.Prepare();
-  EXPECT_EQ(FolderEntries(dir_.path()).size(), 2u) << "no temporary file was made ready";
+  file_.Prepare();  // a temporary file on Linux (see replace_mode_posix_test), nothing on Windows
 
   EXPECT_TRUE(c.then(file_));
 

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -41,32 +40,6 @@ using ChunkSource = std::function<void(std::string& chunk)>;
 // from `next_chunk` passes through. Either way no temporary file is left and
 // the target is unchanged (but see the in-place rewrite above).
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk);
-
-// A replace made ready before its bytes are known: its temporary file is
-// made (with the mode the file will keep), so that the bytes, once known,
-// need only writing, flushing and the rename. Where a system's replace has
-// nothing to make ready, it holds nothing and the replace is the usual one.
-// Unused, it removes its temporary file when it goes.
-class Prepared {
- public:
-  Prepared();
-  ~Prepared();
-  Prepared(Prepared&& other) noexcept;
-  Prepared& operator=(Prepared&& other) noexcept;
-
-  struct Impl;
-
- private:
-  friend Prepared Prepare(const std::filesystem::path& target);
-  friend std::error_code Replace(const std::filesystem::path& target, std::string_view bytes, Prepared prepared);
-  std::unique_ptr<Impl> impl_;
-};
-
-Prepared Prepare(const std::filesystem::path& target);
-
-// Replace(target, bytes) through what `prepared` made ready for the same
-// target; the usual replace when it holds nothing or was made for another.
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes, Prepared prepared);
 
 // The file a replace of `path` writes: the file a symbolic link names, or
 // `path` itself.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -192,17 +191,6 @@ bool IsTempTail(std::string_view tail) {
          });
 }
 
-// What follows the temporary file's creation: `fill` writes it, then the
-// mode, the flush, the rename and the folder's flush.
-std::error_code Complete(const Target& target, TempFile& temp, const platform::Fill& fill) {
-  if (std::error_code ec = fill(WriterTo(temp.Fd()))) return ec;
-  temp.TakeMode(target);
-  if (std::error_code ec = temp.FlushAndClose()) return ec;
-  if (std::error_code ec = temp.RenameOver(target.file)) return ec;
-  SyncFolder(target.file.parent_path());
-  return {};
-}
-
 }  // namespace
 
 // The steps common to both forms: `fill` writes the temporary file (or the
@@ -211,40 +199,12 @@ std::error_code platform::ReplaceWith(const std::filesystem::path& requested, co
   const Target target = Inspect(requested);
   TempFile temp(target);
   if (!temp.Created()) return RewriteInPlace(target.file, fill, LastError());
-  return Complete(target, temp, fill);
-}
-
-// The name asked for, what it was found to be, and the temporary file made
-// for it; a folder that took no new file leaves the replace to be done whole.
-struct Prepared::Impl {
-  explicit Impl(const std::filesystem::path& target) : requested(target), target(Inspect(target)), temp(this->target) {}
-  std::filesystem::path requested;
-  Target target;
-  TempFile temp;
-};
-
-Prepared::Prepared() = default;
-Prepared::~Prepared() = default;
-Prepared::Prepared(Prepared&&) noexcept = default;
-Prepared& Prepared::operator=(Prepared&&) noexcept = default;
-
-Prepared Prepare(const std::filesystem::path& target) {
-  Prepared prepared;
-  try {
-    prepared.impl_ = std::make_unique<Prepared::Impl>(target);
-  } catch (const std::bad_alloc&) {
-    // Nothing made ready: the replace is done whole.
-  }
-  return prepared;
-}
-
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes, Prepared prepared) {
-  if (!prepared.impl_ || !prepared.impl_->temp.Created() || prepared.impl_->requested != target) {
-    prepared = Prepared();  // its temporary file goes first
-    return Replace(target, bytes);
-  }
-  return Complete(prepared.impl_->target, prepared.impl_->temp,
-                  [bytes](const platform::Write& write) { return write(bytes); });
+  if (std::error_code ec = fill(WriterTo(temp.Fd()))) return ec;
+  temp.TakeMode(target);
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  if (std::error_code ec = temp.RenameOver(target.file)) return ec;
+  SyncFolder(target.file.parent_path());
+  return {};
 }
 
 int RemoveLeftovers(const std::filesystem::path& target) {

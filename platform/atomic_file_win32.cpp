@@ -185,21 +185,6 @@ std::error_code platform::ReplaceWith(const std::filesystem::path& requested, co
   return temp.MoveOver(target);
 }
 
-// Nothing is made ready here: the temporary file's attributes are taken
-// after it is written, so a prepared replace is the usual one.
-struct Prepared::Impl {};
-
-Prepared::Prepared() = default;
-Prepared::~Prepared() = default;
-Prepared::Prepared(Prepared&&) noexcept = default;
-Prepared& Prepared::operator=(Prepared&&) noexcept = default;
-
-Prepared Prepare(const std::filesystem::path&) { return Prepared(); }
-
-std::error_code Replace(const std::filesystem::path& target, std::string_view bytes, Prepared) {
-  return Replace(target, bytes);
-}
-
 int RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path file = WriteTarget(target);
   const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();

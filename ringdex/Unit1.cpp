@@ -26,7 +26,6 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -357,12 +356,6 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
     return;
   }
 
-  const std::string text = ReceivedText(NumberBytes);
-  // A call: the history writer makes its write ready while the caller is
-  // identified, on the other processor.
-  std::optional<calllog::HistoryWriter::TextToFollow> text_to_follow;
-  if (calllog::HoldsCall(text, FDetectText)) text_to_follow.emplace(history_writer_);
-
   LineList& lines = Memo1->Lines();
   // The list's control catches up with the trim and the new line once the
   // call is on disk (HoldListUntilWritten), or when the handler is done with a
@@ -373,6 +366,8 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
     lines.Delete(calllog::kListTrimIndex);
     Memo1->ScrollToTop();
   }
+
+  const std::string text = ReceivedText(NumberBytes);
 
   const std::tm now = local_time::Now();
 

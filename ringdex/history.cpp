@@ -89,6 +89,10 @@ WriteBytes LinesWriter(const LineList& lines) {
   return [&lines](const std::filesystem::path& target) { return ReplaceWithLines(target, lines); };
 }
 
+WriteBytes TextWriter(std::string_view text) {
+  return [text](const std::filesystem::path& target) { return atomic_file::Replace(target, text); };
+}
+
 bool WriteQuietly(const std::filesystem::path& path, bool& set_aside_pending,
                   const WriteBytes& write_bytes) noexcept {
   try {
@@ -131,39 +135,17 @@ void HistoryFile::Load(LineList& lines) {
 
 void HistoryFile::Save(const LineList& lines) {
   const std::lock_guard lock(mutex_);
-  prepared_ = atomic_file::Prepared();  // written in pieces, the usual way
   if (!Write(path_, set_aside_pending_, LinesWriter(lines)).empty()) throw HistoryWriteError();
 }
 
 bool HistoryFile::SaveQuietly(const LineList& lines) noexcept {
   const std::lock_guard lock(mutex_);
-  prepared_ = atomic_file::Prepared();
   return WriteQuietly(path_, set_aside_pending_, LinesWriter(lines));
 }
 
 bool HistoryFile::SaveQuietly(std::string_view text) noexcept {
   const std::lock_guard lock(mutex_);
-  return WriteQuietly(path_, set_aside_pending_, [this, text](const std::filesystem::path& target) {
-    return atomic_file::Replace(target, text, std::exchange(prepared_, atomic_file::Prepared()));
-  });
-}
-
-void HistoryFile::Prepare() noexcept {
-  const std::lock_guard lock(mutex_);
-  try {
-    // As a write would: a file that could not be loaded goes aside first,
-    // so that what is made ready is a new file's. A failure is left to the
-    // write, which reports it.
-    if (set_aside_pending_ && !SetAside(path_)) set_aside_pending_ = false;
-    if (!set_aside_pending_) prepared_ = atomic_file::Prepare(path_);
-  } catch (const std::exception&) {
-    // Nothing made ready: the write does it all.
-  }
-}
-
-void HistoryFile::DropPrepared() noexcept {
-  const std::lock_guard lock(mutex_);
-  prepared_ = atomic_file::Prepared();
+  return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
 }
 
 void LoadHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now) {

@@ -3,7 +3,6 @@
 // The history file: the call list's text, newest line first, loaded at start
 // with a start marker and written at the orderly end with a stop marker.
 
-#include "platform/atomic_file.h"
 #include "platform/data_file.h"
 #include "platform/line_list.h"
 
@@ -55,24 +54,15 @@ class HistoryFile {
 
   // The in-between write after a call: reports a failure on standard error only.
   bool SaveQuietly(const LineList& lines) noexcept;
-  // The same for the list's text already built (the history writer's form),
-  // through the write made ready by Prepare, if one waits.
+  // The same for the list's text already built (the history writer's form).
   bool SaveQuietly(std::string_view text) noexcept;
-
-  // A call's text is on its way: the write is made ready meanwhile (an
-  // unloadable file set aside, the temporary file made), so that the text,
-  // once built, goes straight to disk. The next save takes it; DropPrepared
-  // removes its temporary file when no text follows.
-  void Prepare() noexcept;
-  void DropPrepared() noexcept;
 
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
-  std::mutex mutex_;  // guards set_aside_pending_ and prepared_, and keeps writes apart
+  std::mutex mutex_;  // guards set_aside_pending_ and keeps writes apart
   bool set_aside_pending_ = false;
-  atomic_file::Prepared prepared_;
 };
 
 // Load, then the start marker on top unless debug_flag is nonzero.

@@ -8,17 +8,9 @@
 // One worker thread writes the newest text it was given. A text that comes
 // while another still waits replaces it: only the latest state of the list
 // matters, since each text holds every line of the ones before.
-//
-// A handler that knows a text will follow (a call is being identified) says
-// so first: the worker then makes the write ready meanwhile, on the other
-// processor, and watches for the text for a moment (yielding to whatever
-// waits for its processor) instead of going to sleep, so that the text goes
-// to disk the moment it is handed over.
 
 #include "ringdex/history.h"
 
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <functional>
@@ -38,38 +30,13 @@ class HistoryWriter {
   // interface posts it to its own thread).
   using Outcome = std::function<void(bool written)>;
 
-  // Makes a write ready before its text is known, or drops what was made ready.
-  using Prepare = std::function<void(bool ready)>;
-
-  // Writes each text with file.SaveQuietly, made ready by file.Prepare:
-  // failures go to standard error.
+  // Writes each text with file.SaveQuietly: failures go to standard error.
   explicit HistoryWriter(HistoryFile& file, Outcome outcome = {});
-  explicit HistoryWriter(WriteText write, Outcome outcome = {}, Prepare prepare = {});
+  explicit HistoryWriter(WriteText write, Outcome outcome = {});
   // Finishes the write under way and the one waiting, then ends the thread.
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;
   HistoryWriter& operator=(const HistoryWriter&) = delete;
-
-  // A text will follow soon: the writer makes the write ready meanwhile.
-  // Each Expect is answered by a Submit, or by Unexpect when no text
-  // follows after all (what was made ready is then dropped).
-  void Expect();
-  void Unexpect();
-  // How long the writer, once ready, watches for the text before it sleeps.
-  static constexpr std::chrono::microseconds kWatchForText{1000};
-
-  // Expect for the length of a scope, and Unexpect at its end (nothing
-  // when the text was handed over).
-  class TextToFollow {
-   public:
-    explicit TextToFollow(HistoryWriter& writer) : writer_(writer) { writer_.Expect(); }
-    ~TextToFollow() { writer_.Unexpect(); }
-    TextToFollow(const TextToFollow&) = delete;
-    TextToFollow& operator=(const TextToFollow&) = delete;
-
-   private:
-    HistoryWriter& writer_;
-  };
 
   // Hands over the list's newest text and returns at once.
   void Submit(std::string text);
@@ -83,15 +50,11 @@ class HistoryWriter {
 
  private:
   using WriteAndTell = std::function<bool(const std::string& text)>;
-  HistoryWriter(WriteAndTell write, Outcome outcome, Prepare prepare);
+  HistoryWriter(WriteAndTell write, Outcome outcome);
   void Run();
-  // With the lock held: makes ready or drops as expected_ now says, and
-  // once ready watches a moment for the text (the lock let go meanwhile).
-  void FollowExpectation(std::unique_lock<std::mutex>& lock);
 
   WriteAndTell write_;
   Outcome outcome_;
-  Prepare prepare_;
   std::function<void()> idle_notice_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;
@@ -99,9 +62,6 @@ class HistoryWriter {
   std::optional<std::string> waiting_;
   bool writing_ = false;
   bool stopping_ = false;
-  bool expected_ = false;  // a text will follow
-  bool ready_ = false;     // the write is made ready
-  std::atomic<bool> handed_over_{false};  // what the writer watches for once ready
   std::thread worker_;  // last: starts once everything above is ready
 };
 

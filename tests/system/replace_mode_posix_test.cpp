@@ -13,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -56,17 +55,8 @@ std::string Read(const fs::path& file) {
   return text.str();
 }
 
-int EntriesIn(const fs::path& folder) {
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
-  return entries;
-}
-
-// The usual replace, or one made ready before its bytes are known (the
-// history writer's, while the caller is identified): the same file results.
-enum class Way { Usual, MadeReady };
-
-void ReplaceAndCheck(const ModeCase& c, Way way) {
+TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
+  const ModeCase& c = GetParam();
   const testing_support::TempDir dir;
   const fs::path name = dir / "history.txt";
   const fs::path file = c.through_a_link ? dir / "calls.txt" : name;
@@ -76,45 +66,20 @@ void ReplaceAndCheck(const ModeCase& c, Way way) {
     ASSERT_EQ(ModeOf(file), *c.before) << "the system refused the mode to start from";
   }
   if (c.through_a_link) fs::create_symlink("calls.txt", name);
-  const int entries_before = EntriesIn(dir.path());
 
   std::error_code ec;
   {
     const MaskGuard mask(c.mask);
-    if (way == Way::Usual) {
-      ec = atomic_file::Replace(name, "new line\r\n");
-    } else {
-      atomic_file::Prepared prepared = atomic_file::Prepare(name);
-      EXPECT_EQ(EntriesIn(dir.path()), entries_before + 1) << "no temporary file was made ready";
-      ec = atomic_file::Replace(name, "new line\r\n", std::move(prepared));
-    }
+    ec = atomic_file::Replace(name, "new line\r\n");
   }
 
   ASSERT_FALSE(ec) << ec.message();
   EXPECT_EQ(Read(file), "new line\r\n");
   EXPECT_EQ(fs::is_symlink(name), c.through_a_link);
   EXPECT_EQ(ModeOf(file), c.after) << std::oct << "0" << ModeOf(file) << " for 0" << c.after;
-  EXPECT_EQ(EntriesIn(dir.path()), c.through_a_link ? 2 : 1) << "a temporary file was left";
-}
-
-TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
-  ReplaceAndCheck(GetParam(), Way::Usual);
-}
-
-TEST_P(ReplaceMode, MadeReadyBeforeTheBytesKeepsTheModeTheSameWay) { ReplaceAndCheck(GetParam(), Way::MadeReady); }
-
-// Made ready and never used (the datagram held no call after all): its
-// temporary file goes with it, and the file stays as it was.
-TEST(ReplaceMadeReady, UnusedLeavesNothingBehind) {
-  const testing_support::TempDir dir;
-  const fs::path name = dir / "history.txt";
-  std::ofstream(name, std::ios::binary) << "old\r\n";
-  {
-    const atomic_file::Prepared prepared = atomic_file::Prepare(name);
-    EXPECT_EQ(EntriesIn(dir.path()), 2) << "no temporary file was made ready";
-  }
-  EXPECT_EQ(EntriesIn(dir.path()), 1) << "the unused temporary file was left";
-  EXPECT_EQ(Read(name), "old\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, c.through_a_link ? 2 : 1) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

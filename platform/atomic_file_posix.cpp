@@ -71,7 +71,12 @@ Target Inspect(const std::filesystem::path& requested) {
 constexpr std::string_view kTempTail = "XXXXXX";
 
 std::string TempPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".";
+  // Built piece by piece: g++ 12 warns falsely of overlapping copies in
+  // "." + name + "." once the optimiser inlines it.
+  std::string prefix(1, '.');
+  prefix += target.filename().string();
+  prefix += '.';
+  return prefix;
 }
 
 // Creates `name` (its tail of X's replaced by letters and digits until the

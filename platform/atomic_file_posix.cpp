@@ -1,7 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
 
-// The replace on POSIX systems: mkostemp, fsync, rename, and the folder synced.
+// The replace on POSIX systems: a new temporary file, fsync, rename, and the folder synced.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -44,34 +46,73 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-// A new file gets the usual permissions; a replaced one keeps its own.
-void TakeTargetMode(int fd, const std::filesystem::path& target) {
+// What the replace needs of the name it replaces, from one status read of
+// it: the file to write (where a symbolic link leads) and that file's mode.
+struct Target {
+  std::filesystem::path file;
+  bool exists = false;
+  mode_t mode = 0;  // permission and set-id bits, when it exists
+};
+
+Target Inspect(const std::filesystem::path& requested) {
+  Target target{requested};
   struct stat st {};
-  mode_t mode = 0666;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
+  if (::lstat(requested.c_str(), &st) != 0) return target;
+  if (S_ISLNK(st.st_mode)) {
+    target.file = WriteTarget(requested);
+    if (::stat(target.file.c_str(), &st) != 0) return target;
   }
-  ::fchmod(fd, mode);
+  target.exists = true;
+  target.mode = st.st_mode & 07777;
+  return target;
 }
 
-// ".<name>.XXXXXX", the X made unique by mkostemp.
+// ".<name>.XXXXXX", the X made unique at creation.
 constexpr std::string_view kTempTail = "XXXXXX";
 
 std::string TempPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".";
+  // Built piece by piece: g++ 12 warns falsely of overlapping copies in
+  // "." + name + "." once the optimiser inlines it.
+  std::string prefix(1, '.');
+  prefix += target.filename().string();
+  prefix += '.';
+  return prefix;
+}
+
+// Creates `name` (its tail of X's replaced by letters and digits until the
+// name is new) with `mode`, as mkostemp does with 0600: a replaced file's
+// mode is then the new file's from its creation, without a change of mode
+// afterwards where the process's file mode mask lets it through whole.
+int CreateUnique(std::string& name, mode_t mode) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::uint64_t state =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ reinterpret_cast<std::uintptr_t>(&state) ^ 1;
+  const std::size_t tail = name.size() - kTempTail.size();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (std::size_t i = tail; i < name.size(); ++i) {
+      state ^= state << 13;  // xorshift: unpredictable enough for a name, free of system calls
+      state ^= state >> 7;
+      state ^= state << 17;
+      name[i] = kLetters[state % (sizeof kLetters - 1)];
+    }
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // The temporary file until it has been renamed over the target: removed if
-// anything, an exception included, stops the replace before that.
+// anything, an exception included, stops the replace before that. It is
+// created with the replaced file's mode, and a new file's as the system
+// gives it to any new file (0666 less the file mode mask, or what the
+// folder's default access list says).
 class TempFile {
  public:
-  explicit TempFile(const std::filesystem::path& target)
-      : name_((target.parent_path() / (TempPrefix(target) + std::string(kTempTail))).string()),
-        fd_(::mkostemp(name_.data(), O_CLOEXEC)) {}
+  explicit TempFile(const Target& target)
+      : name_((target.file.parent_path() / (TempPrefix(target.file) + std::string(kTempTail))).string()),
+        fd_(CreateUnique(name_, target.exists ? (target.mode & 0777) : 0666)) {}
   ~TempFile() {
     if (fd_ < 0) return;  // never created
     if (open_) ::close(fd_);
@@ -82,6 +123,16 @@ class TempFile {
 
   bool Created() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
+
+  // The replaced file's mode exactly: the mask may have taken bits, and the
+  // set-id and sticky bits are not given at creation. (As ever, a mode the
+  // system refuses leaves the new file's.)
+  void TakeMode(const Target& target) {
+    if (!target.exists) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == target.mode) return;
+    ::fchmod(fd_, target.mode);
+  }
 
   std::error_code FlushAndClose() {
     std::error_code ec;
@@ -150,14 +201,14 @@ bool IsTempTail(std::string_view tail) {
 // The steps common to both forms: `fill` writes the temporary file (or the
 // file itself, written in place).
 std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
-  const std::filesystem::path target = WriteTarget(requested);
+  const Target target = Inspect(requested);
   TempFile temp(target);
-  if (!temp.Created()) return RewriteInPlace(target, fill, LastError());
+  if (!temp.Created()) return RewriteInPlace(target.file, fill, LastError());
   if (std::error_code ec = fill(WriterTo(temp.Fd()))) return ec;
-  TakeTargetMode(temp.Fd(), target);
+  temp.TakeMode(target);
   if (std::error_code ec = temp.FlushAndClose()) return ec;
-  if (std::error_code ec = temp.RenameOver(target)) return ec;
-  SyncFolder(target.parent_path());
+  if (std::error_code ec = temp.RenameOver(target.file)) return ec;
+  SyncFolder(target.file.parent_path());
   return {};
 }
 
@@ -170,7 +221,7 @@ int RemoveLeftovers(const std::filesystem::path& target) {
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(prefix) || !IsTempTail(std::string_view(name).substr(prefix.size()))) continue;
-    // Only plain files, as mkostemp makes them; never through a link.
+    // Only plain files, as the replace makes them; never through a link.
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;

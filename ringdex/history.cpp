@@ -37,7 +37,10 @@ std::error_code SetAside(const std::filesystem::path& path) {
   const std::filesystem::path base = SetAsideName(path);
   for (int n = 1; n <= 1000; ++n) {
     std::filesystem::path candidate = base;
-    if (n > 1) candidate += "-" + std::to_string(n);
+    if (n > 1) {
+      candidate += '-';  // in two steps: g++ 12 warns falsely of "-" + text
+      candidate += std::to_string(n);
+    }
     const std::error_code ec = file_entry::RenameNoReplace(path, candidate);
     if (!ec) return {};
     if (ec == std::errc::file_exists) continue;

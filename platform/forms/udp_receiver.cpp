@@ -52,7 +52,19 @@ void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   }
   pending_bytes_ += bytes.size();
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
-  if (!delivery_posted_) PostDelivery();
+}
+
+void TNMUDP::DeliverQueued() {
+  if (delivery_posted_) return;  // older datagrams wait for it: theirs is the next turn
+  // Read by a nested loop inside a handler (a modal box): the datagrams get
+  // a posted turn of that loop, so that the toolkit's readiness is never
+  // entered again from within itself.
+  if (handlers_running_ > 0) {
+    if (!pending_.empty()) PostDelivery();
+    return;
+  }
+  // What is left after a turn waits for the loop's other events.
+  if (DeliverPending()) PostDelivery();
 }
 
 void TNMUDP::PostDelivery() {
@@ -91,9 +103,11 @@ bool TNMUDP::DeliverPending() {
     // its own back when the nested one is done.
     std::string outer = std::exchange(current_, std::move(datagram.bytes));
     if (OnDataReceived) {
+      ++handlers_running_;
       error_report::Guard([&] {
         OnDataReceived(static_cast<int>(current_.size()), datagram.from_ip, datagram.from_port);
       });
+      --handlers_running_;
     }
     current_ = std::move(outer);
   }

@@ -14,6 +14,11 @@
 // came. ReadBuffer always gives the datagram of the event being handled, also
 // after a nested event has run.
 //
+// A datagram that finds nothing waiting and no handler running is handled in
+// the same turn of the message loop that read it: a call then reaches its
+// handler without a second turn. Otherwise its event follows from the message
+// loop (application::Post), after what is being handled now.
+//
 // Errors that escape the handler are shown by the standard error report; the
 // component keeps receiving.
 //
@@ -91,11 +96,17 @@ class TNMUDP : public TComponent {
   struct Impl;
 
  protected:
-  // What the toolkit hands over, datagram by datagram; the delivery follows
-  // from the message loop (application::Post). A datagram that finds the
-  // queue full is dropped and counted. Open to derived classes so that a
+  // What the toolkit hands over, datagram by datagram; a datagram that finds
+  // the queue full is dropped and counted. Open to derived classes so that a
   // test can fill the queue exactly, without the timing of a real flood.
   void Queue(std::string bytes, std::string from_ip, int from_port);
+  // What the toolkit calls once it has queued every datagram waiting on the
+  // socket, from the turn of the message loop that told the socket was
+  // readable: handles them now when that keeps their order and no handler
+  // is running (a nested loop's datagrams wait for a turn of their own),
+  // else posts their delivery. The toolkit's readiness must be told again in
+  // a nested message loop that a handler runs.
+  void DeliverQueued();
   // Hands queued datagrams to OnDataReceived for one turn of the message
   // loop; true when some are left for the next turn. Under a flood the
   // queue never empties, and the loop must see to its other events too (an
@@ -130,6 +141,7 @@ class TNMUDP : public TComponent {
   std::uint64_t dropped_told_ = 0;
   std::chrono::steady_clock::time_point drops_told_at_;
   bool delivery_posted_ = false;
+  int handlers_running_ = 0;  // more than one in nested message loops
   // A posted delivery finds the component through this, and nothing once
   // the component is gone.
   std::shared_ptr<TNMUDP*> self_ = std::make_shared<TNMUDP*>(this);

@@ -18,7 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QUdpSocket>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <memory>
@@ -74,9 +74,10 @@ struct TTrayIcon::Impl {
 
 struct TNMUDP::Impl {
   TNMUDP* udp = nullptr;
-  std::unique_ptr<QUdpSocket> socket;
-  QObject context;  // receives the socket's signals
+  int socket = -1;
+  std::unique_ptr<QSocketNotifier> readable;  // the message loop's readiness of `socket`
   void ReadPending();
+  void Close();
 };
 
 namespace qt_forms {

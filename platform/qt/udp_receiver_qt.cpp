@@ -1,16 +1,25 @@
-// The UDP component on Qt: a QUdpSocket whose readiness signal reads every
-// datagram waiting into the component's queue.
+// The UDP component on Qt: a socket of the system's whose readiness, told by
+// a QSocketNotifier, reads every datagram waiting into the component's queue
+// and hands them on in the same turn of the message loop.
+//
+// Not a QUdpSocket: it does not raise readyRead again while a readyRead
+// handler runs, so a handler run from there that opens a modal box would
+// hear of no later datagram until the box closed. A socket notifier is told
+// again inside the nested loop.
 
 #include "platform/forms/udp_receiver.h"
 
 #include "platform/cp932.h"
 #include "platform/qt/qt_impl.h"
 
-#include <QHostAddress>
-#include <QUdpSocket>
-#include <QVariant>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -23,56 +32,73 @@ namespace {
 // here, 208 KiB on a stock Debian) and doubles it for its bookkeeping.
 constexpr int kReceiveBufferBytes = 4 << 20;
 
-std::string DottedIPv4(const QHostAddress& address) {
-  bool is_ipv4 = false;
-  const quint32 ipv4 = address.toIPv4Address(&is_ipv4);  // also unwraps ::ffff:a.b.c.d
-  if (!is_ipv4) return address.toString().toStdString();
+std::string DottedIPv4(const sockaddr_in& address) {
+  const std::uint32_t ipv4 = ntohl(address.sin_addr.s_addr);
   char text[16];
   std::snprintf(text, sizeof text, "%u.%u.%u.%u", ipv4 >> 24, (ipv4 >> 16) & 0xFF, (ipv4 >> 8) & 0xFF, ipv4 & 0xFF);
   return text;
 }
 
+std::string SystemText(int error) { return cp932::FromUtf8Lossy(std::generic_category().message(error)); }
+
 }  // namespace
 
 void TNMUDP::Impl::ReadPending() {
-  while (socket && socket->hasPendingDatagrams()) {
+  while (socket >= 0) {
     // Straight into the bytes the handler gets: a call is on the way to the
     // disk, and every copy and allocation here stands in front of it.
     std::string bytes(kBufferSize, '\0');
-    QHostAddress sender;
-    quint16 sender_port = 0;
-    const qint64 read = socket->readDatagram(bytes.data(), kBufferSize, &sender, &sender_port);
-    if (read < 0) break;
-    bytes.resize(static_cast<std::size_t>(read));
-    udp->Queue(std::move(bytes), DottedIPv4(sender), sender_port);
+    sockaddr_in from{};
+    socklen_t from_size = sizeof from;
+    const ssize_t read = ::recvfrom(socket, bytes.data(), kBufferSize, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      break;  // EAGAIN: nothing more waits
+    }
+    bytes.resize(static_cast<std::size_t>(read));  // a longer datagram was cut to kBufferSize
+    udp->Queue(std::move(bytes), DottedIPv4(from), ntohs(from.sin_port));
   }
+  udp->DeliverQueued();
+}
+
+void TNMUDP::Impl::Close() {
+  // Before the descriptor it watches goes. A handler may close the socket
+  // while the notifier is telling its readiness: it goes once that is done.
+  if (readable) {
+    readable->setEnabled(false);
+    readable.release()->deleteLater();
+  }
+  if (socket >= 0) ::close(socket);
+  socket = -1;
 }
 
 TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) { impl_->udp = this; }
 
-TNMUDP::~TNMUDP() = default;
+TNMUDP::~TNMUDP() { impl_->Close(); }
 
-void TNMUDP::Close() { impl_->socket.reset(); }
+void TNMUDP::Close() { impl_->Close(); }
 
 void TNMUDP::Open(int port) {
-  auto socket = std::make_unique<QUdpSocket>();
-  // Without address sharing, so that a syslog daemon already on the port is
+  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) throw PortError(port, PortProblem::Other, SystemText(errno));
+  // Without SO_REUSEADDR, so that a syslog daemon already on the port is
   // reported instead of silently sharing it (and taking the datagrams).
-  if (!socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(port), QAbstractSocket::DontShareAddress)) {
-    switch (socket->error()) {
-      case QAbstractSocket::AddressInUseError:
-        throw PortError(port, PortProblem::InUse);
-      case QAbstractSocket::SocketAccessError:
-        throw PortError(port, PortProblem::NoPermission);
-      default:
-        throw PortError(port, PortProblem::Other, cp932::FromUtf8Lossy(socket->errorString().toStdString()));
-    }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    ::close(s);
+    if (error == EADDRINUSE) throw PortError(port, PortProblem::InUse);
+    if (error == EACCES || error == EPERM) throw PortError(port, PortProblem::NoPermission);
+    throw PortError(port, PortProblem::Other, SystemText(error));
   }
-  socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
-  QObject::connect(socket.get(), &QUdpSocket::readyRead, &impl_->context, [impl = impl_.get()] { impl->ReadPending(); });
-  impl_->socket = std::move(socket);
+  ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+  impl_->socket = s;
+  impl_->readable = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Read);
+  QObject::connect(impl_->readable.get(), &QSocketNotifier::activated, impl_->readable.get(),
+                   [impl = impl_.get()] { impl->ReadPending(); });
 }
 
-bool TNMUDP::IsBound() const {
-  return impl_->socket && impl_->socket->state() == QAbstractSocket::BoundState;
-}
+bool TNMUDP::IsBound() const { return impl_->socket >= 0; }

@@ -1,7 +1,8 @@
 // The UDP component on Windows: a Winsock socket whose readiness
 // (WSAAsyncSelect, FD_READ) arrives as a window message on a hidden window
 // of the user-interface thread; every datagram waiting is read into the
-// component's queue.
+// component's queue and handed on in the same turn of the message loop (a
+// modal box's nested loop dispatches the next readiness message too).
 
 #include "platform/forms/udp_receiver.h"
 
@@ -44,6 +45,7 @@ struct TNMUDP::Impl {
                        std::to_string(a[2]) + "." + std::to_string(a[3]);
       udp->Queue(std::string(buffer, static_cast<std::size_t>(count)), std::move(ip), ntohs(from.sin_port));
     }
+    udp->DeliverQueued();
   }
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -142,19 +142,45 @@ TEST_F(UdpReceiver, ReadBufferCopiesNoMoreThanAsked) {
 // come meanwhile are handled inside it, and the outer handler still reads its own.
 TEST_F(UdpReceiver, HandlesDatagramsInsideANestedEventLoop) {
   std::string outer_text_after_nested;
+  bool nested_came_inside = false;
   receiver_.OnDataReceived = [&](int count, const std::string& ip, int port) {
     events_.push_back({count, ip, port, ""});
     if (events_.size() != 1) return;
     Send("during the box");
-    ProcessEventsUntil([&] { return events_.size() >= 2; });
+    nested_came_inside = ProcessEventsUntil([&] { return events_.size() >= 2; });
     std::string text(64, '\0');
     text.resize(static_cast<std::size_t>(receiver_.ReadBuffer(text.data(), 64)));
     outer_text_after_nested = text;
   };
   Send("opens a box");
   ASSERT_TRUE(WaitForEvents(2));
+  EXPECT_TRUE(nested_came_inside) << "the datagram waited until the outer handler returned";
   EXPECT_EQ(events_[1].count, static_cast<int>(std::string("during the box").size()));
   EXPECT_EQ(outer_text_after_nested, "opens a box");
+}
+
+// Boxes inside boxes: each nested loop handles what comes while it runs, in
+// the order sent, and every handler reads its own datagram when its box closes.
+TEST_F(UdpReceiver, HandlesDatagramsInsideNestedLoopsTwoDeep) {
+  std::vector<std::string> order;
+  std::vector<std::string> own_after_box;
+  receiver_.OnDataReceived = [&](int, const std::string&, int) {
+    std::string text(64, '\0');
+    text.resize(static_cast<std::size_t>(receiver_.ReadBuffer(text.data(), 64)));
+    order.push_back(text);
+    if (text == "outer" || text == "middle") {
+      Send(text == "outer" ? "middle" : "inner");
+      const std::size_t seen = order.size();
+      ProcessEventsUntil([&] { return order.size() > seen; });
+      std::string after(64, '\0');
+      after.resize(static_cast<std::size_t>(receiver_.ReadBuffer(after.data(), 64)));
+      own_after_box.push_back(after);
+    }
+  };
+  Send("outer");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return own_after_box.size() == 2; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"outer", "middle", "inner"}));
+  EXPECT_EQ(own_after_box, (std::vector<std::string>{"middle", "outer"}));
 }
 
 TEST_F(UdpReceiver, ReportsAnErrorOfTheHandlerAndKeepsReceiving) {
@@ -199,9 +225,86 @@ class QueueOnly : public TNMUDP {
  public:
   QueueOnly() : TNMUDP(nullptr) {}
   using TNMUDP::DeliverPending;
+  using TNMUDP::DeliverQueued;
   using TNMUDP::kDeliverySlice;
   using TNMUDP::Queue;
 };
+
+// When the toolkit has read what waited on the socket: handled in that same
+// turn of the message loop when nothing older waits and no handler runs;
+// otherwise in a later turn, and always in the order read.
+struct SameTurnCase {
+  const char* name;
+  bool older_waiting;      // an earlier turn left datagrams for a posted delivery
+  bool inside_a_handler;   // read by a nested loop inside a running handler
+  std::vector<std::string> handled_at_once;
+};
+
+void PrintTo(const SameTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class UdpReceiverSameTurn : public ::testing::TestWithParam<SameTurnCase> {};
+
+TEST_P(UdpReceiverSameTurn, HandlesAtOnceOnlyWhenThatKeepsTheOrderAndNoHandlerRuns) {
+  const SameTurnCase& c = GetParam();
+  QueueOnly udp;
+  std::vector<std::string> handled;
+  std::vector<std::string> handled_during_read;
+  bool reading = false;
+  const auto read_turn = [&](std::vector<std::string> datagrams) {
+    reading = true;
+    for (std::string& d : datagrams) udp.Queue(std::move(d), "192.0.2.1", 514);
+    udp.DeliverQueued();
+    reading = false;
+  };
+  udp.OnDataReceived = [&](int count, const std::string&, int) {
+    std::string text(static_cast<std::size_t>(count), '\0');
+    text.resize(static_cast<std::size_t>(udp.ReadBuffer(text.data(), count)));
+    handled.push_back(text);
+    if (text == "opens a box") {
+      // The handler's nested loop reads the next datagrams.
+      read_turn({"new 1", "new 2"});
+      return;
+    }
+    if (reading) handled_during_read.push_back(text);
+  };
+  if (c.older_waiting) {
+    // A slow handler used up an earlier turn: what it left waits for the
+    // posted delivery.
+    int left = 0;
+    const auto handler = udp.OnDataReceived;
+    udp.OnDataReceived = [&](int count, const std::string& ip, int port) {
+      handler(count, ip, port);
+      if (++left == 1) std::this_thread::sleep_for(QueueOnly::kDeliverySlice);
+    };
+    read_turn({"old 1", "old 2"});
+    ASSERT_EQ(handled, std::vector<std::string>{"old 1"});
+    udp.OnDataReceived = handler;
+    handled.clear();
+    handled_during_read.clear();
+  }
+  if (c.inside_a_handler) {
+    read_turn({"opens a box"});
+  } else {
+    read_turn({"new 1", "new 2"});
+  }
+  EXPECT_EQ(handled_during_read, c.handled_at_once);
+
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return handled.size() >= 2 + (c.inside_a_handler ? 1 : 0); }, 5000));
+  application::ProcessMessages();
+  std::vector<std::string> expected;
+  if (c.older_waiting) expected.push_back("old 2");
+  if (c.inside_a_handler) expected.push_back("opens a box");
+  expected.push_back("new 1");
+  expected.push_back("new 2");
+  EXPECT_EQ(handled, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, UdpReceiverSameTurn,
+    ::testing::Values(SameTurnCase{"NothingWaitsAndNoHandlerRuns", false, false, {"new 1", "new 2"}},
+                      SameTurnCase{"OlderDatagramsWait", true, false, {}},
+                      SameTurnCase{"ReadInsideARunningHandler", false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct QueueBoundCase {
   const char* name;

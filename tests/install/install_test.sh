@@ -103,7 +103,9 @@ deb=$(ls "$work"/package/ringdex_*.deb)
 info=$(dpkg-deb -I "$deb")
 expect_in "$info" "Package: ringdex" "dpkg-deb -I"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
+# The receiving socket is the system's own (watched by the toolkit's loop):
+# the package needs no network library of the toolkit.
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
                   fonts-noto-cjk libcap2-bin; do
   expect_in "$depends" "$dependency" "Depends"
 done

@@ -73,10 +73,20 @@ Process::Process(const std::filesystem::path& exe, const std::filesystem::path& 
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      work_dir.wstring().c_str(), &startup, &info_)) {
-    throw std::runtime_error("cannot start " + exe.string());
+  // Wine now and then refuses a start while the program started before is
+  // still ending (seen once in many runs of the end-of-session helper): the
+  // start is tried a few times before the test fails, and the failure names
+  // the system's error.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       work_dir.wstring().c_str(), &startup, &info_)) {
+      return;
+    }
+    error = GetLastError();
+    std::this_thread::sleep_for(200ms);
   }
+  throw std::runtime_error("cannot start " + exe.string() + " (error " + std::to_string(error) + ")");
 }
 
 Process::~Process() {

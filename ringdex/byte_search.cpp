@@ -23,6 +23,31 @@ unsigned TextModeMask(const char* s) {
       _mm_andnot_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lone_cr, _mm_cmpeq_epi8(here, _mm_set1_epi8('\x1A')))));
 }
+
+// The needle's first, middle and last bytes, as the block test compares them.
+struct NeedleProbe {
+  explicit NeedleProbe(std::string_view needle)
+      : middle(needle.size() / 2),
+        last_offset(needle.size() - 1),
+        first(_mm_set1_epi8(needle[0])),
+        mid(_mm_set1_epi8(needle[middle])),
+        last(_mm_set1_epi8(needle[last_offset])) {}
+
+  // The starting positions among the 16 at `s` where the three bytes fit,
+  // as a bit mask; each load must stay inside the text.
+  unsigned Candidates(const char* s) const {
+    const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i at_mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + middle));
+    const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last_offset));
+    const __m128i fits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_mid, mid)),
+                                       _mm_cmpeq_epi8(at_last, last));
+    return static_cast<unsigned>(_mm_movemask_epi8(fits));
+  }
+
+  std::size_t middle;
+  std::size_t last_offset;
+  __m128i first, mid, last;
+};
 #endif
 
 }  // namespace
@@ -35,21 +60,13 @@ std::size_t FindBytes(std::string_view text, std::string_view needle) {
   if (k < 3) return text.find(needle);
   const char* s = text.data();
   const char* p = needle.data();
-  const std::size_t middle = k / 2;
   const std::size_t last_start = n - k;  // the last position where the needle fits
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(p[0]);
-  const __m128i mid = _mm_set1_epi8(p[middle]);
-  const __m128i last = _mm_set1_epi8(p[k - 1]);
+  const NeedleProbe probe(needle);
   // Blocks of 16 starting positions whose every load stays inside the text.
   for (; i + 16 <= last_start + 1; i += 16) {
-    const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i at_mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + middle));
-    const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
-    const __m128i fits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_mid, mid)),
-                                       _mm_cmpeq_epi8(at_last, last));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(fits));
+    unsigned mask = probe.Candidates(s + i);
     while (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
       if (std::memcmp(s + at + 1, p + 1, k - 2) == 0) return at;
@@ -92,23 +109,15 @@ RawTextFind FindBytesOrTextModeByte(std::string_view text, std::string_view need
   }
   const char* s = text.data();
   const char* p = needle.data();
-  const std::size_t middle = k / 2;
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (k <= n) {
     const std::size_t last_start = n - k;
-    const __m128i first = _mm_set1_epi8(p[0]);
-    const __m128i mid = _mm_set1_epi8(p[middle]);
-    const __m128i last = _mm_set1_epi8(p[k - 1]);
+    const NeedleProbe probe(needle);
     // As FindBytes; every load stays inside the text, the one at i + 1 too,
     // since the needle is at least 3 bytes long.
     for (; i + 16 <= last_start + 1; i += 16) {
-      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i at_mid = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + middle));
-      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
-      const __m128i fits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_mid, mid)),
-                                         _mm_cmpeq_epi8(at_last, last));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(fits));
+      unsigned mask = probe.Candidates(s + i);
       const unsigned stops = TextModeMask(s + i);
       // Only a needle that begins before the first text-mode byte counts.
       if (stops != 0) mask &= (1u << __builtin_ctz(stops)) - 1;

@@ -302,9 +302,8 @@ void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
 // history that is not saved. (Dropped datagrams keep their sign in the
 // window title.)
 std::string TForm1::SignedTip(std::string_view tip) const {
-  const std::string signs = Signs();
-  if (signs.empty() || (port_problem_.empty() && !history_not_saved_)) return std::string(tip);
-  return std::string(texts::kProductTitle) + signs;
+  if (port_problem_.empty() && !history_not_saved_) return std::string(tip);
+  return std::string(texts::kProductTitle) + Signs();
 }
 
 void TForm1::TellPortNotOpen() {
@@ -397,16 +396,15 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 // much to show, is drawn once the writer is done (within a few milliseconds)
 // or kListHoldMs after the call at the latest. The list's lines, the title
 // and the tray change at once.
+// The list is held exactly while its time limit runs.
 void TForm1::HoldListUntilWritten() {
-  if (!list_held_) Memo1->Lines().BeginUpdate();
-  list_held_ = true;
+  if (!list_hold_limit_->Enabled()) Memo1->Lines().BeginUpdate();
   list_hold_limit_->SetEnabled(true);  // counts anew from this call
 }
 
 void TForm1::ReleaseList() {
+  if (!list_hold_limit_->Enabled()) return;
   list_hold_limit_->SetEnabled(false);
-  if (!list_held_) return;
-  list_held_ = false;
   Memo1->Lines().EndUpdate();
 }
 

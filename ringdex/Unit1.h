@@ -171,7 +171,6 @@ class TForm1 : public TForm {
   TTimer* tray_watch_ = nullptr;
   // The list's control waits for the history writer (HoldListUntilWritten).
   TTimer* list_hold_limit_ = nullptr;
-  bool list_held_ = false;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

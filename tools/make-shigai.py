@@ -288,12 +288,13 @@ def places_text(blocks):
 
 def make_records(blocks, kept):
     taken = collections.defaultdict(list)
+    own = collections.defaultdict(list)  # each code's own blocks, in one pass
     for block in blocks:
         taken[record_of(block.prefix, kept)].append(block)
+        own[block.code].append(block)
     records = []
     for code in sorted(kept):
-        own = [b for b in blocks if b.code == code]
-        splits = {b.split for b in own}
+        splits = {b.split for b in own[code]}
         kinds = {b.kind for b in taken[code]}
         if len(splits) != 1 or len(kinds) != 1:
             sys.exit(f"make-shigai: the blocks of {code} differ in split {splits} or kind {kinds}")

@@ -219,7 +219,7 @@ void TEdit::ShowText(std::string_view utf8) {
   WidgetOf<FormEdit>(*this).setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::string TEdit::ShownText() const { return WidgetOf<FormEdit>(*this).text().toStdString(); }
+std::string TEdit::ShownText() const { return ToUtf8Marked(WidgetOf<FormEdit>(*this).text()); }
 
 void TEdit::SetMaxBytes(std::size_t max_bytes) {
   auto& edit = WidgetOf<FormEdit>(*this);

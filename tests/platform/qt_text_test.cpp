@@ -1,6 +1,11 @@
 #include "platform/qt/qt_text.h"
 
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "support/qt_widget.h"
 #include "support/temp_dir.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,24 @@ TEST(QtText, RefusesTextWithoutACp932Form) {
   EXPECT_EQ(ToCp932(QString::fromUtf8("電話 한국")), std::nullopt);
   EXPECT_EQ(ToCp932(QString::fromUtf8("\xF0\x9F\x98\x80")), std::nullopt);  // an emoji
   EXPECT_EQ(ToCp932(QString(QChar(0xD800))), std::nullopt);                // a lone surrogate
+}
+
+// Qt writes a lone surrogate as '?', a character CP932 has: an edit box
+// holding one would give a question mark the user never typed.
+TEST(QtText, MarksEachLoneSurrogateAsTheReplacementCharacter) {
+  const QChar high(0xD83D), low(0xDE00);
+  EXPECT_EQ(ToUtf8Marked(QString("a") + high + "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(ToUtf8Marked(QString(low) + "x" + high), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+  EXPECT_EQ(ToUtf8Marked(QString("a") + high + low), "a\xF0\x9F\x98\x80");  // a pair stays one character
+  EXPECT_EQ(ToUtf8Marked(QString::fromUtf8("着信")), "着信");
+}
+
+TEST(QtText, AnEditBoxHoldingALoneSurrogateHasNoCp932Text) {
+  TForm form(TBorderStyle::Dialog);
+  auto* edit = new TEdit(&form);
+  testing_support::QtWidget<QLineEdit>(edit)->setText(QString("12") + QChar(0xD800) + "3");
+  EXPECT_EQ(edit->Text(), std::nullopt);
+  EXPECT_EQ(edit->TextLossy(), "12?3");
 }
 
 }  // namespace

@@ -14,15 +14,16 @@ void TTrayIcon::Modify(std::string_view tip, std::string_view balloon_text, std:
   tip_ = cp932::CutAtCharBoundary(tip, kTipBytes);
   balloon_text_ = cp932::CutAtCharBoundary(balloon_text, kBalloonTextBytes);
   balloon_title_ = cp932::CutAtCharBoundary(balloon_title, kBalloonTitleBytes);
-  ShowTip();
-  if (!IsAdded()) return;  // removed at the end: no more balloons
-  // The tray's own balloon where there is a tray that shows it as ours;
-  // else the desktop's notification, with this program's urgency and hints.
-  if (Available() && !(notifier_ && notifier_->CarriesTrayBalloons())) {
+  // The tray's own balloon, with the tip in the same call to the shell,
+  // where there is a tray that shows it as ours; else the tip alone, and
+  // the desktop's notification with this program's urgency and hints.
+  // Removed at the end, the icon takes no more balloons.
+  if (IsAdded() && Available() && !(notifier_ && notifier_->CarriesTrayBalloons())) {
     ShowBalloon();
-  } else if (notifier_) {
-    notifier_->Notify(balloon_title_, balloon_text_);
+    return;
   }
+  ShowTip();
+  if (IsAdded() && notifier_) notifier_->Notify(balloon_title_, balloon_text_);
 }
 
 void TTrayIcon::SetTip(std::string_view tip) {

@@ -55,7 +55,7 @@ class TTrayIcon : public TComponent {
 
  private:
   // The toolkit's part (tray_icon_qt.cpp, tray_icon_win32.cpp): the icon
-  // with Tip() into the tray, the tip alone, the balloon.
+  // with Tip() into the tray, the tip alone, the balloon with the tip.
   void ShowIcon();
   void ShowTip();
   void ShowBalloon();

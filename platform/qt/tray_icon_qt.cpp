@@ -58,6 +58,7 @@ void TTrayIcon::ShowIcon() {
 void TTrayIcon::ShowTip() { impl_->icon->setToolTip(ToQString(tip_)); }
 
 void TTrayIcon::ShowBalloon() {
+  ShowTip();
   impl_->icon->showMessage(ToQString(balloon_title_), ToQString(balloon_text_), QSystemTrayIcon::Information);
 }
 

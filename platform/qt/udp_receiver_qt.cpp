@@ -33,9 +33,8 @@ namespace {
 constexpr int kReceiveBufferBytes = 4 << 20;
 
 std::string DottedIPv4(const sockaddr_in& address) {
-  const std::uint32_t ipv4 = ntohl(address.sin_addr.s_addr);
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", ipv4 >> 24, (ipv4 >> 16) & 0xFF, (ipv4 >> 8) & 0xFF, ipv4 & 0xFF);
+  char text[INET_ADDRSTRLEN] = "";
+  ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
   return text;
 }
 
@@ -45,18 +44,18 @@ std::string SystemText(int error) { return cp932::FromUtf8Lossy(std::generic_cat
 
 void TNMUDP::Impl::ReadPending() {
   while (socket >= 0) {
-    // Straight into the bytes the handler gets: a call is on the way to the
-    // disk, and every copy and allocation here stands in front of it.
-    std::string bytes(kBufferSize, '\0');
+    // Read on the stack and queued at its own length: the last read of a
+    // turn finds nothing, and a queued datagram holds only its bytes.
+    char buffer[kBufferSize];
     sockaddr_in from{};
     socklen_t from_size = sizeof from;
-    const ssize_t read = ::recvfrom(socket, bytes.data(), kBufferSize, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+    const ssize_t read = ::recvfrom(socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
     if (read < 0) {
       if (errno == EINTR) continue;
       break;  // EAGAIN: nothing more waits
     }
-    bytes.resize(static_cast<std::size_t>(read));  // a longer datagram was cut to kBufferSize
-    udp->Queue(std::move(bytes), DottedIPv4(from), ntohs(from.sin_port));
+    // A longer datagram was cut to kBufferSize.
+    udp->Queue(std::string(buffer, static_cast<std::size_t>(read)), DottedIPv4(from), ntohs(from.sin_port));
   }
   udp->DeliverQueued();
 }

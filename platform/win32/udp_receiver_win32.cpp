@@ -40,10 +40,9 @@ struct TNMUDP::Impl {
           break;  // WSAEWOULDBLOCK: nothing more waits
         }
       }
-      const unsigned char* a = reinterpret_cast<const unsigned char*>(&from.sin_addr);
-      std::string ip = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." +
-                       std::to_string(a[2]) + "." + std::to_string(a[3]);
-      udp->Queue(std::string(buffer, static_cast<std::size_t>(count)), std::move(ip), ntohs(from.sin_port));
+      char ip[INET_ADDRSTRLEN] = "";
+      InetNtopA(AF_INET, &from.sin_addr, ip, sizeof ip);
+      udp->Queue(std::string(buffer, static_cast<std::size_t>(count)), ip, ntohs(from.sin_port));
     }
     udp->DeliverQueued();
   }

@@ -1,10 +1,10 @@
 #include "common/settings_folder.h"
 
+#include "platform/data_file.h"
 #include "platform/file_entry.h"
 #include "platform/program_folder.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
@@ -24,21 +24,20 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 // The bytes of `source` in a new file of the user's: not the system's copy,
 // which would carry the administrator's read-only mark (or mode) along and
 // leave the user a settings file that no program may write.
+// A source that is missing or no regular file gives no copy.
 bool WriteCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
+  const data_file::Contents bytes = data_file::Read(source);
+  if (!bytes.Read()) return false;
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.write(bytes.data.get(), static_cast<std::streamsize>(bytes.size));
   out.close();
   return out.good();
 }
 
 void CopyUnlessPresent(const std::filesystem::path& source, const std::filesystem::path& target) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(source, ec)) return;
+  // After the first start the user's file is there: nothing else is looked at.
   if (!file_entry::NothingUnder(target)) return;
+  std::error_code ec;
   const std::filesystem::path temporary = TemporaryBeside(target);
   // Something that came meanwhile is the user's: the copy gives way.
   if (!WriteCopy(source, temporary) || file_entry::RenameNoReplace(temporary, target)) {

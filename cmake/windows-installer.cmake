@@ -30,18 +30,13 @@ function(ringdex_windows_installer target msi version)
   endif()
   math(EXPR next_patch "${CMAKE_MATCH_3} + 1")
   set(upgrade_below "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${next_patch}")
-  if(EXISTS ${PROJECT_SOURCE_DIR}/data/shigai.txt)
-    set(area_codes yes)
-  else()
-    set(area_codes no)
-  endif()
   set(codepage ${RINGDEX_PACKAGE_DIR}/_ForceCodepage.idt)
   if(NOT EXISTS ${codepage})
     file(WRITE ${codepage} "\r\n\r\n932\t_ForceCodepage\r\n")
   endif()
   add_custom_command(OUTPUT ${msi}
     COMMAND ${CMAKE_COMMAND} -E env WINDOWS_LANGUAGE=ja
-            ${RINGDEX_WIXL} -a x64 -D Version=${version} -D AreaCodes=${area_codes}
+            ${RINGDEX_WIXL} -a x64 -D Version=${version}
             -D UpgradeBelow=${upgrade_below} -D UpgradeCode=${RINGDEX_UPGRADE_CODE}
             -o ${msi}.part ${RINGDEX_INSTALLER_SOURCE}
     COMMAND ${CMAKE_COMMAND} -E env WINDOWS_LANGUAGE=ja ${RINGDEX_MSIBUILD} ${msi}.part -i ${codepage}

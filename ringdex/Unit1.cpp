@@ -514,9 +514,7 @@ void TForm1::N6Click() {
 
 // The failure's text, as the report shows it, and the question; true for はい.
 bool TForm1::AskToEndWithoutSaving(const std::exception_ptr& error) {
-  const std::string reason = error_report::TextOf(error);
-  std::cerr << cp932::ToUtf8(reason) << std::endl;
-  std::string text = reason;
+  std::string text = error_report::Log(error);
   text += '\n';
   text += texts::kEndWithoutSaving;
   return message_box::Ask(application::Title(), text);
@@ -602,7 +600,7 @@ void TForm1::OnQueryEndSession(TMessage& message) {
       SaveStateAndRemoveTrayIcon();
       saved = true;
     } catch (...) {
-      std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << '\n';
+      error_report::Log(std::current_exception());
     }
   }
   if (!saved) return;  // the program keeps running, as a refused session end
@@ -617,7 +615,7 @@ void TForm1::EndOnSignal() {
     SaveStateAndRemoveTrayIcon();
   } catch (...) {
     // No box: nobody is there to close it, and the calls are on disk already.
-    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << '\n';
+    error_report::Log(std::current_exception());
     application::Terminate(1);
     return;
   }
@@ -635,7 +633,7 @@ bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
       error_report::Report(error);
       return false;
     }
-    std::cerr << cp932::ToUtf8(error_report::TextOf(error)) << std::endl;
+    error_report::Log(error);
     return true;
   }
 }
@@ -649,6 +647,6 @@ void TForm1::EndWithTheSession() {
   try {
     SaveStateAndRemoveTrayIcon();
   } catch (...) {
-    std::cerr << cp932::ToUtf8(error_report::TextOf(std::current_exception())) << std::endl;
+    error_report::Log(std::current_exception());
   }
 }

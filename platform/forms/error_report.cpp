@@ -22,12 +22,17 @@ std::string TextOf(const std::exception_ptr& error) {
   return text + ".";
 }
 
+std::string Log(const std::exception_ptr& error) {
+  std::string text = TextOf(error);
+  std::cerr << cp932::ToUtf8(text) << std::endl;
+  return text;
+}
+
 void Report(const std::exception_ptr& error) {
   const std::exception_ptr shown = error ? error : std::current_exception();
   // The report is the last line of defence: nothing may escape from it.
   try {
-    const std::string text = TextOf(shown);
-    std::cerr << cp932::ToUtf8(text) << std::endl;
+    const std::string text = Log(shown);
     message_box::Show(application::Title(), text, message_box::Icon::Error);
   } catch (...) {
     std::cerr << "error report failed" << std::endl;

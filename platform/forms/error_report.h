@@ -13,6 +13,10 @@ namespace error_report {
 // The text that the report shows for an exception: its message (CP932) and ".".
 std::string TextOf(const std::exception_ptr& error);
 
+// Writes TextOf(error) to standard error, and gives it: where no box can be
+// shown (or the box asks something of its own).
+std::string Log(const std::exception_ptr& error);
+
 // Shows the report for the current or given exception (also writes it to standard error).
 void Report(const std::exception_ptr& error);
 

@@ -15,4 +15,10 @@ std::wstring ToWide(std::string_view bytes);
 // Characters without a CP932 form become '?' (for messages and display).
 std::string FromWideLossy(std::wstring_view wide);
 
+// The system's UTF-16 and UTF-8, for texts kept in UTF-8 (an edit box's
+// shown text, a chosen folder's name). Invalid UTF-8 becomes U+FFFD, and so
+// does a lone surrogate of UTF-16, which no CP932 conversion then takes.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
 }  // namespace cp932

@@ -175,6 +175,17 @@ std::string FromUtf8Lossy(std::string_view utf8) {
   return out;
 }
 
+std::wstring WideFromUtf8(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+  return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view wide) { return WideToUtf8(wide); }
+
 std::filesystem::path ToPath(std::string_view bytes) { return std::filesystem::path(ToWide(bytes)); }
 
 std::string FromPath(const std::filesystem::path& path) { return FromWideLossy(path.native()); }

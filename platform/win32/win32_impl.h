@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/cp932_wide.h"
+
 // What the Win32 files of the form layer share: the toolkit part of a
 // control (its window and font), the window classes, and the conversions of
 // CP932 texts to the system's UTF-16 at this edge. Wide-character functions
@@ -32,10 +34,8 @@ inline constexpr wchar_t kHiddenClass[] = L"RingdexHidden";
 
 std::wstring Wide(std::string_view cp932);
 std::string Cp932Lossy(std::wstring_view wide);
-// The system's UTF-16 and UTF-8, for texts the form layer keeps in UTF-8
-// (an edit box's text, a chosen folder's name).
-std::wstring WideFromUtf8(std::string_view utf8);
-std::string Utf8FromWide(std::wstring_view wide);
+using cp932::Utf8FromWide;
+using cp932::WideFromUtf8;
 std::wstring WindowTextOf(HWND hwnd);
 
 // The window that owns every form: forms owned by it have no taskbar button

@@ -73,8 +73,9 @@ FILE_NAME = "shigai.txt"
 NOTICE_NAME = "shigai-NOTICE.txt"
 
 # The logger groups numbers with these prefixes by fixed rules that come before
-# any record, so records there could only add a note.
-LOGGER_RULE_PREFIXES = ("090", "080", "070", "060", "050", "040", "0120")
+# any record, so records there could only add a note. The same rows, in the
+# same order, as the logger's table (kPrefixRules in ringdex/caller_id.cpp).
+LOGGER_RULE_PREFIXES = ("090", "0800", "080", "070", "060", "050", "040", "0120")
 
 # A block: the numbers that share their first seven dialled digits.
 BLOCK_DIGITS = 7

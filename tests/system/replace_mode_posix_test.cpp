@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,9 +78,9 @@ TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
   EXPECT_EQ(Read(file), "new line\r\n");
   EXPECT_EQ(fs::is_symlink(name), c.through_a_link);
   EXPECT_EQ(ModeOf(file), c.after) << std::oct << "0" << ModeOf(file) << " for 0" << c.after;
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, c.through_a_link ? 2 : 1) << "a temporary file was left";
+  const std::vector<std::string> expected =
+      c.through_a_link ? std::vector<std::string>{"calls.txt", "history.txt"} : std::vector<std::string>{"history.txt"};
+  EXPECT_EQ(testing_support::FolderEntries(dir.path()), expected) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,6 +107,13 @@ bool TextFitsWidth(const TLabel& label) {
 
 bool HasTaskbarButton(const TForm& form) { return !WidgetOf(form).windowFlags().testFlag(Qt::Tool); }
 
+ClientSize ClientSizeOf(const TForm& form) {
+  // The form's widget is its window's client area; Qt draws in designed
+  // pixels at any dpi.
+  const QWidget& widget = WidgetOf(form);
+  return {widget.width(), widget.height()};
+}
+
 TPoint ScreenCentre() {
   const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
   return {centre.x(), centre.y()};

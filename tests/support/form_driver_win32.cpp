@@ -156,6 +156,17 @@ bool TextFitsWidth(const TLabel& label) {
 
 bool HasTaskbarButton(const TForm& form) { return (GetWindowLongW(WindowOf(form), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0; }
 
+ClientSize ClientSizeOf(const TForm& form) {
+  RECT client{};
+  GetClientRect(WindowOf(form), &client);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  // Screen pixels back to designed ones, to the nearest.
+  const auto designed = [dpi](int pixels) { return (pixels * 96 + dpi / 2) / dpi; };
+  return {designed(client.right - client.left), designed(client.bottom - client.top)};
+}
+
 TPoint ScreenCentre() {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

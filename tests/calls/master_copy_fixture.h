@@ -9,17 +9,10 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace master_copy_test {
 
 inline const std::string kOldPhoneBook = testing_support::Sjis("0399999999,古い電話帳の長い行がまだここにあります\r\n");
-
-inline std::vector<std::string> FileNames(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  return names;
-}
 
 class MasterCopy : public testing::Test {
  protected:

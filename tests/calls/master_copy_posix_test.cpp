@@ -14,7 +14,7 @@
 
 namespace {
 
-using master_copy_test::FileNames;
+using testing_support::FolderEntries;
 using master_copy_test::kOldPhoneBook;
 using master_copy_test::MasterCopy;
 using testing_support::ReadBytes;
@@ -28,7 +28,7 @@ TEST_F(MasterCopy, ReadOnlyProgramFolderWithAWritablePhoneBookIsRewrittenInPlace
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
   testing_support::MakeFolderWritable(program_);
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
+  EXPECT_EQ(FolderEntries(program_), std::vector<std::string>{"teldic.txt"});
 }
 
 TEST_F(MasterCopy, ALinkToThePhoneBookStaysALinkAndTheFileItNamesIsReplaced) {

@@ -17,7 +17,7 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::Sjis;
 using testing_support::WriteBytes;
-using master_copy_test::FileNames;
+using testing_support::FolderEntries;
 using master_copy_test::kOldPhoneBook;
 using master_copy_test::MasterCopy;
 
@@ -32,7 +32,7 @@ TEST_F(MasterCopy, PhoneBookWhoseWritesAreRefusedStaysWholeAndNoTemporaryFileIsL
     EXPECT_FALSE(calllog::CopyMasterPhoneBook(master_text_, destination_)) << testing_support::WritesRefused::Cause();
   }
   EXPECT_EQ(ReadBytes(destination_), kOldPhoneBook);
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
+  EXPECT_EQ(FolderEntries(program_), std::vector<std::string>{"teldic.txt"});
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
 }
@@ -97,7 +97,7 @@ TEST_F(MasterCopy, EmptyMasterFolderTextCopiesNothing) {
 TEST_F(MasterCopy, ReplaceLeavesNoTemporaryFileBehind) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
   ASSERT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
-  EXPECT_EQ(FileNames(program_), std::vector<std::string>{"teldic.txt"});
+  EXPECT_EQ(FolderEntries(program_), std::vector<std::string>{"teldic.txt"});
 }
 
 TEST_F(MasterCopy, CreatesAMissingPhoneBook) {

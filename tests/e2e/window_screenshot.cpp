@@ -24,18 +24,13 @@
 #include <QUdpSocket>
 #include <QWindow>
 
-#include <fstream>
 #include <iostream>
 
 namespace {
 
-void WriteFile(const QString& path, std::string_view bytes) {
-  std::ofstream out(path.toStdString(), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 using testing_support::Sjis;
 using testing_support::WaitUntil;
+using testing_support::WriteBytes;
 
 }  // namespace
 
@@ -52,14 +47,14 @@ int main(int argc, char** argv) {
     probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
     port = probe.localPort();
   }
-  WriteFile(program.filePath("ringdex.ini"),
-            "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) +
-                "\r\n[DIC]\r\nDIR=" + master.path().toStdString() +
-                "\r\n[POS]\r\nT=0\r\nL=0\r\nH=220\r\nW=560\r\n");
-  WriteFile(master.filePath("teldic.txt"), "");
-  WriteFile(work.filePath("teldic.txt"),
-            Sjis("0312345678,山田商店\r\n09011112222,佐藤様(携帯)\r\n"));
-  WriteFile(work.filePath("shigai.txt"), Sjis("大阪,06,061234,大阪市\r\n"));
+  WriteBytes(program.filePath("ringdex.ini").toStdString(),
+             "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) +
+                 "\r\n[DIC]\r\nDIR=" + master.path().toStdString() +
+                 "\r\n[POS]\r\nT=0\r\nL=0\r\nH=220\r\nW=560\r\n");
+  WriteBytes(master.filePath("teldic.txt").toStdString(), "");
+  WriteBytes(work.filePath("teldic.txt").toStdString(),
+             Sjis("0312345678,山田商店\r\n09011112222,佐藤様(携帯)\r\n"));
+  WriteBytes(work.filePath("shigai.txt").toStdString(), Sjis("大阪,06,061234,大阪市\r\n"));
   QDir::setCurrent(work.path());
 
   application::SetTitle(texts::kProductTitle);

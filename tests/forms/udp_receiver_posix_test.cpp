@@ -58,6 +58,7 @@ CommandRun RunCommand(const std::string& command) {
 // user "nobody", in a process of its own.
 TEST(UdpReceiverPrivilege, LowPortTestAlsoRunsForAnUnprivilegedUserWhenStartedAsRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "the test above ran as this user";
+  if (UnprivilegedPortStart() <= kLowPort) GTEST_SKIP() << "this system lets everyone open low ports";
   if (RunCommand("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv to give up root";
   const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups -- ";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -68,9 +69,8 @@ TEST(UdpReceiverPrivilege, LowPortTestAlsoRunsForAnUnprivilegedUserWhenStartedAs
                                "' --gtest_filter=UdpReceiverPrivilege."
                                "LowPortIsRefusedForWantOfPermissionWithoutPrivilege");
   EXPECT_EQ(child.status, 0) << child.output;
-  EXPECT_TRUE(child.output.find("[  PASSED  ] 1 test.") != std::string::npos ||
-              child.output.find("this system lets everyone open low ports") != std::string::npos)
-      << child.output;
+  // The condition the child skips on was checked above: it must have run.
+  EXPECT_NE(child.output.find("[  PASSED  ] 1 test."), std::string::npos) << child.output;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // dangling link, and a folder that refuses to take the file set aside.
 
 #include "history_failure_support.h"
-#include "history_test_support.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using history_test::FolderEntries;
+using testing_support::FolderEntries;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using namespace history_test;

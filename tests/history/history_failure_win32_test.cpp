@@ -11,7 +11,7 @@
 // enforce; the rewrite's code is the Linux one's, step for step.
 
 #include "history_failure_support.h"
-#include "history_test_support.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using history_test::FolderEntries;
+using testing_support::FolderEntries;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using namespace history_test;

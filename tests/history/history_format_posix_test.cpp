@@ -1,6 +1,5 @@
 // The history file on Linux: a symbolic link in its place.
 
-#include "history_test_support.h"
 #include "ringdex/history.h"
 #include "support/temp_dir.h"
 
@@ -28,7 +27,7 @@ TEST(HistoryFile, SymbolicLinkIsWrittenThroughAndStaysALink) {
 
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "history.txt"));
   EXPECT_EQ(ReadBytes(dir / "shared" / "calls.txt"), "new\r\nold\r\n");
-  EXPECT_EQ(history_test::FolderEntries(dir / "shared"), std::vector<std::string>{"calls.txt"});
+  EXPECT_EQ(testing_support::FolderEntries(dir / "shared"), std::vector<std::string>{"calls.txt"});
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "history_test_support.h"
 #include "ringdex/history.h"
 #include "support/temp_dir.h"
 
@@ -99,7 +98,7 @@ TEST_P(HistoryFormat, LoadsTheLinesAndWritesThemBack) {
   history.Save(lines);
   EXPECT_EQ(ReadBytes(path_), c.written);
   // Nothing beside it: no temporary file, nothing set aside.
-  EXPECT_EQ(history_test::FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  EXPECT_EQ(testing_support::FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 
   // The written form is stable: loading it gives the same lines again.
   LineList reloaded;

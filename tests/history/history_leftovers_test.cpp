@@ -2,7 +2,6 @@
 // removed when the history is loaded, however the history's name is given:
 // the bare name the program uses (in the current folder) or a relative path.
 
-#include "history_test_support.h"
 #include "ringdex/history.h"
 #include "support/temp_dir.h"
 
@@ -16,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using history_test::FolderEntries;
+using testing_support::FolderEntries;
 using testing_support::WriteBytes;
 
 struct NameCase {

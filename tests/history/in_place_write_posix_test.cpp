@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using history_test::FolderEntries;
+using testing_support::FolderEntries;
 using history_test::LocalTime;
 using testing_support::ReadBytes;
 using testing_support::Sjis;

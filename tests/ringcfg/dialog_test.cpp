@@ -86,6 +86,9 @@ TEST_F(EditorTest, TheWindowHasItsCaptionAndItsDesignedClientSize) {
   auto form = OpenEditor();
   EXPECT_EQ(form->Caption(), Sjis("Yobelo設定プログラム"));
   EXPECT_EQ(testing_support::FontHeight(*form), 12);
+  const testing_support::ClientSize client = testing_support::ClientSizeOf(*form);
+  EXPECT_EQ(client.Width, 560);
+  EXPECT_EQ(client.Height, 463);
   // The buttons at the bottom lie inside the client area.
   const TRect end_button = form->Button2->Bounds();
   EXPECT_LE(end_button.Top + end_button.Height, 463);

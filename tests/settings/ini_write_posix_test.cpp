@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(IniFileWriting, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
   EXPECT_NO_THROW(ini.WriteInteger("DIC", "AUTOCPY", 0));
   testing_support::MakeFolderWritable(dir.path());
   EXPECT_EQ(ReadBytes(dir / "ringdex.ini"), "; kept\r\n[POS]\r\nT=1\r\nL=2\r\n[DIC]\r\nAUTOCPY=0\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(testing_support::FolderEntries(dir.path()), std::vector<std::string>{"ringdex.ini"});
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_P(FailingWrite, ThrowsWithTheFullPathAndKeepsTheFile) {
     EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", ""), "InComing Call from");
   }
   EXPECT_EQ(ReadBytes(file), written);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(testing_support::FolderEntries(dir.path()), std::vector<std::string>{"ringdex.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,6 +61,13 @@ int FontHeight(const TControl& control);
 // Whether the label's whole text fits its width in its font.
 bool TextFitsWidth(const TLabel& label);
 bool HasTaskbarButton(const TForm& form);
+// The size of a form's client area (inside its frame and title), in
+// designed pixels: those of a 96-dpi screen.
+struct ClientSize {
+  int Width;
+  int Height;
+};
+ClientSize ClientSizeOf(const TForm& form);
 // The centre of the screen a form is centred on.
 TPoint ScreenCentre();
 // Where the user drags a form: its frame's top-left corner.

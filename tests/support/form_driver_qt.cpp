@@ -1,5 +1,7 @@
 #include "support/form_driver.h"
 
+#include "support/qt_widget.h"
+
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/memo.h"
@@ -23,11 +25,6 @@
 namespace testing_support {
 namespace {
 
-template <class Widget = QWidget>
-Widget& WidgetOf(const TControl& control) {
-  return *qobject_cast<Widget*>(qt_forms::WidgetOf(control));
-}
-
 QString FromUtf8(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -50,14 +47,14 @@ void PrepareTestDisplay() {
 }
 
 void EnterText(TEdit& edit, std::string_view utf8) {
-  auto& box = WidgetOf<QLineEdit>(edit);
+  auto& box = *QtWidget<QLineEdit>(&edit);
   box.selectAll();
   box.insert(FromUtf8(utf8));
 }
 
 void TypeText(TEdit& edit, std::string_view utf8) {
   // One key per character; QTest::keyClicks only knows Latin-1.
-  QWidget& box = WidgetOf(edit);
+  QWidget& box = *QtWidget(&edit);
   for (QChar ch : FromUtf8(utf8)) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(&box, &press);
@@ -66,10 +63,10 @@ void TypeText(TEdit& edit, std::string_view utf8) {
   }
 }
 
-std::string ShownText(const TEdit& edit) { return WidgetOf<QLineEdit>(edit).text().toStdString(); }
+std::string ShownText(const TEdit& edit) { return QtWidget<QLineEdit>(&edit)->text().toStdString(); }
 
 void PressKey(TControl& control, Key key) {
-  QWidget& widget = WidgetOf(control);
+  QWidget& widget = *QtWidget(&control);
   widget.setFocus();
   QTest::keyClick(&widget, QtKey(key));
 }
@@ -77,14 +74,14 @@ void PressKey(TControl& control, Key key) {
 const TControl* FocusedControl() { return TControl::Impl::Of(QApplication::focusWidget()); }
 
 bool Activate(TForm& form) {
-  QWidget& window = WidgetOf(form);
+  QWidget& window = *QtWidget(&form);
   QApplication::setActiveWindow(&window);
   return QTest::qWaitForWindowActive(&window);
 }
 
 std::vector<const TControl*> TabOrder(const TControl& first) {
   std::vector<const TControl*> order;
-  QWidget* start = &WidgetOf(first);
+  QWidget* start = QtWidget(&first);
   QWidget* widget = start;
   do {
     const TControl* control = TControl::Impl::Of(widget);
@@ -96,23 +93,30 @@ std::vector<const TControl*> TabOrder(const TControl& first) {
 
 bool TabStopsOnUncheckedRadioButtons() { return true; }
 
-bool IsDefaultButton(const TButton& button) { return WidgetOf<QPushButton>(button).isDefault(); }
+bool IsDefaultButton(const TButton& button) { return QtWidget<QPushButton>(&button)->isDefault(); }
 
-int FontHeight(const TControl& control) { return WidgetOf(control).font().pixelSize(); }
+int FontHeight(const TControl& control) { return QtWidget(&control)->font().pixelSize(); }
 
 bool TextFitsWidth(const TLabel& label) {
-  const auto& shown = WidgetOf<QLabel>(label);
+  const auto& shown = *QtWidget<QLabel>(&label);
   return shown.fontMetrics().horizontalAdvance(shown.text()) <= shown.width();
 }
 
-bool HasTaskbarButton(const TForm& form) { return !WidgetOf(form).windowFlags().testFlag(Qt::Tool); }
+bool HasTaskbarButton(const TForm& form) { return !QtWidget(&form)->windowFlags().testFlag(Qt::Tool); }
+
+ClientSize ClientSizeOf(const TForm& form) {
+  // The form's widget is its window's client area; Qt draws in designed
+  // pixels at any dpi.
+  const QWidget& widget = *QtWidget(&form);
+  return {widget.width(), widget.height()};
+}
 
 TPoint ScreenCentre() {
   const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
   return {centre.x(), centre.y()};
 }
 
-void DragFrameTo(TForm& form, TPoint top_left) { WidgetOf(form).move(top_left.X, top_left.Y); }
+void DragFrameTo(TForm& form, TPoint top_left) { QtWidget(&form)->move(top_left.X, top_left.Y); }
 
 TForm* ActiveModalForm() { return dynamic_cast<TForm*>(TControl::Impl::Of(QApplication::activeModalWidget())); }
 
@@ -127,10 +131,10 @@ std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()
 }
 
 void ScrollToEnd(TMemo& memo) {
-  QScrollBar& bar = *WidgetOf<QPlainTextEdit>(memo).verticalScrollBar();
+  QScrollBar& bar = *QtWidget<QPlainTextEdit>(&memo)->verticalScrollBar();
   bar.setValue(bar.maximum());
 }
 
-int FirstVisibleLine(const TMemo& memo) { return WidgetOf<QPlainTextEdit>(memo).verticalScrollBar()->value(); }
+int FirstVisibleLine(const TMemo& memo) { return QtWidget<QPlainTextEdit>(&memo)->verticalScrollBar()->value(); }
 
 }  // namespace testing_support

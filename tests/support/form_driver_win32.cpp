@@ -1,5 +1,7 @@
 #include "support/form_driver.h"
 
+#include "support/event_wait.h"
+
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -7,26 +9,14 @@
 #include "platform/forms/menu.h"
 #include "platform/win32/win32_impl.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
+#include <string_view>
 
 namespace testing_support {
 namespace {
 
 HWND WindowOf(const TControl& control) { return control.GetImpl()->hwnd; }
-
-// Handles what is waiting until `done` holds, for at most `limit`.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    application::ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 UINT VirtualKey(Key key) {
   switch (key) {
@@ -37,40 +27,39 @@ UINT VirtualKey(Key key) {
   return 0;
 }
 
-// A form of this thread that is shown and takes input.
-HWND ShownEnabledForm() {
-  HWND found = nullptr;
+// The first window of this thread of the class `class_name` for which
+// `wanted` holds (none: nullptr).
+HWND ThreadWindow(std::wstring_view class_name, bool (*wanted)(HWND)) {
+  struct Search {
+    std::wstring_view class_name;
+    bool (*wanted)(HWND);
+    HWND found;
+  } search{class_name, wanted, nullptr};
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM result) -> BOOL {
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
         wchar_t name[64] = {};
         GetClassNameW(hwnd, name, 64);
-        if (std::wstring_view(name) == win32::kFormClass && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-          *reinterpret_cast<HWND*>(result) = hwnd;
+        if (std::wstring_view(name) == search->class_name && search->wanted(hwnd)) {
+          search->found = hwnd;
           return FALSE;
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A form of this thread that is shown and takes input.
+HWND ShownEnabledForm() {
+  return ThreadWindow(win32::kFormClass,
+                      [](HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) != FALSE; });
 }
 
 // The system's pop-up menu window of this thread, while it is open.
 HWND OpenMenuWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM result) -> BOOL {
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (std::wstring_view(name) == L"#32768" && IsWindowVisible(hwnd)) {
-          *reinterpret_cast<HWND*>(result) = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+  return ThreadWindow(L"#32768", [](HWND hwnd) { return IsWindowVisible(hwnd) != FALSE; });
 }
 
 std::optional<TPoint>* g_menu_seen_at = nullptr;
@@ -110,7 +99,7 @@ void PressKey(TControl& control, Key key) {
   PostMessageW(hwnd, WM_KEYDOWN, VirtualKey(key), 1);
   PostMessageW(hwnd, WM_KEYUP, VirtualKey(key), 1 | (1u << 30) | (1u << 31));
   MSG msg;
-  PumpUntil([&] { return !PeekMessageW(&msg, hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE); });
+  WaitUntil([&] { return !PeekMessageW(&msg, hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE); }, 5000);
   application::ProcessMessages();
 }
 
@@ -123,7 +112,7 @@ bool Activate(TForm& form) {
   HWND hwnd = WindowOf(form);
   SetForegroundWindow(hwnd);
   SetActiveWindow(hwnd);
-  return PumpUntil([hwnd] { return GetActiveWindow() == hwnd; });
+  return WaitUntil([hwnd] { return GetActiveWindow() == hwnd; }, 5000);
 }
 
 std::vector<const TControl*> TabOrder(const TControl& first) {
@@ -166,6 +155,17 @@ bool TextFitsWidth(const TLabel& label) {
 }
 
 bool HasTaskbarButton(const TForm& form) { return (GetWindowLongW(WindowOf(form), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0; }
+
+ClientSize ClientSizeOf(const TForm& form) {
+  RECT client{};
+  GetClientRect(WindowOf(form), &client);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  // Screen pixels back to designed ones, to the nearest.
+  const auto designed = [dpi](int pixels) { return (pixels * 96 + dpi / 2) / dpi; };
+  return {designed(client.right - client.left), designed(client.bottom - client.top)};
+}
 
 TPoint ScreenCentre() {
   RECT work{};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -51,6 +52,8 @@ void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir);
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);
+// The names in a folder, sorted, so a test can see every file a step left.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 
 // Converts UTF-8 test text into the CP932 bytes that the program keeps.
 std::string Sjis(std::string_view utf8);

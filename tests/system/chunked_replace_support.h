@@ -4,7 +4,6 @@
 // of pieces, and a target whose failed replace must leave it as it was.
 
 #include "platform/atomic_file.h"
-#include "history/history_test_support.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +45,7 @@ class FailedChunkedReplace : public ::testing::Test {
   // The target untouched, nothing else in the folder.
   void ExpectNothingChanged() {
     EXPECT_EQ(testing_support::ReadBytes(target_), kBefore);
-    EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+    EXPECT_EQ(testing_support::FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
   }
 
   testing_support::TempDir dir_;

@@ -12,7 +12,6 @@
 
 #include "platform/atomic_file.h"
 #include "chunked_replace_support.h"
-#include "history/history_test_support.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using atomic_file::kChunkBytes;
-using history_test::FolderEntries;
+using testing_support::FolderEntries;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using history_test::FailedChunkedReplace;

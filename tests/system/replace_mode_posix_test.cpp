@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,20 +48,13 @@ mode_t ModeOf(const fs::path& file) {
   return st.st_mode & 07777;
 }
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
   const ModeCase& c = GetParam();
   const testing_support::TempDir dir;
   const fs::path name = dir / "history.txt";
   const fs::path file = c.through_a_link ? dir / "calls.txt" : name;
   if (c.before) {
-    std::ofstream(file, std::ios::binary) << "old\r\n";
+    testing_support::WriteBytes(file, "old\r\n");
     ASSERT_EQ(::chmod(file.c_str(), *c.before), 0);
     ASSERT_EQ(ModeOf(file), *c.before) << "the system refused the mode to start from";
   }
@@ -74,12 +67,12 @@ TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
   }
 
   ASSERT_FALSE(ec) << ec.message();
-  EXPECT_EQ(Read(file), "new line\r\n");
+  EXPECT_EQ(testing_support::ReadBytes(file), "new line\r\n");
   EXPECT_EQ(fs::is_symlink(name), c.through_a_link);
   EXPECT_EQ(ModeOf(file), c.after) << std::oct << "0" << ModeOf(file) << " for 0" << c.after;
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, c.through_a_link ? 2 : 1) << "a temporary file was left";
+  const std::vector<std::string> expected =
+      c.through_a_link ? std::vector<std::string>{"calls.txt", "history.txt"} : std::vector<std::string>{"history.txt"};
+  EXPECT_EQ(testing_support::FolderEntries(dir.path()), expected) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -210,7 +210,7 @@ TEST(Win32Edge, GroupBoxInsideIsPaintedInTheFormsColour) {
   HWND frame = FindWindowExW(container, nullptr, L"Button", L"box");
   ASSERT_NE(frame, nullptr);
   RedrawWindow(container, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ASSERT_TRUE(win32_testing::PumpUntil([] { return true; }));
+  application::ProcessMessages();  // the paint and erase messages the redraw queued
 
   HDC dc = GetDC(frame);
   const COLORREF inside = GetPixel(dc, 150, 70);        // away from the frame and the radio button

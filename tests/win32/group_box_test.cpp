@@ -129,7 +129,7 @@ TEST(Win32GroupBox, EveryControlInsideIsDrawnInOrOutOfTheTabOrder) {
   form.Show();
   HWND window = win32_testing::OurForm(L"group box drawing test");
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ASSERT_TRUE(win32_testing::PumpUntil([] { return true; }));
+  application::ProcessMessages();  // the paint and erase messages the redraw queued
 
   const Picture picture = PictureOf(window);
   const COLORREF face = GetSysColor(COLOR_BTNFACE);

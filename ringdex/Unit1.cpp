@@ -367,6 +367,9 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   }
 
   const std::string text = ReceivedText(NumberBytes);
+  // A call: the history writer gets ready for its line while the caller is
+  // looked up.
+  if (calllog::HoldsCall(text, FDetectText)) history_writer_.Expect();
 
   const std::tm now = local_time::Now();
 

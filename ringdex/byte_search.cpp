@@ -3,11 +3,27 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace calllog {
 namespace {
+
+#if defined(__SSE2__)
+// The searches below are in the 128-bit instructions every x86-64 processor
+// has. Code elsewhere in the process (the toolkit's libraries, on some
+// processors) can leave the upper halves of the 256-bit registers in use,
+// and then each of those instructions waits to merge them: in the running
+// logger on an AMD Zen 5 the phone book search took three times as long as
+// in a program of its own. Clearing them first, where the processor has
+// them, costs one instruction.
+__attribute__((target("avx"))) void ClearUpperRegisterHalves() { _mm256_zeroupper(); }
+
+void BeginVectorSearch() {
+  static const bool has_upper_halves = __builtin_cpu_supports("avx");
+  if (has_upper_halves) ClearUpperRegisterHalves();
+}
+#endif
 
 bool IsTextModeByteAt(const char* s, std::size_t n, std::size_t i) {
   return s[i] == '\x1A' || (s[i] == '\r' && (i + 1 == n || s[i + 1] != '\n'));
@@ -63,6 +79,7 @@ std::size_t FindBytes(std::string_view text, std::string_view needle) {
   const std::size_t last_start = n - k;  // the last position where the needle fits
   std::size_t i = 0;
 #if defined(__SSE2__)
+  BeginVectorSearch();
   const NeedleProbe probe(needle);
   // Blocks of 16 starting positions whose every load stays inside the text.
   for (; i + 16 <= last_start + 1; i += 16) {
@@ -85,6 +102,7 @@ std::size_t FindTextModeByte(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
+  BeginVectorSearch();
   for (; i + 17 <= n; i += 16) {
     if (const unsigned mask = TextModeMask(s + i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
@@ -112,6 +130,7 @@ RawTextFind FindBytesOrTextModeByte(std::string_view text, std::string_view need
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (k <= n) {
+    BeginVectorSearch();
     const std::size_t last_start = n - k;
     const NeedleProbe probe(needle);
     // As FindBytes; every load stays inside the text, the one at i + 1 too,

@@ -12,38 +12,51 @@ HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome)
     : HistoryWriter(WriteAndTell([&file](const std::string& text) {
                       return file.SaveQuietly(std::string_view(text));
                     }),
-                    std::move(outcome)) {}
+                    &file, std::move(outcome)) {}
 
 HistoryWriter::HistoryWriter(WriteText write, Outcome outcome)
     : HistoryWriter(WriteAndTell([write = std::move(write)](const std::string& text) {
                       write(text);
                       return true;
                     }),
-                    std::move(outcome)) {}
+                    nullptr, std::move(outcome)) {}
 
-HistoryWriter::HistoryWriter(WriteAndTell write, Outcome outcome)
-    : write_(std::move(write)), outcome_(std::move(outcome)), worker_([this] { Run(); }) {}
+HistoryWriter::HistoryWriter(WriteAndTell write, HistoryFile* file, Outcome outcome)
+    : write_(std::move(write)), file_(file), outcome_(std::move(outcome)), worker_([this] { Run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    text_or_stop_.store(true, std::memory_order_release);
   }
   work_or_stop_.notify_one();
   worker_.join();
 }
 
-void HistoryWriter::Submit(std::string text) {
-  bool idle = false;
+void HistoryWriter::Expect() {
   {
     const std::lock_guard lock(mutex_);
-    idle = !writing_ && !waiting_;
-    waiting_ = std::move(text);
+    if (woken_ || stopping_) return;  // busy: it finds the text when it is done
+    expected_ = true;
+    woken_ = true;
   }
   work_or_stop_.notify_one();
-  // A writer that was waiting starts on this text at once: on a busy
+}
+
+void HistoryWriter::Submit(std::string text) {
+  bool asleep = false;
+  {
+    const std::lock_guard lock(mutex_);
+    asleep = !woken_;
+    woken_ = true;
+    waiting_ = std::move(text);
+    text_or_stop_.store(true, std::memory_order_release);
+  }
+  work_or_stop_.notify_one();
+  // A writer that was asleep starts on this text at once: on a busy
   // processor it would otherwise wait until this thread has drawn the call.
-  if (idle) std::this_thread::yield();
+  if (asleep) std::this_thread::yield();
 }
 
 void HistoryWriter::WaitUntilIdle() {
@@ -65,18 +78,37 @@ void HistoryWriter::Run() {
   // Woken for a text, or by the disk in the middle of a write, the writer has
   // a few microseconds to do that stand between a call and its line on disk.
   thread_priority::RunPromptlyWhenWoken();
+  // The next write, begun as soon as the last one is done: a call then waits
+  // for no file to be made. Its temporary file goes when the writer ends.
+  std::optional<atomic_file::BegunReplace> next;
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_or_stop_.wait(lock, [this] { return waiting_ || stopping_; });
+    if (!waiting_ && !expected_ && !stopping_) {
+      woken_ = false;
+      work_or_stop_.wait(lock, [this] { return waiting_ || expected_ || stopping_; });
+    }
+    if (expected_ && !waiting_ && !stopping_) {
+      lock.unlock();
+      if (file_ && !next) next = file_->BeginQuietSave();
+      WatchForText();
+      lock.lock();
+    }
+    expected_ = false;
+    if (!waiting_) {
+      if (stopping_) return;
+      continue;  // the text did not come in time: it wakes the writer when it does
+    }
     // A text still waiting is written before the thread ends.
-    if (!waiting_) return;
     std::string text = std::move(*waiting_);
     waiting_.reset();
+    text_or_stop_.store(stopping_, std::memory_order_relaxed);
     writing_ = true;
     lock.unlock();
+    std::optional<atomic_file::BegunReplace> begun = std::move(next);
+    next.reset();
     bool written = false;
     try {
-      written = write_(text);
+      written = begun ? file_->SaveQuietly(text, std::move(*begun)) : write_(text);
     } catch (const std::exception& e) {
       std::cerr << "History file not written: " << e.what() << '\n';
     } catch (...) {
@@ -85,6 +117,11 @@ void HistoryWriter::Run() {
     text = std::string();  // freed outside the lock, which Submit waits for
     if (outcome_) outcome_(written);
     lock.lock();
+    if (file_ && !waiting_ && !stopping_) {
+      lock.unlock();
+      next = file_->BeginQuietSave();
+      lock.lock();
+    }
     writing_ = false;
     if (!waiting_) {
       idle_.notify_all();
@@ -95,6 +132,16 @@ void HistoryWriter::Run() {
         lock.lock();
       }
     }
+  }
+}
+
+// Without the lock and without sleeping: a sleeping thread takes tens of
+// microseconds to wake, as long as the rest of the write. The handler that
+// composes the text may share this processor, so the watch gives it way.
+void HistoryWriter::WatchForText() const {
+  const auto give_up = std::chrono::steady_clock::now() + kExpectedTextWatch;
+  while (!text_or_stop_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::yield();
   }
 }
 

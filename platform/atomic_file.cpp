@@ -40,15 +40,20 @@ std::error_code Replace(const std::filesystem::path& target, std::string_view by
   return platform::Begin(target)->Finish(BytesFill(bytes));
 }
 
-BegunReplace::BegunReplace(const std::filesystem::path& target) : begun_(platform::Begin(target)) {}
+BegunReplace::BegunReplace(const std::filesystem::path& target)
+    : target_(target), begun_(platform::Begin(target)) {}
 BegunReplace::~BegunReplace() = default;
 BegunReplace::BegunReplace(BegunReplace&&) noexcept = default;
 BegunReplace& BegunReplace::operator=(BegunReplace&&) noexcept = default;
 
 std::error_code BegunReplace::Finish(std::string_view bytes) {
-  const std::unique_ptr<platform::Begun> begun = std::move(begun_);
+  std::unique_ptr<platform::Begun> begun = std::move(begun_);
   if (!begun) return std::make_error_code(std::errc::invalid_argument);
-  return begun->Finish(BytesFill(bytes));
+  if (!begun->Finish(BytesFill(bytes))) return {};
+  // What was begun a while ago may no longer fit: the folder may since take
+  // no new file, where the whole replace rewrites the file in place.
+  begun.reset();
+  return Replace(target_, bytes);
 }
 
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {

@@ -54,8 +54,13 @@ std::error_code Replace(const std::filesystem::path& target, const ChunkSource& 
 // time. One that is dropped unfinished removes its temporary file.
 //
 // Finish is the replace, with the same rules and outcomes as Replace(target,
-// bytes), the in-place rewrite of a folder that takes no new file included.
-// A replace is finished once; a second Finish gives an invalid-argument error.
+// bytes), the in-place rewrite of a folder that takes no new file included:
+// what changed since the beginning counts (the name's link and mode, a
+// folder that takes no new file by now), and a finish that fails is tried
+// once more as a whole replace. A temporary file made before its folder was
+// closed to changes cannot be removed until the folder is open again; the
+// next start's RemoveLeftovers does it. A replace is finished once; a
+// second Finish gives an invalid-argument error.
 class BegunReplace {
  public:
   explicit BegunReplace(const std::filesystem::path& target);
@@ -66,6 +71,7 @@ class BegunReplace {
   std::error_code Finish(std::string_view bytes);
 
  private:
+  std::filesystem::path target_;
   std::unique_ptr<platform::Begun> begun_;
 };
 

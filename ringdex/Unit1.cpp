@@ -92,6 +92,9 @@ void TForm1::BuildComponents() {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
   NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { TellDroppedDatagrams(dropped); };
+  NMUDP1->OnDatagramQueued = [this](std::string_view bytes, const std::string& from_ip) {
+    ExpectCallLine(bytes, from_ip);
+  };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -367,9 +370,6 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   }
 
   const std::string text = ReceivedText(NumberBytes);
-  // A call: the history writer gets ready for its line while the caller is
-  // looked up.
-  if (calllog::HoldsCall(text, FDetectText)) history_writer_.Expect();
 
   const std::tm now = local_time::Now();
 
@@ -409,6 +409,14 @@ void TForm1::ReleaseList() {
   if (!list_hold_limit_->Enabled()) return;
   list_hold_limit_->SetEnabled(false);
   Memo1->Lines().EndUpdate();
+}
+
+// A call from an accepted sender is on its way to the handler: the history
+// writer wakes now, while the datagram waits its turn and its caller is looked
+// up, so that its waking does not stand between the call line and the disk.
+void TForm1::ExpectCallLine(std::string_view bytes, const std::string& from_ip) {
+  const std::string text = calllog::DatagramText(bytes.data(), std::min(bytes.size(), calllog::kDatagramBytes));
+  if (sender_filter_.Accepts(from_ip) && calllog::HoldsCall(text, FDetectText)) history_writer_.Expect();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

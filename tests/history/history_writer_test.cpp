@@ -16,6 +16,7 @@
 #include "history_test_support.h"
 #include "history_writer_fixture.h"
 #include "ringdex/history_writer.h"
+#include "support/file_identity.h"
 #include "support/latch.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -35,17 +36,98 @@ std::string CallLine(int number) {
   return "2005/06/10 14:03:27 " + std::to_string(number) + std::string(200, '.');
 }
 
+// The one file beside history.txt while the writer runs: the next write's
+// temporary file, begun ahead; empty when there is none.
+std::string NextWriteBegun(const fs::path& dir) {
+  std::vector<std::string> entries = FolderEntries(dir);
+  std::erase(entries, "history.txt");
+  EXPECT_LE(entries.size(), 1u) << "more than the next write's temporary file";
+  if (entries.empty()) return {};
+  EXPECT_TRUE(entries[0].starts_with(".history.txt.") && entries[0].size() == 19) << entries[0];
+  EXPECT_EQ(ReadBytes(dir / entries[0]), "");
+  return entries[0];
+}
+
 TEST_F(HistoryWriterTest, WritesEachTextItIsGiven) {
+  {
+    calllog::HistoryWriter writer(file_);
+    writer.Submit("first\r\n");
+    writer.WaitUntilIdle();
+    EXPECT_EQ(ReadBytes(path_), "first\r\n");
+
+    writer.Submit("second\r\nfirst\r\n");
+    writer.WaitUntilIdle();
+    EXPECT_EQ(ReadBytes(path_), "second\r\nfirst\r\n");
+  }
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+}
+
+// Once a write is done, the next one is begun: its temporary file waits, and
+// the next text goes into it, so that a call waits for no file to be made.
+TEST_F(HistoryWriterTest, BeginsTheNextWriteOnceOneIsDoneAndWritesTheNextTextIntoIt) {
   calllog::HistoryWriter writer(file_);
   writer.Submit("first\r\n");
   writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), "first\r\n");
+  const std::string begun = NextWriteBegun(dir_.path());
+  ASSERT_FALSE(begun.empty()) << "no write begun ahead";
+  // Linux only: on Windows the begun file is held open for this process alone.
+  const std::uint64_t begun_file = testing_support::FileIdentity(dir_ / begun);
 
   writer.Submit("second\r\nfirst\r\n");
   writer.WaitUntilIdle();
   EXPECT_EQ(ReadBytes(path_), "second\r\nfirst\r\n");
+  if (begun_file != 0) {
+    EXPECT_EQ(testing_support::FileIdentity(path_), begun_file);
+  }
+  const std::string next = NextWriteBegun(dir_.path());
+  EXPECT_FALSE(next.empty()) << "no write begun ahead after the second";
+  EXPECT_NE(next, begun) << "the first one begun was not used";
+}
+
+// A call announced while its caller is looked up: the text lands as any
+// other, whether it comes at once, after the writer gave up watching for it,
+// or while another write is under way.
+TEST_F(HistoryWriterTest, WritesAnExpectedTextHoweverLateItComes) {
+  calllog::HistoryWriter writer(file_);
+  writer.Expect();
+  writer.Submit("at once\r\n");
+  writer.WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(path_), "at once\r\n");
+
+  writer.Expect();
+  std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
+  writer.Submit("late\r\n");
+  writer.WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(path_), "late\r\n");
+
+  writer.Submit(std::string(1 << 20, 'x'));
+  writer.Expect();  // while that write is under way
+  writer.Submit("after a long one\r\n");
+  writer.WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(path_), "after a long one\r\n");
+  NextWriteBegun(dir_.path());
+}
+
+// An announced text that never comes (the call's handling failed) leaves
+// nothing behind once the writer has ended, however the end meets it.
+class ExpectedTextThatNeverComes : public HistoryWriterTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExpectedTextThatNeverComes, LeavesOnlyTheHistoryOnceTheWriterHasEnded) {
+  const bool end_while_watching = GetParam();
+  testing_support::WriteBytes(path_, "older\r\n");
+  {
+    calllog::HistoryWriter writer(file_);
+    writer.Expect();
+    if (!end_while_watching) std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
+  }
+  EXPECT_EQ(ReadBytes(path_), "older\r\n");
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Then, ExpectedTextThatNeverComes, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "EndingWhileWatching" : "EndingAfterTheWatch");
+                         });
 
 // How a burst of submissions is followed: waiting until idle, or ending the
 // writer, which finishes what is under way and what waits.
@@ -61,11 +143,12 @@ TEST_P(QuickSubmissions, EndWithTheFileHoldingTheLastText) {
   }
   if (end_the_writer) {
     writer.reset();
+    EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
   } else {
     writer->WaitUntilIdle();
+    EXPECT_FALSE(NextWriteBegun(dir_.path()).empty()) << "no write begun ahead";
   }
   EXPECT_TRUE(ReadBytes(path_) == lines.Text()) << "the file holds an older text";
-  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Then, QuickSubmissions, ::testing::Values(false, true),

@@ -15,7 +15,7 @@
 // 10,000 / 100,000 entries; goal: a median at most 1.1 times the floor at
 // every size.
 //
-// Flags: --rounds=7 --calls=21 (per program and round) --settle_ms=50
+// Flags: --rounds=9 --calls=41 (per program and round) --settle_ms=50
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --table=PATH
 //        --raw=PATH (appends "entries round program µs" for every call)
 
@@ -54,8 +54,11 @@ constexpr double kGoal = 1.10;
 struct Options {
   std::string binary = RINGDEX_BINARY;
   std::string floor = FLOOR_BINARY;
-  int rounds = 7;
-  int calls = 21;
+  // A flushed write's time moves by a tenth and more from one moment to the
+  // next (the disk's, the host's): forty calls a round keep a round's median
+  // steady, and nine rounds the median of the rounds.
+  int rounds = 9;
+  int calls = 41;
   std::chrono::milliseconds settle{50};
   std::vector<std::size_t> entries{1000, 10000, 100000};
   std::string raw;  // every call's time, one line each, when given

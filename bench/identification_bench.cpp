@@ -127,18 +127,36 @@ std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
 }
 
 // The search alone, on the phone book already in memory: the lookup's own
-// (FindBytes), glibc's memmem (the floor) and std::string_view::find.
-enum class Search { kLookup, kMemmem, kFind };
+// (FindBytes), glibc's memmem (the floor) and std::string_view::find; the
+// first two also right after code that left the upper halves of the 256-bit
+// registers in use, as code in the toolkit's libraries does in the logger.
+enum class Search { kLookup, kMemmem, kFind, kLookupAfterWideCode, kMemmemAfterWideCode };
+
+// One 256-bit instruction and no clearing after it: the compiler sees no
+// wide register in use, so it adds none.
+__attribute__((target("avx"))) void LeaveUpperHalvesInUse() {
+  asm volatile("vpcmpeqb %%ymm0, %%ymm0, %%ymm0" ::: "xmm0");
+}
+
+bool HasWideRegisters() { return __builtin_cpu_supports("avx"); }
 
 void SearchOnly(benchmark::State& state, const fs::path& phone_book, const std::string& number, Search how) {
   const std::string text = bench::ReadWhole(phone_book);
+  const bool after_wide_code = how == Search::kLookupAfterWideCode || how == Search::kMemmemAfterWideCode;
+  if (after_wide_code && !HasWideRegisters()) {
+    state.SkipWithError("this processor has no 256-bit registers");
+    return;
+  }
   for (auto _ : state) {
+    if (after_wide_code) LeaveUpperHalvesInUse();
     std::size_t at = 0;
     switch (how) {
       case Search::kLookup:
+      case Search::kLookupAfterWideCode:
         at = calllog::FindBytes(text, number);
         break;
-      case Search::kMemmem: {
+      case Search::kMemmem:
+      case Search::kMemmemAfterWideCode: {
         const void* hit = ::memmem(text.data(), text.size(), number.data(), number.size());
         at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string::npos;
         break;
@@ -469,7 +487,9 @@ void Register() {
           ->DisplayAggregatesOnly(true);
       for (const auto& [kind, how] : {std::pair{"fig1_search_lookup", Search::kLookup},
                                       std::pair{"fig1_search_memmem", Search::kMemmem},
-                                      std::pair{"fig1_search_find", Search::kFind}}) {
+                                      std::pair{"fig1_search_find", Search::kFind},
+                                      std::pair{"fig1_search_lookup_after_wide", Search::kLookupAfterWideCode},
+                                      std::pair{"fig1_search_memmem_after_wide", Search::kMemmemAfterWideCode}}) {
         benchmark::RegisterBenchmark(Name(kind, which, size).c_str(), SearchOnly, d.phone_books[size], number,
                                      how)
             ->Unit(benchmark::kMicrosecond)
@@ -564,6 +584,14 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                 Us(own) + " = " + bench::Fixed(own / floor, 2) + "× memmem",
                 "memmem " + Us(floor) + ", std::string_view::find " + Us(find) + "; goal ≤ 1.30×",
                 bench::Verdict(own <= 1.3 * floor));
+      const double own_wide = c.Seconds(Name("fig1_search_lookup_after_wide", which, size));
+      const double floor_wide = c.Seconds(Name("fig1_search_memmem_after_wide", which, size));
+      if (own_wide == 0 || floor_wide == 0) continue;
+      table.Row("1", "the same after code that left the 256-bit registers' upper halves in use, " + which +
+                         " number, " + std::to_string(size) + " entries",
+                Us(own_wide) + " = " + bench::Fixed(own_wide / floor_wide, 2) + "× memmem",
+                "memmem " + Us(floor_wide) + "; the search alone above " + Us(own) + "; goal ≤ 1.30×",
+                bench::Verdict(own_wide <= 1.3 * floor_wide));
     }
   }
   // Linear growth: the cost per byte does not rise with the file.

@@ -44,7 +44,8 @@ std::string NextWriteBegun(const fs::path& dir) {
   EXPECT_LE(entries.size(), 1u) << "more than the next write's temporary file";
   if (entries.empty()) return {};
   EXPECT_TRUE(entries[0].starts_with(".history.txt.") && entries[0].size() == 19) << entries[0];
-  EXPECT_EQ(ReadBytes(dir / entries[0]), "");
+  // Its size only: on Windows the begun file is held open for this process alone.
+  EXPECT_EQ(fs::file_size(dir / entries[0]), 0u);
   return entries[0];
 }
 
@@ -339,7 +340,9 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(report.rfind(expected_start, 0), 0u) << report;
   EXPECT_GT(report.size(), expected_start.size() + 1) << "no reason given";
   EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
-  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  // Nothing left of the refused write; where the folder takes new files
+  // (Windows), the next write is begun.
+  NextWriteBegun(dir_.path());
   EXPECT_EQ(ReadBytes(path_), "older\r\n");
 
   writer.Submit("next call\r\n");

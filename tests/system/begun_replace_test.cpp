@@ -39,7 +39,7 @@ TEST_F(BegunReplace, MakesItsTemporaryFileAtOnceAndLeavesTheTargetUntilTheFinish
   const std::vector<std::string> entries = FolderEntries(dir_.path());
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_TRUE(IsTemporaryName(entries[0])) << entries[0];
-  EXPECT_EQ(ReadBytes(dir_ / entries[0]), "");
+  EXPECT_EQ(fs::file_size(dir_ / entries[0]), 0u);  // on Windows held for this process alone
   EXPECT_EQ(entries[1], "history.txt");
   EXPECT_EQ(ReadBytes(target_), "older\r\n");
 

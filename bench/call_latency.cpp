@@ -6,14 +6,17 @@
 // first line is that call. The number is held by no entry and begun by no
 // area prefix, so both files are read to their end every time.
 //
-// Both programs run side by side for the whole of one size and take turns in
-// rounds: a batch of calls to the floor, a batch to the logger, and so on.
-// Each round gives one ratio, the logger's median over the floor's median,
-// so that a change of the machine's load between rounds falls on both
-// alike. The figure is the median of the rounds' ratios, with their spread
-// (lowest and highest) and the load average seen. Phone books of 1,000 /
-// 10,000 / 100,000 entries; goal: a median at most 1.1 times the floor at
-// every size.
+// The programs run side by side for the whole of one size and take calls in
+// turns, round after round. Each round gives one ratio, the logger's median
+// over the floor's median, so that a change of the machine's load between
+// rounds falls on both alike. The figure is the median of the rounds'
+// ratios, with their spread (lowest and highest) and the load average seen.
+// Phone books of 1,000 / 10,000 / 100,000 entries; goal: a median at most
+// 1.1 times the floor at every size.
+//
+// The logger makes each history write's temporary file ahead, once the last
+// write is done; a third program, the floor that does the same ("ahead"),
+// shows what that is worth, and its ratio is told beside the figure.
 //
 // Flags: --rounds=9 --calls=41 (per program and round) --settle_ms=50
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --table=PATH
@@ -229,10 +232,16 @@ std::string LoadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
+// The programs a round times, in the order of the first call of a round.
+enum Program { kFloor, kFloorAhead, kLogger, kPrograms };
+constexpr const char* kProgramNames[kPrograms] = {"floor", "floor-ahead", "logger"};
+
 struct Rounds {
+  // Per round: the logger's median over the floor's, and over the floor's
+  // that makes its file ahead.
   std::vector<double> ratios;
-  std::vector<double> floor_medians;
-  std::vector<double> logger_medians;
+  std::vector<double> ratios_ahead;
+  std::vector<double> medians[kPrograms];
   std::string load_before;
   std::string load_after;
 };
@@ -240,46 +249,61 @@ struct Rounds {
 // The rounds for one phone book size; empty ratios when a program did not answer.
 Rounds RunSize(const Options& o, std::size_t entries) {
   Folder floor_folder("floor", entries);
+  Folder ahead_folder("floor-ahead", entries);
   Folder logger_folder("ringdex", entries);
   fs::copy_file(o.binary, logger_folder.bin / "ringdex");
   bench::WriteWhole(logger_folder.bin / "ringdex.ini",
                     "[SYSTEM]\r\nSERVERPORT=" + std::to_string(logger_folder.port) + "\r\nALLOWFROM=\r\n");
   Contender floor(floor_folder, {o.floor, std::to_string(floor_folder.port)});
+  Contender floor_ahead(ahead_folder, {o.floor, std::to_string(ahead_folder.port), "ahead"});
   Contender logger(logger_folder, {(logger_folder.bin / "ringdex").string()});
+  Contender* const programs[kPrograms] = {&floor, &floor_ahead, &logger};
   Rounds result;
-  if (!floor.Ready(o.settle) || !logger.Ready(o.settle)) return result;
+  for (Contender* program : programs) {
+    if (!program->Ready(o.settle)) return result;
+  }
 
   result.load_before = LoadAverage();
   std::optional<std::ofstream> raw;
   if (!o.raw.empty()) raw.emplace(o.raw, std::ios::app);
   for (int round = 0; round < o.rounds; ++round) {
-    // Call by call in turns, the floor first in one pair and the logger first
-    // in the next: both meet the same moment of the machine's load.
-    std::vector<double> f, l;
+    // Call by call in turns, each program first in every third turn: all
+    // meet the same moments of the machine's load.
+    std::vector<double> times[kPrograms];
     for (int i = 0; i < o.calls; ++i) {
-      const bool floor_first = i % 2 == 0;
-      const std::optional<double> first = (floor_first ? floor : logger).TimeCall(o.settle);
-      const std::optional<double> second = (floor_first ? logger : floor).TimeCall(o.settle);
-      if (!first || !second) {
-        result.ratios.clear();
-        return result;
-      }
-      f.push_back(floor_first ? *first : *second);
-      l.push_back(floor_first ? *second : *first);
-      if (raw) {
-        *raw << entries << ' ' << round + 1 << " floor " << f.back() << '\n'
-             << entries << ' ' << round + 1 << " logger " << l.back() << '\n';
+      for (int k = 0; k < kPrograms; ++k) {
+        const int which = (i + k) % kPrograms;
+        const std::optional<double> time = programs[which]->TimeCall(o.settle);
+        if (!time) {
+          result.ratios.clear();
+          return result;
+        }
+        times[which].push_back(*time);
+        if (raw) *raw << entries << ' ' << round + 1 << ' ' << kProgramNames[which] << ' ' << *time << '\n';
       }
     }
-    const double fm = Median(f), lm = Median(l);
-    result.floor_medians.push_back(fm);
-    result.logger_medians.push_back(lm);
-    result.ratios.push_back(lm / fm);
-    std::cout << "  " << entries << " entries, round " << round + 1 << ": floor " << bench::Fixed(fm, 0)
-              << " µs, logger " << bench::Fixed(lm, 0) << " µs, ratio " << bench::Fixed(lm / fm, 3) << "\n";
+    double median[kPrograms];
+    for (int k = 0; k < kPrograms; ++k) {
+      median[k] = Median(times[k]);
+      result.medians[k].push_back(median[k]);
+    }
+    result.ratios.push_back(median[kLogger] / median[kFloor]);
+    result.ratios_ahead.push_back(median[kLogger] / median[kFloorAhead]);
+    std::cout << "  " << entries << " entries, round " << round + 1 << ": floor " << bench::Fixed(median[kFloor], 0)
+              << " µs, floor with its file made ahead " << bench::Fixed(median[kFloorAhead], 0) << " µs, logger "
+              << bench::Fixed(median[kLogger], 0) << " µs, ratios " << bench::Fixed(result.ratios.back(), 3)
+              << " / " << bench::Fixed(result.ratios_ahead.back(), 3) << "\n";
   }
   result.load_after = LoadAverage();
   return result;
+}
+
+// "1.04× the floor (rounds 0.98–1.10×, 9 rounds of 41 calls each)"
+std::string RatioText(const std::vector<double>& ratios, const std::string& against, int calls) {
+  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+  return bench::Fixed(Median(ratios), 2) + "× " + against + " (rounds " + bench::Fixed(*lowest, 2) + "–" +
+         bench::Fixed(*highest, 2) + "×, " + std::to_string(ratios.size()) + " rounds of " + std::to_string(calls) +
+         " calls each)";
 }
 
 }  // namespace
@@ -308,18 +332,21 @@ int main(int argc, char** argv) {
         continue;
       }
       const double ratio = Median(r.ratios);
-      const auto [lowest, highest] = std::minmax_element(r.ratios.begin(), r.ratios.end());
-      std::cout << entries << " entries: median ratio " << bench::Fixed(ratio, 3) << " (" << bench::Fixed(*lowest, 3)
-                << "–" << bench::Fixed(*highest, 3) << "), load average " << r.load_before << " → "
-                << r.load_after << "\n";
+      const std::string load = "load average " + r.load_before + " → " + r.load_after;
+      std::cout << entries << " entries: median ratio " << bench::Fixed(ratio, 3) << " against the floor, "
+                << bench::Fixed(Median(r.ratios_ahead), 3) << " against the floor with its file made ahead, "
+                << load << "\n";
       table.Row("6", measure,
-                bench::Fixed(ratio, 2) + "× the floor (rounds " + bench::Fixed(*lowest, 2) + "–" +
-                    bench::Fixed(*highest, 2) + "×, " + std::to_string(r.ratios.size()) + " rounds of " +
-                    std::to_string(o.calls) + " calls each); logger " + bench::Fixed(Median(r.logger_medians), 0) +
-                    " µs",
-                "floor (bench/floor.c) " + bench::Fixed(Median(r.floor_medians), 0) + " µs; load average " +
-                    r.load_before + " → " + r.load_after + "; goal ≤ " + bench::Fixed(kGoal, 2) + "×",
+                RatioText(r.ratios, "the floor", o.calls) + "; logger " +
+                    bench::Fixed(Median(r.medians[kLogger]), 0) + " µs",
+                "floor (bench/floor.c) " + bench::Fixed(Median(r.medians[kFloor]), 0) + " µs; " + load +
+                    "; goal ≤ " + bench::Fixed(kGoal, 2) + "×",
                 bench::Verdict(ratio <= kGoal));
+      table.Row("6", "the same against the floor that makes its temporary file ahead, as the logger does, " +
+                         std::to_string(entries) + " entries",
+                RatioText(r.ratios_ahead, "that floor", o.calls),
+                "that floor (bench/floor.c ahead) " + bench::Fixed(Median(r.medians[kFloorAhead]), 0) + " µs",
+                "info");
     }
     return 0;
   } catch (const std::exception& e) {

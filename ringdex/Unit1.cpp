@@ -569,6 +569,7 @@ void TForm1::WriteBoundsAndOption() {
 // a stop marker, and the settings; the tray icon stays.
 void TForm1::SaveListAndSettings() {
   history_writer_.WaitUntilIdle();
+  history_writer_.DropBegunWrite();
   history_.Save(Memo1->Lines());
   WriteBoundsAndOption();
 }

@@ -78,9 +78,6 @@ void HistoryWriter::Run() {
   // Woken for a text, or by the disk in the middle of a write, the writer has
   // a few microseconds to do that stand between a call and its line on disk.
   thread_priority::RunPromptlyWhenWoken();
-  // The next write, begun as soon as the last one is done: a call then waits
-  // for no file to be made. Its temporary file goes when the writer ends.
-  std::optional<atomic_file::BegunReplace> next;
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!waiting_ && !expected_ && !stopping_) {
@@ -88,8 +85,8 @@ void HistoryWriter::Run() {
       work_or_stop_.wait(lock, [this] { return waiting_ || expected_ || stopping_; });
     }
     if (expected_ && !waiting_ && !stopping_) {
+      BeginNext(lock);
       lock.unlock();
-      if (file_ && !next) next = file_->BeginQuietSave();
       WatchForText();
       lock.lock();
     }
@@ -103,9 +100,9 @@ void HistoryWriter::Run() {
     waiting_.reset();
     text_or_stop_.store(stopping_, std::memory_order_relaxed);
     writing_ = true;
+    std::optional<atomic_file::BegunReplace> begun = std::move(next_);
+    next_.reset();
     lock.unlock();
-    std::optional<atomic_file::BegunReplace> begun = std::move(next);
-    next.reset();
     bool written = false;
     try {
       written = begun ? file_->SaveQuietly(text, std::move(*begun)) : write_(text);
@@ -117,11 +114,7 @@ void HistoryWriter::Run() {
     text = std::string();  // freed outside the lock, which Submit waits for
     if (outcome_) outcome_(written);
     lock.lock();
-    if (file_ && !waiting_ && !stopping_) {
-      lock.unlock();
-      next = file_->BeginQuietSave();
-      lock.lock();
-    }
+    if (!waiting_) BeginNext(lock);
     writing_ = false;
     if (!waiting_) {
       idle_.notify_all();
@@ -133,6 +126,29 @@ void HistoryWriter::Run() {
       }
     }
   }
+}
+
+// The file is made outside the lock: Submit and Expect never wait for it.
+void HistoryWriter::BeginNext(std::unique_lock<std::mutex>& lock) {
+  if (!file_ || next_ || stopping_) return;
+  beginning_ = true;
+  lock.unlock();
+  std::optional<atomic_file::BegunReplace> begun = file_->BeginQuietSave();
+  lock.lock();
+  next_ = std::move(begun);
+  beginning_ = false;
+  idle_.notify_all();
+}
+
+void HistoryWriter::DropBegunWrite() {
+  std::optional<atomic_file::BegunReplace> begun;
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !beginning_ && !writing_; });
+    begun = std::move(next_);
+    next_.reset();
+  }
+  // Its temporary file goes here, outside the lock.
 }
 
 // Without the lock and without sleeping: a sleeping thread takes tens of
@@ -148,6 +164,7 @@ void HistoryWriter::WatchForText() const {
 void SaveHistory(HistoryWriter& writer, HistoryFile& file, LineList& lines, int debug_flag,
                  const std::tm& now) {
   writer.WaitUntilIdle();
+  writer.DropBegunWrite();
   SaveHistory(file, lines, debug_flag, now);
 }
 

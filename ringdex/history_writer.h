@@ -11,7 +11,8 @@
 //
 // With a history file, each write is begun ahead (atomic_file::BegunReplace):
 // as soon as a write is done, the next one's temporary file is made, hidden,
-// and waits beside the history until the next text comes or the writer ends.
+// and waits beside the history until the next text comes, the orderly end
+// drops it (SaveHistory) or the writer ends.
 // A call's text can also be announced while its caller is still being
 // looked up (Expect): an idle writer then wakes at once and watches for the
 // text for a few milliseconds instead of sleeping. Neither the writer's
@@ -64,6 +65,11 @@ class HistoryWriter {
   // Called on the writer's thread each time it has written (or failed to
   // write) the last text handed over; set before the first Submit.
   void SetIdleNotice(std::function<void()> notice);
+  // Removes the write begun ahead, if there is one, with its temporary file,
+  // once any write under way is done: at the orderly end the folder then
+  // holds the history alone, whatever comes after. The write after the next
+  // text is begun ahead again.
+  void DropBegunWrite();
 
  private:
   using WriteAndTell = std::function<bool(const std::string& text)>;
@@ -71,6 +77,8 @@ class HistoryWriter {
   void Run();
   // Watches for a text or the end, for at most kExpectedTextWatch.
   void WatchForText() const;
+  // Begins the next write, where there is a file and none is begun yet.
+  void BeginNext(std::unique_lock<std::mutex>& lock);
 
   WriteAndTell write_;
   HistoryFile* file_ = nullptr;  // where writes may be begun ahead, if anywhere
@@ -83,7 +91,11 @@ class HistoryWriter {
   bool expected_ = false;  // an Expect not yet taken up
   bool woken_ = false;     // asked to expect or to write since it last slept
   bool writing_ = false;
+  bool beginning_ = false;  // the next write's file being made, outside the lock
   bool stopping_ = false;
+  // The next write, begun as soon as the last one was done: a call then waits
+  // for no file to be made. Its temporary file goes when the writer ends.
+  std::optional<atomic_file::BegunReplace> next_;
   // A text waits, or the end has come: what the writer watches without the
   // lock while it expects a text.
   std::atomic<bool> text_or_stop_{false};
@@ -91,8 +103,9 @@ class HistoryWriter {
 };
 
 // The orderly end: waits until the writer is idle, so that no in-between
-// write can land after this one, then SaveHistory (stop marker and a
-// synchronous write that throws HistoryWriteError).
+// write can land after this one, and drops its write begun ahead; then
+// SaveHistory (stop marker and a synchronous write that throws
+// HistoryWriteError).
 void SaveHistory(HistoryWriter& writer, HistoryFile& file, LineList& lines, int debug_flag,
                  const std::tm& now);
 

@@ -85,6 +85,28 @@ TEST_F(HistoryWriterTest, BeginsTheNextWriteOnceOneIsDoneAndWritesTheNextTextInt
   EXPECT_NE(next, begun) << "the first one begun was not used";
 }
 
+// The orderly end leaves the history alone in its folder, even while the
+// writer lives on (a save the session asked for); the next write is begun
+// ahead again after the next call.
+TEST_F(HistoryWriterTest, OrderlyEndDropsTheWriteBegunAheadAndTheNextCallBeginsOneAgain) {
+  calllog::HistoryWriter writer(file_);
+  LineList lines;
+  lines.Insert(0, CallLine(1));
+  writer.Submit(lines.Text());
+  writer.WaitUntilIdle();
+  ASSERT_FALSE(NextWriteBegun(dir_.path()).empty());
+
+  calllog::SaveHistory(writer, file_, lines, 1, LocalTime(2005, 6, 10, 18, 0, 0));
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
+  EXPECT_EQ(ReadBytes(path_), lines.Text());
+
+  lines.Insert(0, CallLine(2));
+  writer.Submit(lines.Text());
+  writer.WaitUntilIdle();
+  EXPECT_EQ(ReadBytes(path_), lines.Text());
+  EXPECT_FALSE(NextWriteBegun(dir_.path()).empty());
+}
+
 // A call announced while its caller is looked up: the text lands as any
 // other, whether it comes at once, after the writer gave up watching for it,
 // or while another write is under way.

@@ -37,27 +37,22 @@ platform::Fill BytesFill(std::string_view bytes) {
 }  // namespace
 
 std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
-  return platform::Begin(target)->Finish(BytesFill(bytes));
+  return platform::ReplaceWith(target, BytesFill(bytes));
 }
 
-BegunReplace::BegunReplace(const std::filesystem::path& target)
-    : target_(target), begun_(platform::Begin(target)) {}
+BegunReplace::BegunReplace(const std::filesystem::path& target) : begun_(platform::Begin(target)) {}
 BegunReplace::~BegunReplace() = default;
 BegunReplace::BegunReplace(BegunReplace&&) noexcept = default;
 BegunReplace& BegunReplace::operator=(BegunReplace&&) noexcept = default;
 
 std::error_code BegunReplace::Finish(std::string_view bytes) {
-  std::unique_ptr<platform::Begun> begun = std::move(begun_);
+  const std::unique_ptr<platform::Begun> begun = std::move(begun_);
   if (!begun) return std::make_error_code(std::errc::invalid_argument);
-  if (!begun->Finish(BytesFill(bytes))) return {};
-  // What was begun a while ago may no longer fit: the folder may since take
-  // no new file, where the whole replace rewrites the file in place.
-  begun.reset();
-  return Replace(target_, bytes);
+  return begun->Finish(BytesFill(bytes));
 }
 
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {
-  return platform::Begin(target)->Finish([&next_chunk](const platform::Write& write) -> std::error_code {
+  return platform::ReplaceWith(target, [&next_chunk](const platform::Write& write) -> std::error_code {
     // One buffer for all pieces: its room is taken once.
     std::string chunk;
     chunk.reserve(kChunkBytes);

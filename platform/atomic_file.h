@@ -55,9 +55,9 @@ std::error_code Replace(const std::filesystem::path& target, const ChunkSource& 
 //
 // Finish is the replace, with the same rules and outcomes as Replace(target,
 // bytes), the in-place rewrite of a folder that takes no new file included:
-// what changed since the beginning counts (the name's link and mode, a
-// folder that takes no new file by now), and a finish that fails is tried
-// once more as a whole replace. A temporary file made before its folder was
+// what changed since the beginning counts (the name's link and mode, a file
+// made or removed, on Linux a folder that refuses the rename by now, where
+// the replace is done afresh). A temporary file made before its folder was
 // closed to changes cannot be removed until the folder is open again; the
 // next start's RemoveLeftovers does it. A replace is finished once; a
 // second Finish gives an invalid-argument error.
@@ -71,7 +71,6 @@ class BegunReplace {
   std::error_code Finish(std::string_view bytes);
 
  private:
-  std::filesystem::path target_;
   std::unique_ptr<platform::Begun> begun_;
 };
 

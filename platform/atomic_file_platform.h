@@ -18,12 +18,17 @@ using Write = std::function<std::error_code(std::string_view bytes)>;
 // Writes the whole content through `write`; the first error code ends it.
 using Fill = std::function<std::error_code(const Write& write)>;
 
-// A replace of one file from its beginning (the temporary file made) to its
-// end; each platform has its own.
+// The replace of `requested` with the content that `fill` writes, at once.
+std::error_code ReplaceWith(const std::filesystem::path& requested, const Fill& fill);
+
+// A replace begun a while before its finish (the temporary file made);
+// each platform has its own.
 class Begun {
  public:
   virtual ~Begun() = default;
-  // The rest of the replace, with the content that `fill` writes.
+  // The rest of the replace, with the content that `fill` writes, for the
+  // name as it is by now. `fill` may be run twice: where what was begun no
+  // longer fits, the replace is done afresh.
   virtual std::error_code Finish(const Fill& fill) = 0;
 };
 

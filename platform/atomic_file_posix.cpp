@@ -195,6 +195,13 @@ bool IsTempTail(std::string_view tail) {
          });
 }
 
+// What a folder closed to changes (or a file system mounted read-only)
+// answers.
+bool IsRefusal(const std::error_code& ec) {
+  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+         ec == std::errc::read_only_file_system;
+}
+
 // Everything up to the bytes: the name's status, the temporary file with
 // its mode, and the folder, whose flush makes the rename durable.
 class BegunPosix final : public platform::Begun {
@@ -215,43 +222,55 @@ class BegunPosix final : public platform::Begun {
   BegunPosix(const BegunPosix&) = delete;
   BegunPosix& operator=(const BegunPosix&) = delete;
 
+  // Begun a while ago: the name is read again. A temporary file that could
+  // not be made, a link that now leads elsewhere or a file made or removed
+  // meanwhile start the replace afresh; a changed mode is taken over. A
+  // folder closed since refuses the rename, and the replace afresh then
+  // rewrites the file in place, as in any folder that takes no new file.
   std::error_code Finish(const platform::Fill& fill) override {
-    // Begun a while ago, maybe: the name is read again. A temporary file
-    // that could not be made, a link that now leads elsewhere or a file
-    // made or removed meanwhile start the replace afresh; a changed mode
-    // is taken over.
     const Target now = Inspect(requested_);
     if (!temp_.Created() || now.file != target_.file || now.exists != target_.exists) {
-      return BegunPosix(requested_).FinishAsBegun(fill);
+      return platform::ReplaceWith(requested_, fill);
     }
     if (now.mode != target_.mode) {
       target_.mode = now.mode;
       mode_after_write_ = temp_.TakeModeBeforeWrite(target_);
     }
-    return FinishAsBegun(fill);
+    const std::error_code ec = FinishNow(fill);
+    if (rename_failed_ && IsRefusal(ec)) return platform::ReplaceWith(requested_, fill);
+    return ec;
   }
 
- private:
   // `fill` writes the temporary file (or the file itself, written in place).
-  std::error_code FinishAsBegun(const platform::Fill& fill) {
+  std::error_code FinishNow(const platform::Fill& fill) {
     if (!temp_.Created()) return RewriteInPlace(target_.file, fill, refused_);
     if (std::error_code ec = fill(WriterTo(temp_.Fd()))) return ec;
     if (mode_after_write_) temp_.TakeModeAfterWrite(target_);
     if (std::error_code ec = temp_.FlushAndClose()) return ec;
-    if (std::error_code ec = temp_.RenameOver(target_.file)) return ec;
+    if (std::error_code ec = temp_.RenameOver(target_.file)) {
+      rename_failed_ = true;
+      return ec;
+    }
     if (folder_ >= 0) ::fsync(folder_);
     return {};
   }
+
+ private:
 
   std::filesystem::path requested_;
   Target target_;
   TempFile temp_;
   std::error_code refused_;  // the folder's answer when it took no new file
   bool mode_after_write_ = false;
+  bool rename_failed_ = false;
   int folder_ = -1;
 };
 
 }  // namespace
+
+std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
+  return BegunPosix(requested).FinishNow(fill);
+}
 
 std::unique_ptr<platform::Begun> platform::Begin(const std::filesystem::path& requested) {
   return std::make_unique<BegunPosix>(requested);

@@ -188,16 +188,18 @@ class BegunWin32 final : public platform::Begun {
         temp_(target_),
         refused_(temp_.Created() ? std::error_code() : LastError()) {}
 
+  // Begun a while ago: a temporary file that could not be made, or a link
+  // that now leads elsewhere, start the replace afresh. A move that fails is
+  // not tried afresh: on Windows it is the target held by another program
+  // far more often than a folder closed since, and the next write begins
+  // afresh anyway.
   std::error_code Finish(const platform::Fill& fill) override {
-    // Begun a while ago, maybe: a temporary file that could not be made, or
-    // a link that now leads elsewhere, start the replace afresh.
-    if (!temp_.Created() || WriteTarget(requested_) != target_) return BegunWin32(requested_).FinishAsBegun(fill);
-    return FinishAsBegun(fill);
+    if (!temp_.Created() || WriteTarget(requested_) != target_) return platform::ReplaceWith(requested_, fill);
+    return FinishNow(fill);
   }
 
- private:
   // `fill` writes the temporary file (or the file itself, written in place).
-  std::error_code FinishAsBegun(const platform::Fill& fill) {
+  std::error_code FinishNow(const platform::Fill& fill) {
     if (!temp_.Created()) return RewriteInPlace(target_, fill, refused_);
     if (std::error_code ec = fill(WriterTo(temp_.Handle()))) return ec;
     if (std::error_code ec = temp_.FlushAndClose()) return ec;
@@ -205,6 +207,7 @@ class BegunWin32 final : public platform::Begun {
     return temp_.MoveOver(target_);
   }
 
+ private:
   std::filesystem::path requested_;
   std::filesystem::path target_;
   TempFile temp_;
@@ -212,6 +215,10 @@ class BegunWin32 final : public platform::Begun {
 };
 
 }  // namespace
+
+std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
+  return BegunWin32(requested).FinishNow(fill);
+}
 
 std::unique_ptr<platform::Begun> platform::Begin(const std::filesystem::path& requested) {
   return std::make_unique<BegunWin32>(requested);

@@ -414,9 +414,11 @@ void TForm1::ReleaseList() {
 // A call from an accepted sender is on its way to the handler: the history
 // writer wakes now, while the datagram waits its turn and its caller is looked
 // up, so that its waking does not stand between the call line and the disk.
+// Most datagrams are no call: the phrase is looked for first, in the bytes
+// where they lie.
 void TForm1::ExpectCallLine(std::string_view bytes, const std::string& from_ip) {
-  const std::string text = calllog::DatagramText(bytes.data(), std::min(bytes.size(), calllog::kDatagramBytes));
-  if (sender_filter_.Accepts(from_ip) && calllog::HoldsCall(text, FDetectText)) history_writer_.Expect();
+  const std::string_view text = calllog::DatagramTextIn(bytes.substr(0, calllog::kDatagramBytes));
+  if (calllog::HoldsCall(text, FDetectText) && sender_filter_.Accepts(from_ip)) history_writer_.Expect();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

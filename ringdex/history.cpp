@@ -151,10 +151,11 @@ bool HistoryFile::SaveQuietly(std::string_view text) noexcept {
   return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
 }
 
+// An unloadable file still to be set aside needs nothing of its own here: its
+// write's finish finds the name emptied and makes the file afresh.
 std::optional<atomic_file::BegunReplace> HistoryFile::BeginQuietSave() noexcept {
   try {
     const std::lock_guard lock(mutex_);
-    if (set_aside_pending_) return std::nullopt;
     return atomic_file::BegunReplace(path_);
   } catch (const std::exception&) {
     return std::nullopt;  // the write then goes the whole way when its text comes
@@ -163,7 +164,6 @@ std::optional<atomic_file::BegunReplace> HistoryFile::BeginQuietSave() noexcept 
 
 bool HistoryFile::SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept {
   const std::lock_guard lock(mutex_);
-  if (set_aside_pending_) return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
   return WriteQuietly(path_, set_aside_pending_,
                       [text, &begun](const std::filesystem::path&) { return begun.Finish(text); });
 }

@@ -60,8 +60,8 @@ class HistoryFile {
   bool SaveQuietly(std::string_view text) noexcept;
 
   // An in-between write begun before its text is known, to be finished by
-  // SaveQuietly(text, begun); nothing while the first write must still set
-  // an unloadable file aside, which is not begun ahead.
+  // SaveQuietly(text, begun), which sets an unloadable file aside first as
+  // any write does; nothing when it could not be begun.
   std::optional<atomic_file::BegunReplace> BeginQuietSave() noexcept;
   bool SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept;
 

@@ -322,13 +322,24 @@ TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndN
 
 // The file that could not be loaded is set aside once, by whichever write
 // comes first; the in-between writes and the end's write share that state.
-TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) {
+// The first write may have been begun ahead, while the unloadable folder
+// still stood under the name.
+class UnloadableFile : public HistoryWriterTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnloadableFile, IsSetAsideOnceAcrossTheWriterAndTheEnd) {
+  const bool first_write_begun_ahead = GetParam();
   fs::create_directory(path_);
   testing_support::WriteBytes(path_ / "inside.txt", "inside");
   LineList lines;
   file_.Load(lines);
   {
     calllog::HistoryWriter writer(file_);
+    if (first_write_begun_ahead) {
+      writer.Expect();
+      // The watch given up: the write stays begun for the first text.
+      std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
+      ASSERT_EQ(FolderEntries(dir_.path()).size(), 2u) << "no write begun ahead";
+    }
     for (int call = 0; call < 20; ++call) {
       lines.Insert(0, CallLine(call));
       writer.Submit(lines.Text());
@@ -342,6 +353,10 @@ TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) 
   EXPECT_EQ(ReadBytes(dir_ / entries[1] / "inside.txt"), "inside");
   EXPECT_TRUE(ReadBytes(path_) == lines.Text());
 }
+
+INSTANTIATE_TEST_SUITE_P(Then, UnloadableFile, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "FirstWriteBegunAhead" : "FirstWriteMadeAtOnce");
+});
 
 // The write the system refuses (on Linux a read-only folder and file, on
 // Windows the file held by another program) is told on standard error, and

@@ -40,7 +40,9 @@ TEST_P(BegunReplaceAttributes, HideTheTemporaryFileAndGiveTheFinishedOneTheTarge
   const fs::path target = dir / "history.txt";
   if (t.hidden_before) {
     testing_support::WriteBytes(target, "old\r\n");
-    if (*t.hidden_before) ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    if (*t.hidden_before) {
+      ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    }
   }
   atomic_file::BegunReplace begun(target);
   std::vector<std::string> entries = testing_support::FolderEntries(dir.path());

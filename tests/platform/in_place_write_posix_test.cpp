@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/ini_file.h"
-#include "history/history_test_support.h"
+#include "ringdex/history_test_support.h"
 #include "platform/atomic_file.h"
 #include "ringdex/history.h"
 #include "support/file_size_limit_posix.h"

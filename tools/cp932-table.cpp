@@ -1,7 +1,7 @@
-// Writes the CP932 table of tests/text/data/cp932_table.txt from glibc's
+// Writes the CP932 table of tests/platform/data/cp932_table.txt from glibc's
 // iconv, the conversion ringdex uses on Linux:
 //   g++ -std=c++20 tools/cp932-table.cpp -o /tmp/cp932-table
-//   /tmp/cp932-table > tests/text/data/cp932_table.txt
+//   /tmp/cp932-table > tests/platform/data/cp932_table.txt
 // The Windows build's codec (the system's code page 932) must give the same.
 #include <iconv.h>
 

@@ -52,7 +52,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > /dev
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 # Wine's desktop process, started with the prefix, must see it too, or no
-# window of a later process can be made. tests/win32 passes it on by name.
+# window of a later process can be made. tests/platform/win32 passes it on by name.
 export RINGDEX_TEST_DISPLAY=":$(cat "$work/display")"
 export DISPLAY=$RINGDEX_TEST_DISPLAY
 openbox > /dev/null 2>&1 &

@@ -1,7 +1,7 @@
 // The tray icon as the shell sees it, and datagrams that arrive as window
 // messages on the window's thread, in order, with the sender. (The rules
 // both toolkits share, texts cut and ports refused among them, are tested
-// in tests/forms, which runs here too.)
+// in tests/platform/forms, which runs here too.)
 
 #include "platform/forms/form.h"
 #include "platform/forms/tray_icon.h"

@@ -77,6 +77,7 @@ struct TTrayIcon::Impl {
   // (tests raise it too).
   void Activated(int qt_activation_reason);
   void ApplyMenu();
+  void LookAtTheIcon();  // whether it is a StatusNotifierItem
   void AvailabilityMayHaveChanged();
 };
 

@@ -29,6 +29,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QDBusReply>
 #include <QIcon>
 
@@ -42,17 +43,20 @@ QIcon ApplicationIcon() {
   return icon.isNull() ? desktop_identity::ProgramIcon() : icon;
 }
 
-// Qt's StatusNotifierItem takes a name of its own on the session bus,
-// "org.kde.StatusNotifierItem-<process id>-<number>", when it is shown.
+// Qt's StatusNotifierItem registers itself with the tray's watcher, by the
+// bus name of a connection of its own: one of the watcher's items is then
+// this process's.
 bool IsStatusNotifierItem() {
   const QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected() || bus.interface() == nullptr) return false;
-  const QString prefix =
-      QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid());
-  const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
-  if (!names.isValid()) return false;
-  for (const QString& name : names.value()) {
-    if (name.startsWith(prefix)) return true;
+  QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+                         QStringLiteral("org.kde.StatusNotifierWatcher"), bus);
+  if (!watcher.isValid()) return false;
+  const QStringList items = watcher.property("RegisteredStatusNotifierItems").toStringList();
+  for (const QString& item : items) {
+    // "service" or "service/object path"
+    const QDBusReply<uint> pid = bus.interface()->servicePid(item.section(u'/', 0, 0));
+    if (pid.isValid() && pid.value() == static_cast<uint>(QCoreApplication::applicationPid())) return true;
   }
   return false;
 }
@@ -63,7 +67,15 @@ void TTrayIcon::Impl::ApplyMenu() {
   icon->setContextMenu(tray_shows_menu ? menu.data() : nullptr);
 }
 
+void TTrayIcon::Impl::LookAtTheIcon() {
+  const bool shows = IsStatusNotifierItem();
+  if (shows == tray_shows_menu) return;
+  tray_shows_menu = shows;
+  ApplyMenu();
+}
+
 void TTrayIcon::Impl::AvailabilityMayHaveChanged() {
+  if (icon->isVisible() && !tray_shows_menu) LookAtTheIcon();
   const bool now = TTrayIcon::Available();
   if (now == available) return;
   available = now;
@@ -109,8 +121,9 @@ void TTrayIcon::ShowIcon() {
   impl_->icon->setIcon(ApplicationIcon());
   impl_->icon->setToolTip(ToQString(tip_));
   impl_->icon->show();
-  impl_->tray_shows_menu = IsStatusNotifierItem();
-  impl_->ApplyMenu();
+  impl_->LookAtTheIcon();
+  // The watcher may list the icon only once the loop ran.
+  QTimer::singleShot(0, impl_->icon.get(), [impl = impl_.get()] { impl->LookAtTheIcon(); });
 }
 
 void TTrayIcon::SetMenu(TPopupMenu* menu) {

@@ -73,9 +73,9 @@ void SeedFolder(const std::filesystem::path& folder, const std::vector<std::file
 std::filesystem::path DataDir(const std::filesystem::path& current_dir,
                               const std::filesystem::path& executable_dir,
                               const std::filesystem::path& program_dir) {
-  if (file_entry::SameEntry(program_dir, executable_dir)) return current_dir;
-  if (!file_entry::SameEntry(current_dir, executable_dir)) return current_dir;
-  return program_dir;
+  // Installed: the rule chose the user's own folder over the executable's.
+  if (!file_entry::SameEntry(program_dir, executable_dir)) return program_dir;
+  return current_dir;
 }
 
 void EnterDataDir(const std::filesystem::path& program_dir) {

@@ -40,12 +40,20 @@ std::filesystem::path SettingsFilePath();
 void SeedFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& sources);
 
 // Where the logger's data files, opened by bare name (history.txt,
-// teldic.txt, shigai.txt), lie: the current folder, as the launcher, a
-// shortcut or the shell gave it. Only a logger started in its executable's
-// own folder while its program folder is another one (the user may not
-// write there: a double click on the installed program) takes its program
-// folder instead; in the executable's folder every call of the run would be
-// lost and the end could not save.
+// teldic.txt, shigai.txt), lie.
+//
+// An installed logger is one whose program folder is not its executable's
+// folder: the user may write neither in that folder nor a ringdex.ini there
+// (on Linux /usr/libexec/yobelo, on Windows C:\Program Files\Yobelo, or any
+// such folder), so the program folder is the user's own. It works on that
+// folder whatever folder it was started in: a double click in the
+// executable's folder, a shell in the home folder, a launcher, or the
+// session manager restoring a session in the home folder would otherwise
+// give it a list and a phone book of another folder, or none it may write.
+//
+// Any other logger (a build tree, an unpacked or copied folder, an
+// administrator's folder with a writable ringdex.ini) keeps the current
+// folder as the shortcut or the shell gave it.
 std::filesystem::path DataDir(const std::filesystem::path& current_dir,
                               const std::filesystem::path& executable_dir,
                               const std::filesystem::path& program_dir);

@@ -119,16 +119,8 @@ void TForm1::BuildComponents() {
       .Quit = [this] { EndWithTheSession(); },
   });
 
-  // While the list is put away in the tray, the tray is looked for now and then.
-  tray_watch_ = new TTimer(this);
-  tray_watch_->SetInterval(kTrayWatchMs);
-  tray_watch_->OnTimer = [this] {
-    if (Visible()) {
-      tray_watch_->SetEnabled(false);
-    } else {
-      KeepReachableWithoutTray();
-    }
-  };
+  // A notification area that comes after the start, or goes.
+  TrayIcon1->OnAvailabilityChange = [this] { FollowTheTray(); };
 
   // While a call is on its way to the disk, the list's control waits: until
   // the writer tells it has written, or kListHoldMs at the latest.
@@ -172,6 +164,7 @@ void TForm1::BuildMenus() {
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
+  TrayIcon1->SetMenu(PopupMenu1);
 
   if (!TTrayIcon::Available()) PutTrayItemsOnTheMenuBar();
 }
@@ -187,12 +180,43 @@ void TForm1::PutTrayItemsOnTheMenuBar() {
   bar_end_item_->OnClick = [this] { N6Click(); };
 }
 
+void TForm1::TakeTrayItemsOffTheMenuBar() {
+  if (!bar_end_item_) return;
+  MainMenu1->Items().Remove(bar_show_item_);
+  MainMenu1->Items().Remove(bar_end_item_);
+  bar_show_item_ = bar_end_item_ = nullptr;
+}
+
+void TForm1::FollowTheTray() {
+  if (TTrayIcon::Available()) {
+    MoveIntoTheTray();
+  } else {
+    KeepReachableWithoutTray();
+  }
+  // What is wrong moves between the tray tip and the window title.
+  if (!Signs().empty()) ShowSigns();
+}
+
+// A notification area came (a panel started after the logger): the window
+// moves to it as at a start with one, without a taskbar button and without
+// the tray menu's items on the menu bar. A list put away stays away, now in
+// the tray.
+void TForm1::MoveIntoTheTray() {
+  const bool shown = Visible() && !IsMinimized();
+  TakeTrayItemsOffTheMenuBar();
+  SetShowInTaskbar(false);  // may hide the window
+  if (shown) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
 // The notification area went away (the panel ended or crashed): the window
 // takes a taskbar button and the tray menu's items, so that the program
 // never stands with neither a window nor a tray icon to reach it by.
 void TForm1::KeepReachableWithoutTray() {
   if (TTrayIcon::Available()) return;
-  tray_watch_->SetEnabled(false);
   PutTrayItemsOnTheMenuBar();
   SetShowInTaskbar(true);  // may hide the window
   if (!Visible() || IsMinimized()) Minimize();
@@ -480,7 +504,6 @@ void TForm1::N15Click() {
   // Hidden without a notification area, the window could not be brought back.
   if (TTrayIcon::Available()) {
     Hide();
-    tray_watch_->SetEnabled(true);
   } else {
     KeepReachableWithoutTray();
     Minimize();

@@ -85,8 +85,6 @@ class TForm1 : public TForm {
 
   // How often a UDP port that could not be opened is tried again.
   static constexpr int kPortRetryMs = 5000;
-  // How often the tray is looked for while the list is put away in it.
-  static constexpr int kTrayWatchMs = 2000;
   // The call list's control lays out and draws a call once the history writer
   // has it on disk, or after this long.
   static constexpr int kListHoldMs = 20;
@@ -114,7 +112,10 @@ class TForm1 : public TForm {
   void EndWithTheSession();
 
   void PutTrayItemsOnTheMenuBar();
+  void TakeTrayItemsOffTheMenuBar();
   void KeepReachableWithoutTray();
+  void MoveIntoTheTray();
+  void FollowTheTray();
 
   void OpenPort();
   void RetryPort();
@@ -169,7 +170,6 @@ class TForm1 : public TForm {
   // A save at the exit command failed: the next one may end without it.
   bool exit_save_failed_ = false;
   TTimer* port_retry_ = nullptr;
-  TTimer* tray_watch_ = nullptr;
   // The list's control waits for the history writer (HoldListUntilWritten).
   TTimer* list_hold_limit_ = nullptr;
   TMenuItem* bar_show_item_ = nullptr;

@@ -75,7 +75,8 @@ struct SessionHooks {
   std::function<bool(const std::function<bool()>& allows_interaction)> CommitData;
   // The session ends the program (its quit request, or the message loop
   // ending some other way): the last moment to save. Runs before the
-  // windows are closed.
+  // windows are closed. Also where the toolkit ends the process itself
+  // while the hooks are set (on Linux: the X server went away).
   std::function<void()> Quit;
 };
 // Replaces the hooks; empty hooks: nothing is done for the session.

@@ -5,12 +5,22 @@
 
 #include "platform/forms/error_report.h"
 
+#include <algorithm>
+
 TMenuItem* TMenuItem::Add(std::string_view caption) {
   // Owned like the item itself: by the form that owns the menu.
   auto* item = new TMenuItem(this, Owner(), caption);
   items_.push_back(item);
   Changed();
   return item;
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  const auto found = std::find(items_.begin(), items_.end(), item);
+  if (found == items_.end()) return;
+  items_.erase(found);
+  delete item;  // the toolkit's part goes with it
+  Changed();
 }
 
 void TMenuItem::SetCaption(std::string_view caption) {

@@ -24,6 +24,8 @@ class TMenuItem : public TComponent {
   // Adds an item (or a separator for "-") at the end of this item's submenu.
   TMenuItem* Add(std::string_view caption);
   TMenuItem* AddSeparator() { return Add("-"); }
+  // Takes `item` out of this item's submenu and deletes it.
+  void Remove(TMenuItem* item);
 
   void SetCaption(std::string_view caption);
   const std::string& Caption() const { return caption_; }

@@ -13,16 +13,28 @@
 // A call's balloon reaches the user wherever the desktop allows: the tray's
 // own balloon; or a desktop notification where there is no notification
 // area, or where the tray's balloons are themselves such notifications.
+//
+// The icon's menu (SetMenu) is shown by the tray itself where the tray shows
+// its icons' menus (a StatusNotifierItem tray, such as a desktop panel's);
+// there the right button sends no message, so that the menu opens once.
+// Elsewhere (an XEmbed tray, Windows) the owner pops it up on the
+// right-button message.
+//
+// A notification area may come after the program started (a panel started
+// after the programs of the session) and go again (a panel that quits or
+// crashes): OnAvailabilityChange is called each time Available() changes.
 
 #include "platform/forms/component.h"
 #include "platform/forms/desktop_notifier.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class TForm;
+class TPopupMenu;
 
 class TTrayIcon : public TComponent {
  public:
@@ -44,6 +56,15 @@ class TTrayIcon : public TComponent {
   void SetTip(std::string_view tip);                     // NIM_MODIFY of the tip alone
   void Remove();                                         // NIM_DELETE
   bool IsAdded() const;
+
+  // The icon's menu, owned by the same form; none: no menu.
+  void SetMenu(TPopupMenu* menu);
+  // True while the tray itself shows the icon's menu on the right button.
+  bool TrayShowsMenu() const;
+
+  // Called on the owner's thread when the desktop's notification area came
+  // or went; Available() then tells which.
+  std::function<void()> OnAvailabilityChange;
 
   // What is set now (CP932), after the cut.
   const std::string& Tip() const { return tip_; }

@@ -1,5 +1,15 @@
 // The application on Qt: the QApplication, its event loop, posted calls,
 // and the session manager's requests handed to the session hooks.
+//
+// The session manager restarts no copy of the logger at the next log-in: the
+// start at log-in is the autostart entry's, and a restored copy would be a
+// second one, started in another folder (RestartNever).
+//
+// When the X server goes away (a session without a session manager ends),
+// Qt's xcb plugin ends the process with exit(1) from inside the event loop;
+// no quit request or aboutToQuit comes. The functions registered with atexit
+// still run then, on this thread, with every object of the program alive:
+// the Quit hook saves there as at an orderly end. The exit code stays Qt's.
 
 #include "platform/forms/application.h"
 
@@ -11,6 +21,7 @@
 #include <QEvent>
 #include <QSessionManager>
 
+#include <cstdlib>
 #include <utility>
 
 namespace application {
@@ -22,11 +33,16 @@ class SessionRelay : public QObject {
  public:
   explicit SessionRelay(QObject* application) : QObject(application) {
     connect(qApp, &QGuiApplication::commitDataRequest, this, &SessionRelay::CommitData);
+    connect(qApp, &QGuiApplication::saveStateRequest, this, &SessionRelay::SaveState);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionRelay::Quit);
     qApp->installEventFilter(this);
   }
 
   SessionHooks hooks;
+
+  void Quit() {
+    if (hooks.Quit) hooks.Quit();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -48,10 +64,14 @@ class SessionRelay : public QObject {
     if (!go_on) manager.cancel();
   }
 
-  void Quit() {
-    if (hooks.Quit) hooks.Quit();
-  }
+  static void SaveState(QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); }
 };
+
+SessionRelay* relay = nullptr;
+
+void QuitAtExit() {
+  if (relay) relay->Quit();
+}
 
 }  // namespace
 
@@ -93,8 +113,10 @@ bool HasDisplay() {
 }
 
 void SetSessionHooks(SessionHooks hooks) {
-  static SessionRelay* relay = nullptr;
-  if (!relay) relay = new SessionRelay(qApp);
+  if (!relay) {
+    relay = new SessionRelay(qApp);
+    std::atexit(QuitAtExit);
+  }
   relay->hooks = std::move(hooks);
 }
 

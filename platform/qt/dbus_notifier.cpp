@@ -8,8 +8,14 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,12 +31,44 @@ bool StatusNotifierHostRegistered(const QDBusConnection& bus) {
   return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
 }
 
+// A server that announces "body-markup" reads the body as a small subset of
+// HTML: a number from the network or a name from the phone book ("<b>",
+// "A&B") would be drawn as markup, or the notice refused as invalid. There
+// the three characters that start markup go as entities.
+QString BodyFor(const QString& text, bool body_markup) {
+  if (!body_markup) return text;
+  QString body;
+  body.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == u'&') {
+      body += u"&amp;";
+    } else if (c == u'<') {
+      body += u"&lt;";
+    } else if (c == u'>') {
+      body += u"&gt;";
+    } else {
+      body += c;
+    }
+  }
+  return body;
+}
+
 class DBusNotifier : public DesktopNotifier {
  public:
   explicit DBusNotifier(Sender sender)
       : sender_(std::move(sender)),
         carries_tray_balloons_(QDBusConnection::sessionBus().isConnected() &&
-                               StatusNotifierHostRegistered(QDBusConnection::sessionBus())) {}
+                               StatusNotifierHostRegistered(QDBusConnection::sessionBus())) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    AskCapabilities();
+    // Another server (a desktop's own, started later, or one that restarted)
+    // may read the body otherwise: it is asked again.
+    server_watch_ = std::make_unique<QDBusServiceWatcher>(kService, bus,
+                                                          QDBusServiceWatcher::WatchForRegistration);
+    QObject::connect(server_watch_.get(), &QDBusServiceWatcher::serviceRegistered, server_watch_.get(),
+                     [this] { AskCapabilities(); });
+  }
 
   bool Notify(std::string_view title, std::string_view text) override {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -44,7 +82,7 @@ class DBusNotifier : public DesktopNotifier {
     call << QString::fromStdString(sender_.application_name)  // app_name
          << 0u                                                 // replaces_id: a notice per call
          << QString::fromStdString(sender_.desktop_entry)     // app_icon: the themed icon
-         << ToQString(title) << ToQString(text)                // summary, body
+         << ToQString(title) << BodyFor(ToQString(text), BodyMarkup())  // summary, body
          << QStringList() << hints
          << -1;                                                // expire_timeout: the server's
     // Sent without waiting for the reply: a slow notification server must
@@ -55,8 +93,24 @@ class DBusNotifier : public DesktopNotifier {
   bool CarriesTrayBalloons() const override { return carries_tray_balloons_; }
 
  private:
+  // Asked without waiting, at the start and when a server takes the name; the
+  // answer is waited for only by a notice sent before it came.
+  void AskCapabilities() {
+    capabilities_ = QDBusConnection::sessionBus().asyncCall(
+        QDBusMessage::createMethodCall(kService, kPath, kService, "GetCapabilities"));
+  }
+
+  bool BodyMarkup() {
+    if (!capabilities_) return false;
+    capabilities_->waitForFinished();
+    const QDBusPendingReply<QStringList> reply(*capabilities_);
+    return reply.isValid() && reply.value().contains(QStringLiteral("body-markup"));
+  }
+
   Sender sender_;
   bool carries_tray_balloons_;
+  std::optional<QDBusPendingCall> capabilities_;
+  std::unique_ptr<QDBusServiceWatcher> server_watch_;
 };
 
 }  // namespace

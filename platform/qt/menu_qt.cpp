@@ -43,7 +43,9 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::Changed() {
   if (QAction* action = impl_->action) {
-    action->setText(ToQString(caption_));
+    // A separator has no text: Qt's styles draw a separator's text beside
+    // its line, and "-" would stand at its left.
+    action->setText(IsSeparator() ? QString() : ToQString(caption_));
     action->setSeparator(IsSeparator());
     action->setEnabled(enabled_);
     // Only a checked item shows a check mark.

@@ -4,6 +4,7 @@
 #include "platform/forms/toolkit.h"
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_frame.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -48,6 +49,10 @@ void Fill(QMessageBox& box, std::string_view caption, std::string_view text, Ico
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   WidenForCaption(box);
+  // Centred on the screen, frame included, as the old class library's
+  // messages were; Qt would put a box over the window it belongs to, and a
+  // window manager may leave it at that window's corner.
+  FramePlacement::CentreOnScreen(&box);
 }
 
 }  // namespace

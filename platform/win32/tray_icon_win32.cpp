@@ -78,7 +78,8 @@ TTrayIcon::~TTrayIcon() {
   RemoveWindowSubclass(owner_->GetImpl()->hwnd, TaskbarWatch, kTaskbarWatch);
 }
 
-bool TTrayIcon::Available() { return true; }  // Windows always has a notification area
+// Windows always has a notification area: OnAvailabilityChange never comes.
+bool TTrayIcon::Available() { return true; }
 
 void TTrayIcon::ShowIcon() {
   impl_->wanted = true;
@@ -114,3 +115,9 @@ void TTrayIcon::Remove() {
 }
 
 bool TTrayIcon::IsAdded() const { return impl_->added; }
+
+// Windows' notification area shows no menu of its own: the owner pops the
+// menu up on the right-button message.
+void TTrayIcon::SetMenu(TPopupMenu* /*menu*/) {}
+
+bool TTrayIcon::TrayShowsMenu() const { return false; }

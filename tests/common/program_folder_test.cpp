@@ -131,7 +131,8 @@ TEST(Seeding, SecondStartChangesNothingTheUserWrote) {
 }
 
 // Where the data files go, by where the logger was started. "exe" is the
-// executable's folder, "user" the user's own, "elsewhere" any other folder.
+// executable's folder, "user" the user's own, "home" the home folder a
+// session manager restores a session in, "elsewhere" any other folder.
 struct DataCase {
   const char* name;
   const char* current;      // the folder the logger was started in
@@ -143,9 +144,9 @@ void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
 
 class DataFolder : public testing::TestWithParam<DataCase> {};
 
-TEST_P(DataFolder, IsTheCurrentFolderUnlessThatIsTheProgramsFolderWhichIsNotTheProgramFolder) {
+TEST_P(DataFolder, IsTheUsersFolderOfAnInstalledProgramAndTheCurrentFolderOfAnyOther) {
   TempDir root;
-  for (const char* name : {"exe", "user", "elsewhere"}) fs::create_directory(root / name);
+  for (const char* name : {"exe", "user", "home", "elsewhere"}) fs::create_directory(root / name);
   const std::string current = GetParam().current;
   // The current folder as the system may spell it: with a separator at its end.
   const fs::path current_path = current == "exe/" ? root / "exe" / "" : root / current;
@@ -164,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"StartedInTheProgramsFolderSpelledWithASeparator", "exe/", "user", "user"},
         // A shortcut, the launcher or a shell in the user's folder.
         DataCase{"StartedInTheUsersFolder", "user", "user", "current"},
-        DataCase{"StartedElsewhere", "elsewhere", "user", "current"},
+        // A session restored in the home folder, a shell or a launcher anywhere.
+        DataCase{"StartedInTheHomeFolder", "home", "user", "user"},
+        DataCase{"StartedElsewhere", "elsewhere", "user", "user"},
         // An unpacked folder the user may write: all stays where it was started.
         DataCase{"StartedInAWritableProgramFolder", "exe", "exe", "current"},
         DataCase{"WritableProgramFolderStartedElsewhere", "elsewhere", "exe", "current"}),
@@ -201,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"MissingOnBothSides", "missing", "missing", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DataFolder, OfAProgramStartedInItsOwnFolderIsEnteredAtStart) {
+TEST(DataFolder, OfAnInstalledProgramIsEnteredAtStartWhereverItWasStarted) {
   const fs::path executable_dir = SETTINGS_TESTS_BINARY_DIR;
   TempDir user;
   {
@@ -210,8 +213,15 @@ TEST(DataFolder, OfAProgramStartedInItsOwnFolderIsEnteredAtStart) {
     EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), user.path())) << fs::current_path();
   }
   TempDir elsewhere;
+  {
+    testing_support::CurrentDirGuard started_elsewhere(elsewhere.path());
+    settings::EnterDataDir(user.path());
+    EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), user.path())) << fs::current_path();
+  }
+  // Not installed: the program folder is the executable's, and the current
+  // folder stays.
   testing_support::CurrentDirGuard started_elsewhere(elsewhere.path());
-  settings::EnterDataDir(user.path());
+  settings::EnterDataDir(executable_dir);
   EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), elsewhere.path())) << fs::current_path();
 }
 

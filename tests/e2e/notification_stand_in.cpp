@@ -52,7 +52,8 @@ QDBusConnection PrivateSessionBus::Connection() const {
   return bus;
 }
 
-NotificationServerStandIn::NotificationServerStandIn(QDBusConnection bus) {
+NotificationServerStandIn::NotificationServerStandIn(QDBusConnection bus, QStringList capabilities)
+    : capabilities(std::move(capabilities)) {
   Take(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", this);
 }
 
@@ -65,7 +66,7 @@ uint NotificationServerStandIn::Notify(const QString& app_name, uint replaces_id
   return static_cast<uint>(received.size());
 }
 
-QStringList NotificationServerStandIn::GetCapabilities() { return {"body", "sound"}; }
+QStringList NotificationServerStandIn::GetCapabilities() { return capabilities; }
 
 void NotificationServerStandIn::CloseNotification(uint) {}
 

@@ -53,10 +53,13 @@ class NotificationServerStandIn : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
  public:
-  // Takes the service's name on the bus; throws when it cannot.
-  explicit NotificationServerStandIn(QDBusConnection bus);
+  // Takes the service's name on the bus; throws when it cannot. Announces
+  // `capabilities` (GetCapabilities).
+  explicit NotificationServerStandIn(QDBusConnection bus,
+                                     QStringList capabilities = {"body", "sound"});
 
   std::vector<ReceivedNotice> received;
+  QStringList capabilities;
 
  public slots:
   uint Notify(const QString& app_name, uint replaces_id, const QString& app_icon,

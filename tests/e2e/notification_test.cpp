@@ -94,3 +94,59 @@ INSTANTIATE_TEST_SUITE_P(Desktops, CallNotice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct MarkupCase {
+  const char* name;
+  QStringList capabilities;
+  // The bodies' ends for the calls from "<b>0312345678<", "&amp;" and the
+  // phone book's "A&B" (0398765432).
+  std::vector<QString> bodies_end;
+};
+
+void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
+
+class CallNoticeBody : public ::testing::TestWithParam<MarkupCase> {};
+
+TEST_P(CallNoticeBody, CarriesTheTextAsTextWhateverTheServerReadsIt) {
+  if (const std::string missing = PrivateSessionBus::Missing(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const PrivateSessionBus bus;
+  NotificationServerStandIn server(bus.Connection(), GetParam().capabilities);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+
+  const RingdexFolders folders;
+  testing_support::WriteBytes(folders.Work() / "teldic.txt", "0398765432,A&B\r\n");
+  auto process = folders.StartListening(environment);
+  // One at a time: each notice is matched to its call.
+  const char* numbers[] = {"<b>0312345678<", "&amp;", "0398765432"};
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    folders.SendCall(numbers[i]);
+    ASSERT_TRUE(WaitUntil([&] { return server.received.size() > i; }))
+        << process->readAllStandardError().toStdString();
+  }
+
+  ASSERT_EQ(server.received.size(), GetParam().bodies_end.size());
+  for (std::size_t i = 0; i < server.received.size(); ++i) {
+    EXPECT_TRUE(server.received[i].body.endsWith(GetParam().bodies_end[i]))
+        << server.received[i].body.toStdString() << " / " << GetParam().bodies_end[i].toStdString();
+  }
+
+  process->terminate();
+  EXPECT_TRUE(process->waitForFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, CallNoticeBody,
+    ::testing::Values(
+        MarkupCase{"WithBodyMarkup",
+                   {"body", "body-markup", "sound"},
+                   {" &lt;b&gt;0312345678&lt;", " &amp;amp;", " A&amp;B 0398765432"}},
+        MarkupCase{"PlainBody", {"body", "sound"}, {" <b>0312345678<", " &amp;", " A&B 0398765432"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

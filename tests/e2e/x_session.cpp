@@ -71,21 +71,23 @@ XSession::XSession(bool with_tray) {
         probe.readAllStandardError().toStdString() + probe.readAllStandardOutput().toStdString());
   }
 
-  if (with_tray) {
-    trayer_ = std::make_unique<QProcess>();
-    trayer_->setProcessEnvironment(Environment());
-    trayer_->start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                              "--width", "120", "--height", "24"});
-    if (!trayer_->waitForStarted()) throw std::runtime_error("trayer did not start");
-    // The notification area is there once its selection has an owner.
-    if (!testing_support::WaitUntil(
-            [&] {
-              const auto owner = Run("xdotool", {"search", "--classname", "trayer"});
-              return owner.has_value() && !owner->trimmed().isEmpty();
-            },
-            30000)) {
-      throw std::runtime_error("trayer did not start its notification area");
-    }
+  if (with_tray) StartTray();
+}
+
+void XSession::StartTray() {
+  trayer_ = std::make_unique<QProcess>();
+  trayer_->setProcessEnvironment(Environment());
+  trayer_->start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                            "--width", "120", "--height", "24"});
+  if (!trayer_->waitForStarted()) throw std::runtime_error("trayer did not start");
+  // The notification area is there once its selection has an owner.
+  if (!testing_support::WaitUntil(
+          [&] {
+            const auto owner = Run("xdotool", {"search", "--classname", "trayer"});
+            return owner.has_value() && !owner->trimmed().isEmpty();
+          },
+          30000)) {
+    throw std::runtime_error("trayer did not start its notification area");
   }
 }
 
@@ -146,6 +148,12 @@ std::optional<QRect> XSession::OuterBounds(const QString& window) const {
 }
 
 void XSession::StopTray() { Stop(trayer_); }
+
+void XSession::KillServer() {
+  if (!xvfb_) return;
+  xvfb_->kill();
+  xvfb_->waitForFinished(5000);
+}
 
 bool XSession::RequestClose(const QString& window) const {
   return Run("wmctrl", {"-i", "-c", window}).has_value();

@@ -46,6 +46,11 @@ class XSession {
   std::optional<QRect> OuterBounds(const QString& window) const;
   // Ends the notification area, as a panel that quits or crashes.
   void StopTray();
+  // Starts trayer's notification area now (none yet), as a panel that comes
+  // after the programs of the session; waits until it is there.
+  void StartTray();
+  // Kills the X server, as the end of a session without a session manager.
+  void KillServer();
   // Asks the window manager to close the window, as its close button does.
   bool RequestClose(const QString& window) const;
 

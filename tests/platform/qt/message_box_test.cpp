@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,33 @@ TEST(MessageBox, BoxIsWideEnoughForItsCaption) {
   message_box::Show(caption, "OK?", message_box::Icon::None);
   ASSERT_GT(caption_width, 0);
   EXPECT_GE(width, caption_width + 60);
+}
+
+// The search's answer (a simple message) over a list window that stands in
+// the screen's corner: the box is centred on the screen, not on that window.
+TEST(MessageBox, BoxOpensCentredOnTheScreenWhereverItsWindowStands) {
+  QWidget window;
+  window.setGeometry(0, 0, 418, 180);
+  window.show();
+  window.activateWindow();
+  testing_support::WaitUntil([&] { return QApplication::activeWindow() == &window; }, 5000);
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+
+  QRect shown;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = OpenBox();
+    if (box == nullptr) return;
+    shown = box->frameGeometry();
+    box->button(QMessageBox::Ok)->click();
+  });
+  application::SetTitle(Sjis("電話番号検索モード"));
+  message_box::ShowMessage(Sjis("0312345678 は 山田商店 です"));
+  application::SetTitle("");
+
+  ASSERT_FALSE(shown.isEmpty());
+  const QPoint centre = window.screen()->geometry().center();
+  EXPECT_LE((shown.center() - centre).manhattanLength(), 2)
+      << "box at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
 }
 
 TEST(MessageBox, ModelessBoxReturnsAtOnceAndStaysOpenUntilClosed) {

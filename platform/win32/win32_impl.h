@@ -98,7 +98,7 @@ int NextControlId();
 
 // The toolkit part of every control and form.
 struct TControl::Impl {
-  enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo };
+  enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo, ListView };
 
   Impl(TControl* control, Kind kind) : control(control), kind(kind) {}
   // Destroys the window, if one was made.
@@ -114,6 +114,9 @@ struct TControl::Impl {
   TAlign align = TAlign::None;
   // A notification code of WM_COMMAND (BN_CLICKED, EN_CHANGE) from this control.
   std::function<void(int code)> on_command;
+  // A notification (WM_NOTIFY) from this control's window, with the answer
+  // to give; false leaves it to the system's default.
+  virtual bool Notified(NMHDR&, LRESULT&) { return false; }
 
   static Impl* Of(HWND hwnd);    // the control a window of ours belongs to
   void Attach(HWND window);      // links the window and this part

@@ -162,11 +162,9 @@ class ListViewWidget : public QTableView {
       list_.ContextKeyPressed();
       return;
     }
-    // The event may come from the header or a scroll bar, in their own
-    // coordinates: only a click over the rows' area is a row's.
-    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
-    if (!viewport()->rect().contains(at)) return;
-    const int row = rowAt(at.y());
+    // A click's comes through the rows' area (the viewport), in its
+    // coordinates; Qt drops those of the header and the scroll bars.
+    const int row = rowAt(event->pos().y());
     list_.RightClicked(row < 0 ? std::nullopt : std::optional<std::size_t>(row),
                        {event->globalPos().x(), event->globalPos().y()});
   }

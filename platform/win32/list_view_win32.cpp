@@ -58,6 +58,17 @@ struct ListViewImpl : TControl::Impl {
     return first.bottom - first.top;
   }
 
+  // A click on another row first takes the selection from the old row,
+  // then gives it to the new one: a row losing it counts once the change
+  // is over, when no other row took it meanwhile.
+  void SelectionChanged(bool selected) {
+    if (selected) {
+      list.SelectionChangedByUser(ShownSelection());
+    } else {
+      PostMessageW(hwnd, win32::kSelectionSettled, 0, 0);
+    }
+  }
+
   bool Notified(NMHDR& header, LRESULT& result) override {
     switch (header.code) {
       case LVN_GETDISPINFOW: {
@@ -77,15 +88,17 @@ struct ListViewImpl : TControl::Impl {
       case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
-          list.SelectionChangedByUser(ShownSelection());
+          SelectionChanged(change.uNewState & LVIS_SELECTED);
         }
         result = 0;
         return true;
       }
-      case LVN_ODSTATECHANGED:
-        list.SelectionChangedByUser(ShownSelection());
+      case LVN_ODSTATECHANGED: {
+        const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+        SelectionChanged(change.uNewState & LVIS_SELECTED);
         result = 0;
         return true;
+      }
       case NM_RCLICK: {
         const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
         POINT at = click.ptAction;
@@ -125,6 +138,9 @@ struct ListViewImpl : TControl::Impl {
 LRESULT CALLBACK ListViewSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
   auto* impl = reinterpret_cast<ListViewImpl*>(data);
   switch (msg) {
+    case win32::kSelectionSettled:
+      impl->list.SelectionChangedByUser(impl->ShownSelection());
+      return 0;
     case WM_GETDLGCODE:
       // Enter is the row's, not the form's default button's.
       if (lparam) {

@@ -26,6 +26,7 @@ namespace win32 {
 // Our own window messages (WM_APP and up, never seen by other programs).
 inline constexpr UINT kSocketReady = WM_APP + 1;    // WSAAsyncSelect: a socket can be read
 inline constexpr UINT kPostedCall = WM_APP + 3;     // application::Post; LPARAM: the call
+inline constexpr UINT kSelectionSettled = WM_APP + 4;  // a list view: its selection, once a change is over
 
 // Window classes registered by the application object.
 inline constexpr wchar_t kFormClass[] = L"RingdexForm";

@@ -331,11 +331,16 @@ TRect RowScreenRect(const TListView& list, std::size_t row) {
   return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-void ScrollToEnd(TListView& list) { SendMessageW(ListOf(list), WM_VSCROLL, SB_BOTTOM, 0); }
-
+// As a drag of the scroll box does, in one go (the control takes no scroll
+// bar message of a place it did not track itself).
 void ScrollToRow(TListView& list, std::size_t row) {
-  SendMessageW(ListOf(list), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, row), 0);
+  HWND hwnd = ListOf(list);
+  const RECT first = ItemBounds(list, 0);
+  const auto rows = static_cast<long long>(row) - static_cast<long long>(TopRow(list));
+  SendMessageW(hwnd, LVM_SCROLL, 0, static_cast<LPARAM>(rows * (first.bottom - first.top)));
 }
+
+void ScrollToEnd(TListView& list) { ScrollToRow(list, ShownRowCount(list)); }
 
 void PaintNow(TControl& control) {
   RedrawWindow(WindowOf(control), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -214,7 +214,14 @@ TEST_P(InsertRowsAtTop, KeepsTheSelectedDataRowAndTheRowsInView) {
 
   for (std::size_t i = 0; i < c.inserted; ++i) rows_.push_front(next_serial_++);
   list_->InsertRowsAtTop(c.inserted);
+  asked_.clear();
   PaintNow(form_);
+  if (c.top == 0) {
+    // Painted: every row in view is another one now.
+    for (std::size_t row = 0; row < c.inserted; ++row) {
+      EXPECT_NE(std::find(asked_.begin(), asked_.end(), row), asked_.end()) << "new row " << row << " painted";
+    }
+  }
 
   EXPECT_EQ(ShownRowCount(*list_), c.rows + c.inserted);
   const std::optional<std::size_t> expected =

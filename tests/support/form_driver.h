@@ -116,7 +116,8 @@ TRect RowScreenRect(const TListView& list, std::size_t row);
 void ScrollToEnd(TListView& list);
 // Scrolls the list so that `row` is the first in view, as the scroll bar does.
 void ScrollToRow(TListView& list, std::size_t row);
-// Paints the control and what is on it now, as the screen asks.
+// Paints what waits to be painted of the control and what is on it, as
+// the screen asks for it: what the control did not mark stays as it was.
 void PaintNow(TControl& control);
 // The user's mouse on a row, in the middle of its first cell, or below the
 // last row (the list must have room there); gives the screen point clicked.

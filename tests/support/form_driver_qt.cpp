@@ -242,7 +242,14 @@ void ScrollToRow(TListView& list, std::size_t row) {
   TableOf(list).verticalScrollBar()->setValue(static_cast<int>(row));
 }
 
-void PaintNow(TControl& control) { QtWidget(&control)->repaint(); }
+void PaintNow(TControl&) {
+  // Qt paints what waits for it from the event loop, after the layouts it put off.
+  // A layout done may ask for another paint: until nothing more waits.
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
 
 TPoint ClickRow(TListView& list, std::size_t row, Click click) {
   QTableView& view = TableOf(list);

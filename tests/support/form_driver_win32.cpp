@@ -343,7 +343,8 @@ void ScrollToRow(TListView& list, std::size_t row) {
 void ScrollToEnd(TListView& list) { ScrollToRow(list, ShownRowCount(list)); }
 
 void PaintNow(TControl& control) {
-  RedrawWindow(WindowOf(control), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // What is invalid, nothing more: a part the control forgot to invalidate stays as it was.
+  RedrawWindow(WindowOf(control), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 TPoint ClickRow(TListView& list, std::size_t row, Click click) {

@@ -4,8 +4,8 @@
 // the user's hand (text typed, keys pressed, a window dragged, a menu
 // opened, a row clicked) and what only the screen shows (focus, fonts, the
 // default button, scrolling, a table's cells), reached only through the
-// toolkit. One implementation
-// per toolkit (form_driver_qt.cpp, form_driver_win32.cpp).
+// toolkit. One implementation per toolkit (form_driver_qt.cpp,
+// form_driver_win32.cpp).
 
 #include "platform/forms/types.h"
 

@@ -113,6 +113,12 @@ bool HandleContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, L
       result = 0;
       return true;
     }
+    case WM_NOTIFY: {
+      // The common controls (the list view) report to their parent.
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      TControl::Impl* impl = header ? TControl::Impl::Of(header->hwndFrom) : nullptr;
+      return impl && impl->Notified(*header, result);
+    }
     case WM_CTLCOLORSTATIC: {
       // A read-only edit box asks as a static; the call list is white like
       // every list, not the grey of the form.

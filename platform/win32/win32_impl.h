@@ -26,6 +26,7 @@ namespace win32 {
 // Our own window messages (WM_APP and up, never seen by other programs).
 inline constexpr UINT kSocketReady = WM_APP + 1;    // WSAAsyncSelect: a socket can be read
 inline constexpr UINT kPostedCall = WM_APP + 3;     // application::Post; LPARAM: the call
+inline constexpr UINT kSelectionSettled = WM_APP + 4;  // a list view: its selection, once a change is over
 
 // Window classes registered by the application object.
 inline constexpr wchar_t kFormClass[] = L"RingdexForm";
@@ -98,7 +99,7 @@ int NextControlId();
 
 // The toolkit part of every control and form.
 struct TControl::Impl {
-  enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo };
+  enum class Kind { Form, Panel, GroupBox, Label, Edit, Button, RadioButton, CheckBox, Memo, ListView };
 
   Impl(TControl* control, Kind kind) : control(control), kind(kind) {}
   // Destroys the window, if one was made.
@@ -114,6 +115,9 @@ struct TControl::Impl {
   TAlign align = TAlign::None;
   // A notification code of WM_COMMAND (BN_CLICKED, EN_CHANGE) from this control.
   std::function<void(int code)> on_command;
+  // A notification (WM_NOTIFY) from this control's window, with the answer
+  // to give; false leaves it to the system's default.
+  virtual bool Notified(NMHDR&, LRESULT&) { return false; }
 
   static Impl* Of(HWND hwnd);    // the control a window of ours belongs to
   void Attach(HWND window);      // links the window and this part

@@ -2,12 +2,14 @@
 
 // What a test of forms needs from the toolkit itself: a display to run on,
 // the user's hand (text typed, keys pressed, a window dragged, a menu
-// opened) and what only the screen shows (focus, fonts, the default
-// button, scrolling), reached only through the toolkit. One implementation
-// per toolkit (form_driver_qt.cpp, form_driver_win32.cpp).
+// opened, a row clicked) and what only the screen shows (focus, fonts, the
+// default button, scrolling, a table's cells), reached only through the
+// toolkit. One implementation per toolkit (form_driver_qt.cpp,
+// form_driver_win32.cpp).
 
 #include "platform/forms/types.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ class TControl;
 class TEdit;
 class TForm;
 class TLabel;
+class TListView;
 class TMemo;
 class TPopupMenu;
 
@@ -33,15 +36,20 @@ void PrepareTestDisplay();
 // Replaces the whole text of an edit box as a paste by the user does
 // (UTF-8), through the box's own checks of what may be typed.
 void EnterText(TEdit& edit, std::string_view utf8);
-// Types `utf8` into an edit box character by character, as a keyboard does.
-void TypeText(TEdit& edit, std::string_view utf8);
+// Types `utf8` into a control (an edit box, a list) character by character,
+// as a keyboard does.
+void TypeText(TControl& control, std::string_view utf8);
 // The text an edit box shows (UTF-8).
 std::string ShownText(const TEdit& edit);
 
 // ---- Keys and focus ----
-enum class Key { Enter, Escape, Tab };
+// Menu: the context menu key. ShiftF10 and CtrlC are pressed with their
+// modifier held, as the keyboard does.
+enum class Key { Enter, Escape, Tab, Menu, ShiftF10, CtrlC };
 // Presses `key` while `control` has the focus (a control that takes none,
-// such as a label, passes it on to its form).
+// such as a label, passes it on to its form). The keys with a modifier and
+// the menu key go through the system's input: the control's form must be
+// the active window (Activate).
 void PressKey(TControl& control, Key key);
 // The control that has the keyboard focus, if it is one of ours.
 const TControl* FocusedControl();
@@ -83,5 +91,43 @@ std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()
 void ScrollToEnd(TMemo& memo);
 // The index of the first line in view.
 int FirstVisibleLine(const TMemo& memo);
+
+// ---- The list view ----
+// A cell's text (UTF-8) as the widget gets it to paint.
+std::string ShownCellText(const TListView& list, std::size_t row, std::size_t column);
+// The header as the widget shows it: captions (UTF-8) and widths in the
+// widget's pixels.
+struct ShownColumn {
+  std::string caption;
+  int width;
+  friend bool operator==(const ShownColumn&, const ShownColumn&) = default;
+};
+std::vector<ShownColumn> ShownColumns(const TListView& list);
+// The rows the widget holds, and the one it shows selected.
+std::size_t ShownRowCount(const TListView& list);
+std::optional<std::size_t> ShownSelectedRow(const TListView& list);
+// The first row in view, and how many rows fit in view (a partly shown
+// one included).
+std::size_t TopRow(const TListView& list);
+std::size_t RowsInView(const TListView& list);
+// A row's place on the screen.
+TRect RowScreenRect(const TListView& list, std::size_t row);
+// Scrolls the list to its last row, as the scroll bar does.
+void ScrollToEnd(TListView& list);
+// Scrolls the list so that `row` is the first in view, as the scroll bar does.
+void ScrollToRow(TListView& list, std::size_t row);
+// Paints what waits to be painted of the control and what is on it, as
+// the screen asks for it: what the control did not mark stays as it was.
+void PaintNow(TControl& control);
+// The user's mouse on a row, in the middle of its first cell, or below the
+// last row (the list must have room there); gives the screen point clicked.
+// The list's form must be the active window (Activate).
+enum class Click { Left, Right, Double };
+TPoint ClickRow(TListView& list, std::size_t row, Click click);
+TPoint ClickBelowTheRows(TListView& list, Click click);
+// The same on the header, over the first column's caption.
+TPoint ClickHeader(TListView& list, Click click);
+// The text on the clipboard (UTF-8).
+std::string ClipboardText();
 
 }  // namespace testing_support

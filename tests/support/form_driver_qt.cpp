@@ -4,12 +4,17 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/list_view.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/menu.h"
 #include "platform/qt/qt_impl.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdlib>
@@ -34,8 +40,49 @@ Qt::Key QtKey(Key key) {
     case Key::Enter: return Qt::Key_Return;
     case Key::Escape: return Qt::Key_Escape;
     case Key::Tab: return Qt::Key_Tab;
+    case Key::Menu: return Qt::Key_Menu;
+    case Key::ShiftF10: return Qt::Key_F10;
+    case Key::CtrlC: return Qt::Key_C;
   }
   return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers QtModifiers(Key key) {
+  switch (key) {
+    case Key::ShiftF10: return Qt::ShiftModifier;
+    case Key::CtrlC: return Qt::ControlModifier;
+    default: return Qt::NoModifier;
+  }
+}
+
+QTableView& TableOf(const TListView& list) { return *QtWidget<QTableView>(&list); }
+
+QModelIndex CellIndex(const TListView& list, std::size_t row, std::size_t column) {
+  const QTableView& view = TableOf(list);
+  return view.model()->index(static_cast<int>(row), static_cast<int>(column));
+}
+
+// A click as the window system delivers it to the widget under the
+// cursor; a right button's press is followed by a context menu event, as on
+// X11 and Wayland, which goes up to the parents until one takes it.
+TPoint ClickAt(QWidget* viewport, QPoint at, Click click) {
+  switch (click) {
+    case Click::Left:
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+      break;
+    case Click::Double:
+      QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+      break;
+    case Click::Right: {
+      QTest::mousePress(viewport, Qt::RightButton, {}, at);
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &menu);
+      QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+      break;
+    }
+  }
+  const QPoint global = viewport->mapToGlobal(at);
+  return {global.x(), global.y()};
 }
 
 }  // namespace
@@ -52,9 +99,9 @@ void EnterText(TEdit& edit, std::string_view utf8) {
   box.insert(FromUtf8(utf8));
 }
 
-void TypeText(TEdit& edit, std::string_view utf8) {
+void TypeText(TControl& control, std::string_view utf8) {
   // One key per character; QTest::keyClicks only knows Latin-1.
-  QWidget& box = *QtWidget(&edit);
+  QWidget& box = *QtWidget(&control);
   for (QChar ch : FromUtf8(utf8)) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(&box, &press);
@@ -68,7 +115,14 @@ std::string ShownText(const TEdit& edit) { return QtWidget<QLineEdit>(&edit)->te
 void PressKey(TControl& control, Key key) {
   QWidget& widget = *QtWidget(&control);
   widget.setFocus();
-  QTest::keyClick(&widget, QtKey(key));
+  if (key == Key::Menu) {
+    // The window system sends the focus widget a context menu event for the
+    // menu key, ahead of the key itself (Qt's xcb and Wayland plug-ins).
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, widget.rect().center(),
+                           widget.mapToGlobal(widget.rect().center()));
+    QApplication::sendEvent(&widget, &menu);
+  }
+  QTest::keyClick(&widget, QtKey(key), QtModifiers(key));
 }
 
 const TControl* FocusedControl() { return TControl::Impl::Of(QApplication::focusWidget()); }
@@ -136,5 +190,82 @@ void ScrollToEnd(TMemo& memo) {
 }
 
 int FirstVisibleLine(const TMemo& memo) { return QtWidget<QPlainTextEdit>(&memo)->verticalScrollBar()->value(); }
+
+std::string ShownCellText(const TListView& list, std::size_t row, std::size_t column) {
+  return CellIndex(list, row, column).data(Qt::DisplayRole).toString().toStdString();
+}
+
+std::vector<ShownColumn> ShownColumns(const TListView& list) {
+  const QHeaderView& header = *TableOf(list).horizontalHeader();
+  std::vector<ShownColumn> shown;
+  for (int section = 0; section < header.count(); ++section) {
+    shown.push_back({header.model()->headerData(section, Qt::Horizontal).toString().toStdString(),
+                     header.sectionSize(section)});
+  }
+  return shown;
+}
+
+std::size_t ShownRowCount(const TListView& list) {
+  return static_cast<std::size_t>(TableOf(list).model()->rowCount());
+}
+
+std::optional<std::size_t> ShownSelectedRow(const TListView& list) {
+  const QModelIndexList rows = TableOf(list).selectionModel()->selectedRows();
+  if (rows.isEmpty()) return std::nullopt;
+  return static_cast<std::size_t>(rows.first().row());
+}
+
+std::size_t TopRow(const TListView& list) {
+  const int row = TableOf(list).rowAt(0);
+  return row < 0 ? 0 : static_cast<std::size_t>(row);
+}
+
+std::size_t RowsInView(const TListView& list) {
+  const QTableView& view = TableOf(list);
+  const int height = view.verticalHeader()->defaultSectionSize();
+  return static_cast<std::size_t>((view.viewport()->height() + height - 1) / height);
+}
+
+TRect RowScreenRect(const TListView& list, std::size_t row) {
+  const QTableView& view = TableOf(list);
+  const QRect cell = view.visualRect(CellIndex(list, row, 0));
+  const QPoint top_left = view.viewport()->mapToGlobal(QPoint(0, cell.top()));
+  return {top_left.x(), top_left.y(), view.viewport()->width(), cell.height()};
+}
+
+void ScrollToEnd(TListView& list) {
+  QScrollBar& bar = *TableOf(list).verticalScrollBar();
+  bar.setValue(bar.maximum());
+}
+
+void ScrollToRow(TListView& list, std::size_t row) {
+  TableOf(list).verticalScrollBar()->setValue(static_cast<int>(row));
+}
+
+void PaintNow(TControl&) {
+  // Qt paints what waits for it from the event loop, after the layouts it put off.
+  // A layout done may ask for another paint: until nothing more waits.
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+TPoint ClickRow(TListView& list, std::size_t row, Click click) {
+  QTableView& view = TableOf(list);
+  return ClickAt(view.viewport(), view.visualRect(CellIndex(list, row, 0)).center(), click);
+}
+
+TPoint ClickBelowTheRows(TListView& list, Click click) {
+  QTableView& view = TableOf(list);
+  return ClickAt(view.viewport(), QPoint(10, view.viewport()->height() - 3), click);
+}
+
+TPoint ClickHeader(TListView& list, Click click) {
+  QHeaderView& header = *TableOf(list).horizontalHeader();
+  return ClickAt(header.viewport(), QPoint(header.sectionSize(0) / 2, header.height() / 2), click);
+}
+
+std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 }  // namespace testing_support

@@ -5,11 +5,15 @@
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/list_view.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/menu.h"
 #include "platform/win32/win32_impl.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,8 +27,71 @@ UINT VirtualKey(Key key) {
     case Key::Enter: return VK_RETURN;
     case Key::Escape: return VK_ESCAPE;
     case Key::Tab: return VK_TAB;
+    case Key::Menu: return VK_APPS;
+    case Key::ShiftF10: return VK_F10;
+    case Key::CtrlC: return 'C';
   }
   return 0;
+}
+
+// The modifier held with a key, if any.
+UINT ModifierOf(Key key) {
+  switch (key) {
+    case Key::ShiftF10: return VK_SHIFT;
+    case Key::CtrlC: return VK_CONTROL;
+    default: return 0;
+  }
+}
+
+INPUT KeyInput(UINT virtual_key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(virtual_key);
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+INPUT MouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// Hands input to the system, as the keyboard and mouse do, and handles what
+// it makes of it.
+void SendAndHandle(std::initializer_list<INPUT> inputs) {
+  std::vector<INPUT> sent(inputs);
+  SendInput(static_cast<UINT>(sent.size()), sent.data(), sizeof(INPUT));
+  WaitUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }, 5000);
+  application::ProcessMessages();
+}
+
+HWND ListOf(const TListView& list) { return list.GetImpl()->hwnd; }
+
+RECT ItemBounds(const TListView& list, std::size_t row) {
+  RECT bounds{};
+  bounds.left = LVIR_BOUNDS;
+  SendMessageW(ListOf(list), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+  return bounds;
+}
+
+TPoint ClickAt(HWND hwnd, POINT at, Click click) {
+  ClientToScreen(hwnd, &at);
+  SetCursorPos(at.x, at.y);
+  switch (click) {
+    case Click::Left:
+      SendAndHandle({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+      break;
+    case Click::Double:
+      SendAndHandle({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+                     MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+      break;
+    case Click::Right:
+      SendAndHandle({MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)});
+      break;
+  }
+  return {at.x, at.y};
 }
 
 // The first window of this thread of the class `class_name` for which
@@ -85,8 +152,8 @@ void EnterText(TEdit& edit, std::string_view utf8) {
   SetWindowTextW(WindowOf(edit), win32::WideFromUtf8(utf8).c_str());
 }
 
-void TypeText(TEdit& edit, std::string_view utf8) {
-  for (wchar_t unit : win32::WideFromUtf8(utf8)) SendMessageW(WindowOf(edit), WM_CHAR, unit, 1);
+void TypeText(TControl& control, std::string_view utf8) {
+  for (wchar_t unit : win32::WideFromUtf8(utf8)) SendMessageW(WindowOf(control), WM_CHAR, unit, 1);
 }
 
 std::string ShownText(const TEdit& edit) { return win32::Utf8FromWide(win32::WindowTextOf(WindowOf(edit))); }
@@ -94,6 +161,18 @@ std::string ShownText(const TEdit& edit) { return win32::Utf8FromWide(win32::Win
 void PressKey(TControl& control, Key key) {
   HWND hwnd = WindowOf(control);
   SetFocus(hwnd);
+  if (key == Key::Menu || ModifierOf(key) != 0) {
+    // The modifier's state and the menu key's meaning are the system's:
+    // only its own input has them.
+    const UINT modifier = ModifierOf(key);
+    if (modifier != 0) {
+      SendAndHandle({KeyInput(modifier, false), KeyInput(VirtualKey(key), false), KeyInput(VirtualKey(key), true),
+                     KeyInput(modifier, true)});
+    } else {
+      SendAndHandle({KeyInput(VirtualKey(key), false), KeyInput(VirtualKey(key), true)});
+    }
+    return;
+  }
   // Through the message loop, where the dialog navigation of the form sees
   // the key first, as it sees a key from the keyboard.
   PostMessageW(hwnd, WM_KEYDOWN, VirtualKey(key), 1);
@@ -200,6 +279,104 @@ void ScrollToEnd(TMemo& memo) { SendMessageW(WindowOf(memo), WM_VSCROLL, SB_BOTT
 
 int FirstVisibleLine(const TMemo& memo) {
   return static_cast<int>(SendMessageW(WindowOf(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+std::string ShownCellText(const TListView& list, std::size_t row, std::size_t column) {
+  // The control asks its parent for the text, as it does to paint it.
+  wchar_t text[1024] = {};
+  LVITEMW item{};
+  item.iSubItem = static_cast<int>(column);
+  item.pszText = text;
+  item.cchTextMax = 1024;
+  SendMessageW(ListOf(list), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return win32::Utf8FromWide(text);
+}
+
+std::vector<ShownColumn> ShownColumns(const TListView& list) {
+  std::vector<ShownColumn> shown;
+  for (int column = 0;; ++column) {
+    wchar_t text[256] = {};
+    LVCOLUMNW got{};
+    got.mask = LVCF_TEXT | LVCF_WIDTH;
+    got.pszText = text;
+    got.cchTextMax = 256;
+    if (!SendMessageW(ListOf(list), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&got))) break;
+    shown.push_back({win32::Utf8FromWide(text), got.cx});
+  }
+  return shown;
+}
+
+std::size_t ShownRowCount(const TListView& list) {
+  return static_cast<std::size_t>(SendMessageW(ListOf(list), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::optional<std::size_t> ShownSelectedRow(const TListView& list) {
+  const LRESULT row = SendMessageW(ListOf(list), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  if (row < 0) return std::nullopt;
+  return static_cast<std::size_t>(row);
+}
+
+std::size_t TopRow(const TListView& list) {
+  return static_cast<std::size_t>(SendMessageW(ListOf(list), LVM_GETTOPINDEX, 0, 0));
+}
+
+std::size_t RowsInView(const TListView& list) {
+  // The fully shown rows, and one shown in part.
+  return static_cast<std::size_t>(SendMessageW(ListOf(list), LVM_GETCOUNTPERPAGE, 0, 0)) + 1;
+}
+
+TRect RowScreenRect(const TListView& list, std::size_t row) {
+  RECT bounds = ItemBounds(list, row);
+  MapWindowPoints(ListOf(list), nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+  return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// As a drag of the scroll box does, in one go (the control takes no scroll
+// bar message of a place it did not track itself).
+void ScrollToRow(TListView& list, std::size_t row) {
+  HWND hwnd = ListOf(list);
+  const RECT first = ItemBounds(list, 0);
+  const auto rows = static_cast<long long>(row) - static_cast<long long>(TopRow(list));
+  SendMessageW(hwnd, LVM_SCROLL, 0, static_cast<LPARAM>(rows * (first.bottom - first.top)));
+}
+
+void ScrollToEnd(TListView& list) { ScrollToRow(list, ShownRowCount(list)); }
+
+void PaintNow(TControl& control) {
+  // What is invalid, nothing more: a part the control forgot to invalidate stays as it was.
+  RedrawWindow(WindowOf(control), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+TPoint ClickRow(TListView& list, std::size_t row, Click click) {
+  const RECT bounds = ItemBounds(list, row);
+  const int first_width = static_cast<int>(SendMessageW(ListOf(list), LVM_GETCOLUMNWIDTH, 0, 0));
+  return ClickAt(ListOf(list), {bounds.left + first_width / 2, (bounds.top + bounds.bottom) / 2}, click);
+}
+
+TPoint ClickBelowTheRows(TListView& list, Click click) {
+  RECT client{};
+  GetClientRect(ListOf(list), &client);
+  return ClickAt(ListOf(list), {10, client.bottom - 3}, click);
+}
+
+TPoint ClickHeader(TListView& list, Click click) {
+  HWND header = reinterpret_cast<HWND>(SendMessageW(ListOf(list), LVM_GETHEADER, 0, 0));
+  RECT caption{};
+  SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&caption));
+  return ClickAt(header, {(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2}, click);
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = win32::Utf8FromWide(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/list_view.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 #include "support/screen_dpi.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <string_view>
@@ -236,6 +238,64 @@ TEST(Win32Dpi, AFormMovedToAMonitorOfAnotherDpiScalesItsControlsAndComesBackExac
   EXPECT_EQ(fonts(), fonts_before);
   EXPECT_EQ(fitted->Bounds(), fitted_before);
   EXPECT_EQ(sized->Bounds(), sized_before);
+}
+
+// A list view's columns are designed widths: scaled by the screen's dpi and
+// given back as designed; moved to a monitor of another dpi they scale
+// with the rest, a width the user dragged too, and back on the first
+// monitor they are the very same pixels again.
+TEST(Win32Dpi, ListViewColumnsAreTheirDesignedWidthsTimesTheScreensDpi) {
+  const UINT first = ScreenDpi();
+  const UINT other = first == 96 ? 144 : 96;
+  TForm form(TBorderStyle::SizeableNoIcons);
+  form.SetCaption("dpi list test");
+  form.SetClientSize(400, 200);
+  auto* list = new TListView(&form);
+  list->SetBounds(8, 8, 384, 184);
+  list->AddColumn("time", 90);
+  list->AddColumn("number", 111);
+  list->AddColumn("name", 157);
+  list->OnData = [](std::size_t, std::size_t) { return std::string("0312345678"); };
+  list->SetRowCount(3);
+  HWND hwnd = list->GetImpl()->hwnd;
+  const auto shown_widths = [&] {
+    std::vector<int> widths;
+    for (int column = 0; column < 3; ++column) {
+      widths.push_back(static_cast<int>(SendMessageW(hwnd, LVM_GETCOLUMNWIDTH, column, 0)));
+    }
+    return widths;
+  };
+  const auto row_height = [&] {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(hwnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    return row.bottom - row.top;
+  };
+
+  EXPECT_EQ(shown_widths(), (std::vector<int>{Scaled(90, first), Scaled(111, first), Scaled(157, first)}));
+  EXPECT_EQ(list->ColumnWidth(1), 111);
+  EXPECT_TRUE(SameRect(PlaceOf(hwnd), ScaledRect({8, 8, 384, 184}, first)));
+  EXPECT_EQ(FontHeightOf(hwnd), -Scaled(12, first));
+  EXPECT_GE(row_height(), Scaled(12, first)) << "a row holds a line of the font";
+
+  // The user drags the second column's edge.
+  SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(Scaled(130, first), 0));
+  EXPECT_EQ(list->ColumnWidth(1), 130);
+  const std::vector<int> widths_before = shown_widths();
+  const int height_before = row_height();
+
+  HWND window = win32_testing::OurForm(L"dpi list test");
+  RECT suggested{100, 50, 100 + Scaled(420, other), 50 + Scaled(240, other)};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(shown_widths(), (std::vector<int>{Scaled(90, other), Scaled(130, other), Scaled(157, other)}));
+  EXPECT_EQ(list->ColumnWidth(0), 90);
+  EXPECT_EQ(list->ColumnWidth(1), 130);
+  EXPECT_EQ(FontHeightOf(hwnd), -Scaled(12, other));
+  EXPECT_GE(row_height(), Scaled(12, other));
+
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(shown_widths(), widths_before);
+  EXPECT_EQ(row_height(), height_before);
 }
 
 // The shell shows the icon it is given at its small-icon size: a larger

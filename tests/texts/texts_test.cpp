@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 
 struct TextsHeader {
   const char* path;  // below the source folder
+  const char* space;  // the C++ namespace of its texts
   std::map<std::string, std::string_view> compiled;
   friend void PrintTo(const TextsHeader& h, std::ostream* os) { *os << h.path; }
 };
@@ -36,7 +37,7 @@ struct TextsHeader {
 
 const std::vector<TextsHeader>& TextsHeaders() {
   static const std::vector<TextsHeader> headers = {
-      {"ringdex/texts.h",
+      {"ringdex/texts.h", "texts",
        {TEXT(texts, kProductTitle), TEXT(texts, kVersion), TEXT(texts, kWithheld),
            TEXT(texts, kExchangeSuffix), TEXT(texts, kStartMarker), TEXT(texts, kStopMarker),
            TEXT(texts, kUpdateLineOpen), TEXT(texts, kUpdateLineClose), TEXT(texts, kBalloonTitle),
@@ -58,7 +59,7 @@ const std::vector<TextsHeader>& TextsHeaders() {
            TEXT(texts, kMenuInformation), TEXT(texts, kMenuVersion), TEXT(texts, kMenuShowList),
            TEXT(texts, kMenuEndProgram), TEXT(texts, kSearchPanelLabel), TEXT(texts, kSearchButton),
            TEXT(texts, kCloseButton), TEXT(texts, kAboutCaption), TEXT(texts, kIdeographicSpace)}},
-      {"ringcfg/texts.h",
+      {"ringcfg/texts.h", "ringcfg_texts",
        {TEXT(ringcfg_texts, kTitle), TEXT(ringcfg_texts, kSaved),
            TEXT(ringcfg_texts, kFolderName), TEXT(ringcfg_texts, kDetectPhrase),
            TEXT(ringcfg_texts, kNotShiftJisTail), TEXT(ringcfg_texts, kNotAnInteger),
@@ -71,13 +72,46 @@ const std::vector<TextsHeader>& TextsHeaders() {
            TEXT(ringcfg_texts, kResetBox), TEXT(ringcfg_texts, kResetNote),
            TEXT(ringcfg_texts, kVersionLine), TEXT(ringcfg_texts, kSaveButton),
            TEXT(ringcfg_texts, kEndButton), TEXT(ringcfg_texts, kFolderPrompt)}},
-      {"common/texts.h", {TEXT(settings_texts, kCannotWrite)}},
-      {"platform/forms/texts.h", {TEXT(forms_texts, kDefaultFontName)}},
+      {"common/texts.h", "settings_texts", {TEXT(settings_texts, kCannotWrite)}},
+      {"platform/forms/texts.h", "forms_texts", {TEXT(forms_texts, kDefaultFontName)}},
   };
   return headers;
 }
 
 #undef TEXT
+
+std::string HexOf(std::string_view bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
+// The record of the texts' bytes (data/texts_bytes.txt): every text it names
+// still exists and has exactly its bytes.
+TEST(TextsBytes, EveryRecordedTextKeepsItsBytes) {
+  std::map<std::string, std::string_view> compiled;
+  for (const TextsHeader& header : TextsHeaders()) {
+    for (const auto& [name, text] : header.compiled) compiled[std::string(header.space) + "::" + name] = text;
+  }
+  std::istringstream record(testing_support::ReadBytes(TEXTS_BYTES_FILE));
+  int rows = 0;
+  for (std::string line; std::getline(record, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, hex;
+    fields >> name >> hex;
+    SCOPED_TRACE(name);
+    ++rows;
+    auto text = compiled.find(name);
+    ASSERT_NE(text, compiled.end()) << "a recorded text is gone";
+    EXPECT_EQ(HexOf(text->second), hex);
+  }
+  EXPECT_GT(rows, 0) << "nothing read from " << TEXTS_BYTES_FILE;
+}
 
 struct Declared {
   std::string name;

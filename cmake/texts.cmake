@@ -44,8 +44,12 @@ function(ringdex_texts target)
   get_filename_component(table "${arg_TABLE}" ABSOLUTE)
   file(RELATIVE_PATH table_name "${RINGDEX_TEXTS_ROOT}" "${table}")
   string(REGEX REPLACE "\\.h$" "_by_name.h" index_include "${arg_HEADER}")
-  set(header "${RINGDEX_TEXTS_INCLUDE_DIR}/${arg_HEADER}")
-  set(index "${RINGDEX_TEXTS_INCLUDE_DIR}/${index_include}")
+  # A folder of its own for each header, so that code that includes it
+  # without linking its library fails at once, not only when the header
+  # happens to be made before it.
+  set(include_dir "${RINGDEX_TEXTS_INCLUDE_DIR}/${target}")
+  set(header "${include_dir}/${arg_HEADER}")
+  set(index "${include_dir}/${index_include}")
   add_custom_command(
     OUTPUT "${header}" "${index}"
     COMMAND "${RINGDEX_TEXTS_HEADER_TOOL}" "${table}" "${table_name}" "${arg_HEADER}" "${arg_NAMESPACE}"
@@ -56,7 +60,7 @@ function(ringdex_texts target)
   # An INTERFACE library with the headers as its sources: what links it
   # waits for them.
   add_library(${target} INTERFACE "${header}" "${index}")
-  target_include_directories(${target} INTERFACE "${RINGDEX_TEXTS_INCLUDE_DIR}")
+  target_include_directories(${target} INTERFACE "${include_dir}")
   set_property(GLOBAL APPEND PROPERTY RINGDEX_TEXTS_TABLES
                "${table_name}|${arg_NAMESPACE}|${index_include}|${target}")
 endfunction()

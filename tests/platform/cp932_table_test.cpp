@@ -5,30 +5,20 @@
 // data/cp932_table.txt (made from glibc's iconv by tools/cp932-table.cpp).
 
 #include "platform/cp932.h"
-#include "support/temp_dir.h"
+#include "support/cp932_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Table {
-  std::map<std::string, std::uint32_t> decode;  // bytes -> code point
-  std::map<std::uint32_t, std::string> encode;  // code point -> bytes
-};
-
-std::string BytesOfHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
-  }
-  return bytes;
+const testing_support::Cp932Table& TheTable() {
+  static const testing_support::Cp932Table table = testing_support::ReadCp932Table(CP932_TABLE_FILE);
+  return table;
 }
 
 std::string HexOf(std::string_view bytes) {
@@ -39,28 +29,6 @@ std::string HexOf(std::string_view bytes) {
     hex += kDigits[c & 15];
   }
   return hex;
-}
-
-const Table& TheTable() {
-  static const Table table = [] {
-    Table t;
-    std::istringstream in(testing_support::ReadBytes(CP932_TABLE_FILE));
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string first, second, mark;
-      fields >> first >> second >> mark;
-      if (first == ">") {
-        t.encode[static_cast<std::uint32_t>(std::stoul(second, nullptr, 16))] = BytesOfHex(mark);
-        continue;
-      }
-      const auto code_point = static_cast<std::uint32_t>(std::stoul(second, nullptr, 16));
-      t.decode[BytesOfHex(first)] = code_point;
-      if (mark == "=") t.encode[code_point] = BytesOfHex(first);
-    }
-    return t;
-  }();
-  return table;
 }
 
 std::string Utf8Of(std::uint32_t cp) {

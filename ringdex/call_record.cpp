@@ -10,6 +10,8 @@ namespace calllog {
 namespace {
 
 constexpr std::string_view kWithheldMarker = "???";
+// What an area note begins with on the list line.
+constexpr std::string_view kAreaNoteOpening = " >";
 
 // Written by hand rather than by strftime, so that no locale can change the
 // separators or the digits.
@@ -81,6 +83,7 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
   if (field == kWithheldMarker) {
     lines.list_line += texts::kWithheld;
     lines.notice_line += texts::kWithheld;
+    lines.number = texts::kWithheld;
     return lines;
   }
 
@@ -90,9 +93,15 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
   lines.list_line += name;
   lines.list_line += formatted;
   // The area note stands in for a name the phone book does not know.
-  if (name.empty()) lines.list_line += identification.area_note();
+  if (name.empty()) {
+    const std::string note = identification.area_note();
+    lines.list_line += note;
+    lines.area = note.starts_with(kAreaNoteOpening) ? note.substr(kAreaNoteOpening.size()) : note;
+  }
   lines.notice_line += name;
   lines.notice_line += formatted;
+  lines.number = formatted;
+  lines.name = name.ends_with(' ') ? name.substr(0, name.size() - 1) : name;
   return lines;
 }
 

@@ -69,6 +69,11 @@ void HistoryWriter::SetIdleNotice(std::function<void()> notice) {
   idle_notice_ = std::move(notice);
 }
 
+void HistoryWriter::SetAfterWrite(std::function<void()> job) {
+  const std::lock_guard lock(mutex_);
+  after_write_ = std::move(job);
+}
+
 bool HistoryWriter::Idle() {
   const std::lock_guard lock(mutex_);
   return !waiting_ && !writing_;
@@ -113,6 +118,13 @@ void HistoryWriter::Run() {
     }
     text = std::string();  // freed outside the lock, which Submit waits for
     if (outcome_) outcome_(written);
+    if (after_write_) {
+      try {
+        after_write_();
+      } catch (const std::exception& e) {
+        std::cerr << "After the history write: " << e.what() << '\n';
+      }
+    }
     lock.lock();
     if (!waiting_) BeginNext(lock);
     writing_ = false;

@@ -65,6 +65,10 @@ class HistoryWriter {
   // Called on the writer's thread each time it has written (or failed to
   // write) the last text handed over; set before the first Submit.
   void SetIdleNotice(std::function<void()> notice);
+  // A second job for the writer's thread, done right after each history
+  // write, whatever came of it (the journal's rows); the writer counts as
+  // busy until it is done. Set before the first Submit.
+  void SetAfterWrite(std::function<void()> job);
   // Removes the write begun ahead, if there is one, with its temporary file,
   // once any write under way is done: at the orderly end the folder then
   // holds the history alone, whatever comes after. The write after the next
@@ -84,6 +88,7 @@ class HistoryWriter {
   HistoryFile* file_ = nullptr;  // where writes may be begun ahead, if anywhere
   Outcome outcome_;
   std::function<void()> idle_notice_;
+  std::function<void()> after_write_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;
   std::condition_variable idle_;

@@ -17,6 +17,8 @@
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/journal_report.h"
+#include "ringdex/journal_row.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/port_message.h"
 #include "ringdex/search_panel.h"
@@ -127,6 +129,8 @@ void TForm1::BuildComponents() {
   list_hold_limit_ = new TTimer(this);
   list_hold_limit_->SetInterval(kListHoldMs);
   list_hold_limit_->OnTimer = [this] { ReleaseList(); };
+  // The journal's rows go to disk right after each history write.
+  history_writer_.SetAfterWrite([this] { journal_.WritePending(); });
   history_writer_.SetIdleNotice([this, alive = std::weak_ptr<const bool>(alive_)] {
     application::Post([this, alive] {
       // A newer text is on its way: its own notice will come.
@@ -310,6 +314,7 @@ std::string TForm1::Signs() const {
     signs += " - ";
     signs += texts::kHistoryNotSavedSign;
   }
+  if (!journal_problem_.empty()) signs += " - " + journal_problem_;
   return signs;
 }
 
@@ -329,7 +334,7 @@ void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
 // history that is not saved. (Dropped datagrams keep their sign in the
 // window title.)
 std::string TForm1::SignedTip(std::string_view tip) const {
-  if (port_problem_.empty() && !history_not_saved_) return std::string(tip);
+  if (port_problem_.empty() && !history_not_saved_ && journal_problem_.empty()) return std::string(tip);
   return std::string(texts::kProductTitle) + Signs();
 }
 
@@ -374,6 +379,29 @@ void TForm1::TellHistoryWrite(bool written) {
   }
 }
 
+// The journal's writes are told as the history's are: once in a balloon
+// when they begin to fail, and in the status with their reason until one
+// succeeds again. The rows wait in memory meanwhile. While the history
+// cannot be written either, its balloon has told the user already.
+calllog::JournalWriter::Report TForm1::JournalWriteOutcome() {
+  return [this, alive = std::weak_ptr<const bool>(alive_)](const calllog::JournalWriter::Outcome& outcome) {
+    application::Post([this, alive, outcome] {
+      if (!alive.expired()) TellJournalWrite(outcome);
+    });
+  };
+}
+
+void TForm1::TellJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
+  const std::string problem = outcome.written ? std::string() : calllog::JournalNotSavedStatus(outcome);
+  if (problem == journal_problem_) return;
+  const bool began = journal_problem_.empty();
+  journal_problem_ = problem;
+  ShowSigns();
+  if (began && !history_not_saved_) {
+    TrayIcon1->Modify(TrayIcon1->Tip(), calllog::JournalNotSavedBalloon(outcome), texts::kJournalNotSavedSign);
+  }
+}
+
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
@@ -409,6 +437,7 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
+  journal_.Add(now, calllog::JournalCallOf(now, *call));
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
@@ -576,6 +605,9 @@ void TForm1::N10Click() {
 // ---- The end ----
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
+  // The rows that could not be written get one more try; the log keeps any still left.
+  journal_.WritePending();
+  journal_.LogWaiting();
   calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, local_time::Now());
   WriteBoundsAndOption();
   TrayIcon1->Remove();

@@ -9,6 +9,7 @@
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/journal_writer.h"
 #include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
@@ -125,6 +126,8 @@ class TForm1 : public TForm {
   void TellPortNotOpen();
   calllog::HistoryWriter::Outcome HistoryWriteOutcome();
   void TellHistoryWrite(bool written);
+  calllog::JournalWriter::Report JournalWriteOutcome();
+  void TellJournalWrite(const calllog::JournalWriter::Outcome& outcome);
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
   void TellDroppedDatagrams(std::uint64_t dropped);
@@ -148,6 +151,9 @@ class TForm1 : public TForm {
   // Expires with the form: what the history writer's thread posts to this
   // one finds the form gone, when it is.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  // Every call's row, in the current folder beside the history; written by
+  // the history writer's thread after each history write, so it outlives it.
+  calllog::JournalWriter journal_{{}, JournalWriteOutcome()};
   // Writes the list after each call or update line, off this thread, and
   // tells how each write went; ends (finishing its last write) before
   // alive_ and history_ go.
@@ -167,6 +173,9 @@ class TForm1 : public TForm {
   std::uint64_t dropped_datagrams_ = 0;
   // The last history write after a call failed: signed until one lands.
   bool history_not_saved_ = false;
+  // Why the journal's last write failed, as the status shows it (CP932);
+  // empty once a write succeeds.
+  std::string journal_problem_;
   // A save at the exit command failed: the next one may end without it.
   bool exit_save_failed_ = false;
   TTimer* port_retry_ = nullptr;

@@ -46,6 +46,12 @@ std::vector<JournalCall> JournalWriter::WaitingCalls() const {
   return calls;
 }
 
+void JournalWriter::LogWaiting() const {
+  const std::lock_guard lock(mutex_);
+  for (const Row& row : waiting_) std::cerr << "Journal row not written: " << cp932::ToUtf8(row.bytes);
+  std::cerr << std::flush;
+}
+
 void JournalWriter::WritePending() {
   const std::lock_guard one_at_a_time(writing_);
   std::deque<Row> rows;

@@ -57,6 +57,9 @@ class JournalWriter {
 
   // The calls whose rows wait, oldest first.
   std::vector<JournalCall> WaitingCalls() const;
+  // At the orderly end: the rows that still wait go to standard error, the
+  // one record left of them.
+  void LogWaiting() const;
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:

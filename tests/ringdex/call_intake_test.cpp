@@ -54,13 +54,18 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
 
 // A tray program's standard error is read by nobody: a history write that
 // fails is told once in a balloon and signed in the title (the tray tip
-// where there is a tray) until a write lands again.
+// where there is a tray) until a write lands again. Where the refusal holds
+// the whole folder, the journal beside the history fails too: its status
+// joins the history's, and the history's balloon stands for both.
 TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
   WriteSettings();
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
   WaitUntilHistoryHoldsTheList();
-  const std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  if (testing_support::WritesRefused::RefusesTheWholeFolder()) {
+    signed_text += " - " + std::string(texts::kJournalNotSavedSign) + " (" + std::string(texts::kJournalDenied) + ")";
+  }
   // Where the lasting sign stands: the tray's tip, else the window's title.
   const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
 

@@ -25,6 +25,9 @@ class WritesRefused {
 
   // What the refusal is on this system, for the test's messages.
   static const char* Cause();
+  // Whether the other files of the folder are refused too (Linux), or only
+  // this one (Windows).
+  static bool RefusesTheWholeFolder();
   // Whether `error` is what the system answers a write it refuses so.
   static bool Explains(const std::error_code& error);
 

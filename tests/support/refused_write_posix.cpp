@@ -23,6 +23,8 @@ void WritesRefused::Release() {
 
 const char* WritesRefused::Cause() { return "a read-only folder with read-only files"; }
 
+bool WritesRefused::RefusesTheWholeFolder() { return true; }
+
 // Refused by the mode for a user, by the immutable flag for root.
 bool WritesRefused::Explains(const std::error_code& error) {
   return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;

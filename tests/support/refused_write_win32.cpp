@@ -19,6 +19,8 @@ void WritesRefused::Release() { hold_.reset(); }
 
 const char* WritesRefused::Cause() { return "a file held open by another program"; }
 
+bool WritesRefused::RefusesTheWholeFolder() { return false; }
+
 bool WritesRefused::Explains(const std::error_code& error) {
   return error == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) ||
          error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());

@@ -23,6 +23,9 @@ enum class TBorderStyle {
   SizeableNoIcons,
   // Fixed size, a close box, no minimise or maximise box.
   Dialog,
+  // A window of its own: a sizeable frame with the system menu, the close,
+  // minimise and maximise boxes (the journal window).
+  Sizeable,
 };
 
 class TForm : public TWinControl {

@@ -108,6 +108,11 @@ void FormImpl::ApplyFlags() {
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
               Qt::MSWindowsFixedSizeDialogHint;
       break;
+    case TBorderStyle::Sizeable:
+      // The window manager's whole frame.
+      flags = Qt::Window;
+      if (!in_taskbar) flags |= Qt::Tool;
+      break;
   }
   // Qt hides a window whose flags change; the caller shows it again.
   if (widget->windowFlags() != flags) widget->setWindowFlags(flags);

@@ -42,6 +42,8 @@ DWORD StyleOf(TBorderStyle style) {
       return WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
     case TBorderStyle::Dialog:
       return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    case TBorderStyle::Sizeable:
+      return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   }
   return WS_OVERLAPPEDWINDOW;
 }

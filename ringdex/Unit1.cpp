@@ -17,6 +17,7 @@
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/journal_form.h"
 #include "ringdex/journal_report.h"
 #include "ringdex/journal_row.h"
 #include "ringdex/phone_search.h"
@@ -168,9 +169,26 @@ void TForm1::BuildMenus() {
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
+  AddJournalItems();
   TrayIcon1->SetMenu(PopupMenu1);
 
   if (!TTrayIcon::Available()) PutTrayItemsOnTheMenuBar();
+}
+
+// The journal window's items: on the menu bar after the original items
+// (before the tray menu's items, where they stand on the bar too), and on
+// the tray menu after 一覧の表示.
+void TForm1::AddJournalItems() {
+  const std::vector<TMenuItem*>& bar = MainMenu1->Items().Items();
+  const auto after_information = std::find(bar.begin(), bar.end(), N10) + 1;
+  JournalItem = MainMenu1->Items().Insert(static_cast<std::size_t>(after_information - bar.begin()),
+                                          texts::kMenuJournal);
+  JournalItem->OnClick = [this] { JournalItemClick(); };
+  const std::vector<TMenuItem*>& tray = PopupMenu1->Items().Items();
+  const auto after_show = std::find(tray.begin(), tray.end(), N11) + 1;
+  JournalTrayItem = PopupMenu1->Items().Insert(static_cast<std::size_t>(after_show - tray.begin()),
+                                               texts::kMenuJournal);
+  JournalTrayItem->OnClick = [this] { JournalItemClick(); };
 }
 
 // Without a notification area there is no tray menu: its two items go on
@@ -437,7 +455,9 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
-  journal_.Add(now, calllog::JournalCallOf(now, *call));
+  const calllog::JournalCall journal_call = calllog::JournalCallOf(now, *call);
+  journal_.Add(now, journal_call);
+  if (journal_form_ && journal_form_->Visible()) journal_form_->AddCall(journal_call);
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
@@ -602,6 +622,24 @@ void TForm1::N10Click() {
   box.ShowModal();
 }
 
+// The journal window, made at its first opening in the place it had at the
+// last end. Each opening reads the files again, once the writer has put
+// every call it was given in them (or kept it waiting); a window open
+// already comes to the front.
+void TForm1::JournalItemClick() {
+  if (!journal_form_) {
+    journal_form_ = std::make_unique<TJournalForm>(journal_);
+    const settings::WindowBounds bounds = settings::ReadJournalBounds(settings::IniFile(settings_file_));
+    journal_form_->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+    journal_form_->OnClose = [this](TCloseAction&) { journal_form_->Unload(); };
+  }
+  if (!journal_form_->Visible()) {
+    history_writer_.WaitUntilIdle();
+    journal_form_->Reload();
+  }
+  journal_form_->BringToFront();
+}
+
 // ---- The end ----
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
@@ -620,6 +658,11 @@ void TForm1::WriteBoundsAndOption() {
   settings::WriteLoggerExit(
       file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
       FAutoCopy);
+  if (journal_form_) {
+    const TRect journal = journal_form_->Bounds();
+    settings::WriteJournalBounds(
+        file, {.top = journal.Top, .left = journal.Left, .height = journal.Height, .width = journal.Width});
+  }
 }
 
 // A session save that the program outlives: the list as it stands, without

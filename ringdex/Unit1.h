@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+class TJournalForm;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
@@ -55,6 +56,8 @@ class TForm1 : public TForm {
   TMenuItem* N11;  // 一覧の表示
   TMenuItem* N12;  // separator
   TMenuItem* N13;  // プログラム終了
+  TMenuItem* JournalItem;      // 着信記録, on the menu bar after the others
+  TMenuItem* JournalTrayItem;  // 着信記録, on the tray menu after 一覧の表示
   TSearchPanel* Panel1;
   TTrayIcon* TrayIcon1;
 
@@ -73,6 +76,7 @@ class TForm1 : public TForm {
   void Button1Click();
   void Button2Click();
   void N10Click();  // N5: About box
+  void JournalItemClick();  // JournalItem, JournalTrayItem: the journal window
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -97,6 +101,9 @@ class TForm1 : public TForm {
 
   const std::string& Version() const { return FVersion; }
 
+  // The journal window, once it has been opened (none before).
+  TJournalForm* JournalForm() const { return journal_form_.get(); }
+
   // Where the tray menu's two items stand on the menu bar when the desktop
   // has no notification area (none while it has one).
   TMenuItem* BarShowItem() const { return bar_show_item_; }
@@ -105,6 +112,7 @@ class TForm1 : public TForm {
  private:
   void BuildComponents();
   void BuildMenus();
+  void AddJournalItems();
   void OnTrayIconMessage(TMessage& message);
   void OnQueryEndSession(TMessage& message);
   void SaveStateAndRemoveTrayIcon();
@@ -154,6 +162,8 @@ class TForm1 : public TForm {
   // Every call's row, in the current folder beside the history; written by
   // the history writer's thread after each history write, so it outlives it.
   calllog::JournalWriter journal_{{}, JournalWriteOutcome()};
+  // Made when it is first opened; it shows the files' calls and the new ones.
+  std::unique_ptr<TJournalForm> journal_form_;
   // Writes the list after each call or update line, off this thread, and
   // tells how each write went; ends (finishing its last write) before
   // alive_ and history_ go.

@@ -50,6 +50,8 @@ class TForm : public TWinControl {
   void ShowNormal();
   void Minimize();
   bool IsMinimized() const;
+  // Shown normally, over the other windows, and made the active window.
+  void BringToFront();
   // Repaints at once.
   void Refresh();
 

@@ -181,6 +181,17 @@ void TForm::ShowNormal() { impl_->widget->showNormal(); }
 
 void TForm::Minimize() { impl_->widget->showMinimized(); }
 
+void TForm::BringToFront() {
+  QWidget& window = *impl_->widget;
+  if (window.isMinimized()) {
+    window.showNormal();
+  } else {
+    window.show();
+  }
+  window.raise();
+  window.activateWindow();
+}
+
 bool TForm::IsMinimized() const { return impl_->widget->isMinimized(); }
 
 void TForm::Refresh() { impl_->widget->update(); }

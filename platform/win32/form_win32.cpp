@@ -239,6 +239,11 @@ void TForm::ShowNormal() { win32::ShowForm(*this, true); }
 
 void TForm::Minimize() { ShowWindow(impl_->hwnd, SW_MINIMIZE); }
 
+void TForm::BringToFront() {
+  win32::ShowForm(*this, true);
+  SetForegroundWindow(impl_->hwnd);
+}
+
 bool TForm::IsMinimized() const { return IsIconic(impl_->hwnd) != FALSE; }
 
 void TForm::Refresh() {

@@ -95,7 +95,7 @@ TEST_F(LoggerTest, WithANotificationAreaTheListHasNoTaskbarButtonAndTheBarNoPopU
   EXPECT_FALSE(testing_support::HasTaskbarButton(form));
   EXPECT_EQ(form.BarShowItem(), nullptr);
   EXPECT_EQ(form.BarEndItem(), nullptr);
-  EXPECT_EQ(form.MainMenu1->Items().Items().size(), 3u);
+  EXPECT_EQ(form.MainMenu1->Items().Items(), (std::vector<TMenuItem*>{form.N8, form.N1, form.N10, form.JournalItem}));
 
   form.Show();
   form.N8->Click();

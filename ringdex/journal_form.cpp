@@ -39,7 +39,7 @@ TJournalForm::TJournalForm(const calllog::JournalWriter& journal)
   Panel1->SetAlign(TAlign::Top);
 
   Label1 = new TLabel(Panel1, texts::kJournalSearchLabel);
-  Label1->SetBounds(8, 10, 28, 14);
+  Label1->SetBounds(8, 9, 30, 18);
   Edit1 = new TEdit(Panel1);
   Edit1->SetBounds(40, 6, 160, 22);
   Edit1->SetSwallowEnterAndEscape(true);

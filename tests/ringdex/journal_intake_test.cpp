@@ -10,10 +10,13 @@
 #include "platform/forms/tray_icon.h"
 #include "ringdex/csv_text.h"
 #include "ringdex/texts.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
+#include "support/udp_port.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,7 @@ TEST_F(JournalIntake, HoldsOnlyCallsNotTheMarkers) {
 }
 
 TEST_F(JournalIntake, CallsOfRefusedSendersAreNotInTheJournal) {
+  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.1\r\n");
   StartLogger();
   logger_testing::SendDatagram(port_, logger_testing::CallDatagram("0399990000"), "127.0.0.2");
@@ -111,20 +115,20 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritte
   ASSERT_TRUE(WaitUntil([&] { return JournalHolds(1); }));
   const fs::path journal = JournalFile();
   const std::string held = testing_support::ReadBytes(journal);
-  const std::string status = "Yobelo - " + std::string(texts::kJournalNotSavedSign) + " (" +
-                             std::string(texts::kJournalDenied) + ")";
+  // A spreadsheet showing the file, or a file without permission.
+  const std::string reason(testing_support::FileWritesRefused::HeldByAnotherProgram() ? texts::kJournalInUse
+                                                                                       : texts::kJournalDenied);
+  const std::string status = "Yobelo - " + std::string(texts::kJournalNotSavedSign) + " (" + reason + ")";
 
-  testing_support::MakeFileReadOnly(journal);
+  std::optional<testing_support::FileWritesRefused> refused(std::in_place, journal);
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
-  const bool shown = WaitUntil([&] { return Status() == status; });
-  if (!shown) testing_support::MakeFileWritable(journal);
-  ASSERT_TRUE(shown) << Status();
+  ASSERT_TRUE(WaitUntil([&] { return Status() == status; })) << Status();
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kJournalNotSavedSign);
   EXPECT_EQ(form.TrayIcon1->BalloonText(),
             std::string(texts::kJournalFileOpen) + " " + journal.filename().string() + " " +
-                std::string(texts::kJournalNotSavedBalloonClose) + " (" + std::string(texts::kJournalDenied) +
-                ")" + std::string(texts::kJournalFullStop) + std::string(texts::kJournalKeptForNextCall));
+                std::string(texts::kJournalNotSavedBalloonClose) + " (" + reason + ")" +
+                std::string(texts::kJournalFullStop) + std::string(texts::kJournalKeptForNextCall));
   // The history is written all the same.
   WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
@@ -138,7 +142,7 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritte
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("Journal not written"), std::string::npos) << told;
 
-  testing_support::MakeFileWritable(journal);
+  refused.reset();
   ReceiveCall("0300000004");
   ASSERT_TRUE(WaitUntil([&] { return JournalHolds(4); })) << JournalRecords(journal).size();
   ASSERT_TRUE(WaitUntil([&] {
@@ -154,13 +158,13 @@ TEST_F(JournalIntake, RowsStillWaitingAtTheEndGoToTheLog) {
   ReceiveCall("0300000001");
   ASSERT_TRUE(WaitUntil([&] { return JournalHolds(1); }));
   const fs::path journal = JournalFile();
-  testing_support::MakeFileReadOnly(journal);
+  std::optional<testing_support::FileWritesRefused> refused(std::in_place, journal);
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
   WaitUntilHistoryHoldsTheList();
   form_->N6Click();
   const std::string told = testing::internal::GetCapturedStderr();
-  testing_support::MakeFileWritable(journal);
+  refused.reset();
   EXPECT_NE(told.find("Journal row not written: " + Split(ListLines()[1]).date), std::string::npos) << told;
   EXPECT_NE(told.find("0300000002"), std::string::npos) << told;
 }

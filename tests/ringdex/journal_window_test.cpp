@@ -17,13 +17,14 @@
 #include "ringdex/journal_row.h"
 #include "ringdex/texts.h"
 #include "support/form_driver.h"
+#include "support/refused_write.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -296,12 +297,13 @@ TEST_F(JournalWindow, ShowsTheCallsWaitingToBeWritten) {
   WaitUntilHistoryHoldsTheList();
   const fs::path file = work_dir_ / ("calls-" + ListLines()[0].substr(0, 4) + ".csv");
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); }));
-  testing_support::MakeFileReadOnly(file);
+  std::optional<testing_support::FileWritesRefused> refused(std::in_place, file);
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
   TJournalForm& journal = Open(form);
   testing::internal::GetCapturedStderr();
-  testing_support::MakeFileWritable(file);
+  EXPECT_EQ(testing_support::ReadBytes(file).find("0300000002"), std::string::npos) << "in memory only";
+  refused.reset();
   EXPECT_EQ(ShownNumbers(journal), (std::vector<std::string>{"0300000002", "0300000001"}));
 }
 

@@ -36,4 +36,28 @@ class WritesRefused {
   std::unique_ptr<Hold> hold_;
 };
 
+// What makes writing one file fail while its folder takes new files and
+// renames (the history beside it is written): on Linux the file read-only
+// (also for root: the immutable flag); on Windows the file held open by
+// another program that lets others only read it, as a spreadsheet showing
+// it does. The file must exist.
+class FileWritesRefused {
+ public:
+  explicit FileWritesRefused(const std::filesystem::path& file);
+  ~FileWritesRefused();
+  FileWritesRefused(const FileWritesRefused&) = delete;
+  FileWritesRefused& operator=(const FileWritesRefused&) = delete;
+
+  // Lets writes go through again before the object ends.
+  void Release();
+
+  // Whether the refusal is another program holding the file (Windows), or
+  // the file's permission (Linux).
+  static bool HeldByAnotherProgram();
+
+ private:
+  struct Hold;
+  std::unique_ptr<Hold> hold_;
+};
+
 }  // namespace testing_support

@@ -30,4 +30,23 @@ bool WritesRefused::Explains(const std::error_code& error) {
   return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
+struct FileWritesRefused::Hold {
+  std::filesystem::path file;
+};
+
+FileWritesRefused::FileWritesRefused(const std::filesystem::path& file)
+    : hold_(std::make_unique<Hold>(Hold{file})) {
+  MakeFileReadOnly(file);
+}
+
+FileWritesRefused::~FileWritesRefused() { Release(); }
+
+void FileWritesRefused::Release() {
+  if (!hold_) return;
+  MakeFileWritable(hold_->file);
+  hold_.reset();
+}
+
+bool FileWritesRefused::HeldByAnotherProgram() { return false; }
+
 }  // namespace testing_support

@@ -26,4 +26,17 @@ bool WritesRefused::Explains(const std::error_code& error) {
          error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
 }
 
+struct FileWritesRefused::Hold {
+  explicit Hold(const std::filesystem::path& path) : file(path) {}
+  HeldFile file;
+};
+
+FileWritesRefused::FileWritesRefused(const std::filesystem::path& file) : hold_(std::make_unique<Hold>(file)) {}
+
+FileWritesRefused::~FileWritesRefused() { Release(); }
+
+void FileWritesRefused::Release() { hold_.reset(); }
+
+bool FileWritesRefused::HeldByAnotherProgram() { return true; }
+
 }  // namespace testing_support

@@ -43,17 +43,14 @@ class CurrentDirGuard {
 // open instead, see support/held_file.h.)
 void MakeFolderReadOnly(const std::filesystem::path& dir);
 void MakeFolderWritable(const std::filesystem::path& dir);
+// The same for a file: mode 0444 and, for root, the immutable flag;
+// MakeFileWritable undoes it.
+void MakeFileReadOnly(const std::filesystem::path& file);
+void MakeFileWritable(const std::filesystem::path& file);
 // The same for the folder and every file in it, so that no write can go
 // through, not even one that rewrites a file in place.
 void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir);
 void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir);
-
-// On both systems: a file that refuses to be written or added to, while its
-// folder takes new files and renames: on Linux mode 0444 and, for root, the
-// immutable flag; on Windows the read-only attribute. MakeFileWritable
-// undoes it.
-void MakeFileReadOnly(const std::filesystem::path& file);
-void MakeFileWritable(const std::filesystem::path& file);
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);

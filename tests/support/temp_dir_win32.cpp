@@ -21,18 +21,6 @@ TempDir::TempDir() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-// The read-only attribute, which std::filesystem sets for a file without
-// write permission.
-void MakeFileReadOnly(const std::filesystem::path& file) {
-  std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
-}
-
-void MakeFileWritable(const std::filesystem::path& file) {
-  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-}
-
 TempDir::~TempDir() {
   std::error_code ec;
   // Read-only files cannot be removed on Windows; make them writable first.

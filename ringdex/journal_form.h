@@ -49,10 +49,10 @@ class TJournalForm : public TForm {
   TMenuItem* AddItem;
 
   // The column widths, in designed pixels.
-  static constexpr int kDateWidth = 80;
-  static constexpr int kTimeWidth = 64;
-  static constexpr int kNumberWidth = 120;
-  static constexpr int kNameWidth = 170;
+  static constexpr int kDateWidth = 76;
+  static constexpr int kTimeWidth = 60;
+  static constexpr int kNumberWidth = 156;  // the withheld text whole
+  static constexpr int kNameWidth = 160;
   static constexpr int kAreaWidth = 170;
 
   // Reads the journal files again and shows their calls under the search

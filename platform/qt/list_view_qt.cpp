@@ -6,12 +6,13 @@
 
 #include "platform/forms/list_view.h"
 
-#include "platform/forms/clipboard.h"
 #include "platform/qt/qt_impl.h"
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -252,4 +253,4 @@ void TListView::ShowTopRow(std::size_t row) { WidgetOf(*this).ShowTopRow(row); }
 
 TPoint TListView::RowScreenPoint(std::size_t row) { return WidgetOf(*this).RowScreenPoint(row); }
 
-void TListView::CopyToClipboard(std::string_view cp932) { clipboard::SetText(cp932); }
+void TListView::CopyToClipboard(std::string_view cp932) { QGuiApplication::clipboard()->setText(ToQString(cp932)); }

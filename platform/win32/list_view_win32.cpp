@@ -7,7 +7,6 @@
 
 #include "platform/forms/list_view.h"
 
-#include "platform/forms/clipboard.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 
@@ -280,4 +279,24 @@ TPoint TListView::RowScreenPoint(std::size_t row) {
   return {corner.x, corner.y};
 }
 
-void TListView::CopyToClipboard(std::string_view cp932) { clipboard::SetText(cp932); }
+void TListView::CopyToClipboard(std::string_view cp932) {
+  const std::wstring text = win32::Wide(cp932);
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return;
+  void* locked = GlobalLock(memory);
+  if (!locked) {
+    GlobalFree(memory);
+    return;
+  }
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(locked));
+  GlobalUnlock(memory);
+  if (!OpenClipboard(ImplOf(*this).hwnd)) {
+    GlobalFree(memory);
+    return;
+  }
+  EmptyClipboard();
+  // The clipboard owns the memory once it took it.
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  CloseClipboard();
+}

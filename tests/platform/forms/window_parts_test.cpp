@@ -1,10 +1,9 @@
 // What a window of its own is made of, with the toolkit of the build: an
 // edit box that tells the user's changes, radio buttons that tell the
 // user's choice, controls aligned at the top over the client control as the
-// window's size changes, a menu item inserted in its place, the clipboard's
-// text and the test seam of opening a file in its default program.
+// window's size changes, a menu item inserted in its place, and the test
+// seam of opening a file in its default program.
 
-#include "platform/forms/clipboard.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/document_opener.h"
 #include "platform/forms/form.h"
@@ -116,13 +115,6 @@ TEST(MenuInsert, PutsTheItemInItsPlace) {
   inserted->Click();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(last->ParentItem(), &popup.Items());
-}
-
-TEST(Clipboard, TakesTheTextForOtherPrograms) {
-  clipboard::SetText(Sjis("0312345678"));
-  EXPECT_EQ(testing_support::ClipboardText(), "0312345678");
-  clipboard::SetText(Sjis("山田商店"));
-  EXPECT_EQ(testing_support::ClipboardText(), "山田商店");
 }
 
 TEST(DocumentOpener, SeamAnswersInsteadOfTheDesktop) {

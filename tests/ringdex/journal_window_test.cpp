@@ -12,6 +12,7 @@
 #include "platform/forms/document_opener.h"
 #include "platform/forms/list_view.h"
 #include "platform/forms/menu.h"
+#include "platform/data_file.h"
 #include "platform/local_time.h"
 #include "ringdex/journal_form.h"
 #include "ringdex/journal_row.h"
@@ -344,6 +345,20 @@ TEST_F(JournalWindow, NeverOpenedWritesNoSectionOfItsOwn) {
   TForm1& form = StartLogger();
   form.N6Click();
   EXPECT_EQ(SettingsText().find("[JOURNAL]"), std::string::npos) << SettingsText();
+}
+
+// A file the reader cannot take (here larger than any journal) is named
+// beside the count; the others are shown.
+TEST_F(JournalWindow, NamesAFileItCannotReadBesideTheCount) {
+  WriteJournal(2025, "2025/05/01,09:00:00,03-1111-2222,,\r\n");
+  const fs::path unreadable = work_dir_ / "calls-2023.csv";
+  testing_support::WriteBytes(unreadable, kHeader);
+  fs::resize_file(unreadable, data_file::kMaxBytes + 1);  // sparse
+  WriteSettings();
+  TForm1& form = StartLogger();
+  TJournalForm& journal = Open(form);
+  EXPECT_EQ(ShownNumbers(journal), (std::vector<std::string>{"03-1111-2222"}));
+  EXPECT_EQ(Count(journal), Sjis("1 件  読めないファイル: calls-2023.csv"));
 }
 
 }  // namespace

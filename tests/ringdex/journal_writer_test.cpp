@@ -8,6 +8,7 @@
 
 #include "history_test_support.h"
 #include "ringdex/csv_text.h"
+#include "ringdex/journal_report.h"
 #include "ringdex/history_writer.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -293,6 +294,32 @@ TEST(JournalBesideTheHistory, ReadOnlyJournalFolderIsReportedAndTheHistoryStillW
             (std::vector<std::vector<std::string>>{kHeader, {"2025/06/10", "09:00:00", "03-1111-2222", "", ""}}));
   const std::lock_guard lock(mutex);
   EXPECT_TRUE(outcomes.back().written);
+}
+
+// What the user is told: the reason in the user's words where there are
+// some, else the system's own text; the file's name in the balloon.
+struct ReportCase {
+  append_file::Problem problem;
+  std::string system_text;
+  std::string reason;  // UTF-8
+};
+
+TEST(JournalReport, NamesTheFileAndTheReason) {
+  for (const ReportCase& c : {ReportCase{append_file::Problem::kInUse, "sharing", "他のプログラムが開いています"},
+                              ReportCase{append_file::Problem::kDenied, "denied", "書き込みが許可されていません"},
+                              ReportCase{append_file::Problem::kDiskFull, "full", "ディスクに空きがありません"},
+                              ReportCase{append_file::Problem::kOther, "I/O error", "I/O error"}}) {
+    Outcome outcome;
+    outcome.written = false;
+    outcome.file = "calls-2025.csv";
+    outcome.problem = c.problem;
+    outcome.reason = c.system_text;
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(calllog::JournalNotSavedStatus(outcome), Sjis("着信記録を保存できません (" + c.reason + ")"));
+    EXPECT_EQ(calllog::JournalNotSavedBalloon(outcome),
+              Sjis("ファイル calls-2025.csv に書き込めません (" + c.reason +
+                   ")。書き込めなかった着信は次の着信のときに書き込みます。"));
+  }
 }
 
 }  // namespace

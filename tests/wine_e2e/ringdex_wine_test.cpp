@@ -257,6 +257,25 @@ TEST_F(RingdexUnderWine, EndOfTheSessionWithTheAboutBoxOpenSavesAgreesAndEnds) {
   EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
 }
 
+// Winsock's refusal of access, which a standard user meets under Wine for
+// every port below 1024, and Windows gives for a port another program holds
+// for itself or one the system keeps: the box names both readings, and the
+// logger runs on. Where this user may open such a port there is no refusal
+// to see; standard_user_test.sh runs it as a standard user, where it must
+// not be skipped.
+TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
+  constexpr int kLowPort = 999;
+  if (BindError(kLowPort) != WSAEACCES) GTEST_SKIP() << "this user is not refused port 999";
+  testing_support::WriteBytes(folders_->Settings(), "[SYSTEM]\r\nSERVERPORT=999\r\n");
+
+  auto logger = folders_->Start();
+  const std::optional<Box> box = WaitForBox(logger->Id());
+  ASSERT_TRUE(box) << "the refusal was not told";
+  EXPECT_EQ(box->caption, L"Yobelo");
+  EXPECT_EQ(box->text, L"UDPポート 999 を開けません: 他のプログラムが使用中か、アクセスが拒否されました.");
+  EXPECT_TRUE(logger->Running());
+}
+
 // history.txt held open by another program: the save fails, the user is
 // told, and the logger refuses the end of the session and goes on; once the
 // file is free, the next end of the session saves.

@@ -36,6 +36,8 @@ inline constexpr std::string_view kUnreadableAllowFromClose = "\x81v\x82\xCD\x93
 inline constexpr std::string_view kDroppedDatagramsOpen = "\x8F\x88\x97\x9D\x82\xAA\x92\xC7\x82\xA2\x82\xC2\x82\xA9\x82\xB8\x8E\xF3\x90M\x83" "f\x81[\x83^";  // 処理が追いつかず受信データ
 inline constexpr std::string_view kDroppedDatagramsClose = "\x8C\x8F\x82\xF0\x94j\x8A\xFC\x82\xB5\x82\xDC\x82\xB5\x82\xBD";  // 件を破棄しました
 inline constexpr std::string_view kSecondInstanceCaption = "\x8Am\x94" "F";  // 確認
+// The one-instance guard that cannot be taken: "<text>: <lock file> (<why>)".
+inline constexpr std::string_view kInstanceLockUnavailable = "\x93\xF1\x8F" "d\x8BN\x93\xAE\x82\xF0\x96h\x82\xAE\x82\xBD\x82\xDF\x82\xCC\x83t\x83@\x83" "C\x83\x8B\x82\xF0\x8Eg\x82\xA6\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x81" "A\x8BN\x93\xAE\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // 二重起動を防ぐためのファイルを使えないため、起動できません
 // A history write that failed: the tray tip's (or the title's) lasting sign
 // and the balloon, told once until a write lands again.
 inline constexpr std::string_view kHistoryNotSavedSign = "\x97\x9A\x97\xF0\x82\xF0\x95\xDB\x91\xB6\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // 履歴を保存できません

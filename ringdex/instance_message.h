@@ -1,6 +1,6 @@
 #pragma once
 
-// What the logger tells when its one-instance guard cannot be taken (CP932):
+// What the logger reports when its one-instance guard cannot be taken (CP932):
 // "二重起動を防ぐためのファイルを使えないため、起動できません: <lock file> (<why>)",
 // the reason in the system's words.
 

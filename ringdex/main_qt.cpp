@@ -37,8 +37,8 @@ void TellSecondInstance() {
   }
 }
 
-// The guard that cannot be taken, told the same two ways.
-void TellGuardUnavailable(const SingleInstanceGuard& guard) {
+// The guard that cannot be taken, reported the same two ways.
+void ReportGuardUnavailable(const SingleInstanceGuard& guard) {
   const std::string text = InstanceLockMessage(guard.LockFile(), guard.Problem());
   std::cerr << cp932::ToUtf8(text) << '\n';
   if (application::HasDisplay()) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       return -1;
     }
     if (guard.Unavailable()) {
-      TellGuardUnavailable(guard);
+      ReportGuardUnavailable(guard);
       return 1;
     }
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);

@@ -3,7 +3,7 @@
 // (unset, relative, a missing folder, another folder than the first start's);
 // nothing planted where the lock was once looked for or where it lies now
 // lets a second one in or keeps the first out; a killed logger keeps nobody
-// out; and a folder where the guard cannot be had is told, and the logger
+// out; and a folder where the guard cannot be had is reported, and the logger
 // does not run there.
 
 #include "ringdex_process.h"
@@ -192,11 +192,11 @@ TEST(OneInstance, FolderWhereTheGuardCannotBeHadIsToldAndTheLoggerDoesNotRun) {
 
   EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process->exitCode(), 1);
-  const std::string told = process->readAllStandardError().toStdString();
-  EXPECT_NE(told.find("二重起動を防ぐためのファイルを使えないため、起動できません: " +
+  const std::string reported = process->readAllStandardError().toStdString();
+  EXPECT_NE(reported.find("二重起動を防ぐためのファイルを使えないため、起動できません: " +
                       (folders.Work() / ".yobelo_mivorak.lock").string() + " ("),
             std::string::npos)
-      << told;
+      << reported;
   EXPECT_FALSE(fs::exists(folders.History()));
 }
 

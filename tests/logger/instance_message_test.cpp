@@ -1,4 +1,4 @@
-// What the logger tells when its one-instance guard cannot be taken: the
+// What the logger reports when its one-instance guard cannot be taken: the
 // reason it does not start, the lock file by its path, and the system's
 // words for what went wrong.
 

@@ -3,7 +3,7 @@
 // to a second process while the first one lives, free again when the first
 // one is killed; nothing planted at the places the lock was once looked for
 // or at its own place lets a second one in or keeps the first one out; a
-// folder where the lock cannot be had is told, never skipped.
+// folder where the lock cannot be had is reported, never skipped.
 
 #include "platform/single_instance.h"
 
@@ -368,7 +368,7 @@ struct UnavailableCase {
 
 class NotToBeHad : public GuardTest, public ::testing::WithParamInterface<UnavailableCase> {};
 
-TEST_P(NotToBeHad, IsToldNamingTheLockFileAndNeverSkipped) {
+TEST_P(NotToBeHad, IsReportedNamingTheLockFileAndNeverSkipped) {
   fs::path folder = folder_.path();
   switch (GetParam().refusal) {
     case Refusal::MissingFolder:

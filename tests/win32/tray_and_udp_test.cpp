@@ -46,7 +46,7 @@ struct Received {
 }  // namespace
 
 // What bind()'s Winsock error becomes. WSAEACCES has two readings on
-// Windows, and neither may be told as the only one.
+// Windows, and neither may be reported as the only one.
 struct BindCase {
   const char* name;
   int error;

@@ -1,7 +1,8 @@
 // What Windows does to a program when the user logs off or shuts down, for
 // the tests under Wine: asks each top-level window of the program, hidden
 // ones too, whether the session may end (WM_QUERYENDSESSION) and, when every
-// one agrees, tells each that the session ends (WM_ENDSESSION, wParam TRUE).
+// one agrees, lets each know that the session ends (WM_ENDSESSION, wParam
+// TRUE).
 // At the first refusal the end is called off: the windows that agreed before
 // hear WM_ENDSESSION with wParam FALSE, the one that refused nothing more.
 //
@@ -42,7 +43,7 @@ std::string NameOf(HWND hwnd) {
   return std::string(name) + " \"" + title + "\"";
 }
 
-void Tell(const std::vector<HWND>& windows, BOOL ending) {
+void SendEndSession(const std::vector<HWND>& windows, BOOL ending) {
   for (HWND hwnd : windows) {
     if (IsWindow(hwnd)) SendMessageTimeoutW(hwnd, WM_ENDSESSION, ending, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, nullptr);
   }
@@ -75,11 +76,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: WM_QUERYENDSESSION answered %d\n", name.c_str(), answer != 0 ? 1 : 0);
     if (answer == 0) {
-      Tell(agreed, FALSE);
+      SendEndSession(agreed, FALSE);
       return 0;
     }
     agreed.push_back(hwnd);
   }
-  Tell(agreed, TRUE);
+  SendEndSession(agreed, TRUE);
   return 1;
 }

@@ -270,7 +270,7 @@ TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
 
   auto logger = folders_->Start();
   const std::optional<Box> box = WaitForBox(logger->Id());
-  ASSERT_TRUE(box) << "the refusal was not told";
+  ASSERT_TRUE(box) << "the refusal was not reported";
   EXPECT_EQ(box->caption, L"Yobelo");
   EXPECT_EQ(box->text, L"UDPポート 999 を開けません: 他のプログラムが使用中か、アクセスが拒否されました.");
   EXPECT_TRUE(logger->Running());

@@ -99,7 +99,8 @@ SingleInstanceGuard::SingleInstanceGuard(std::string_view name, const std::files
   for (int attempt = 0; problem_.empty(); ++attempt) {
     // Read-only is enough for the lock, and works on a read-only disk too.
     // O_NOFOLLOW: a link under the name is never followed to a file elsewhere.
-    const int fd = ::openat(dir, leaf.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(dir, leaf.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
     const int open_error = errno;
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && IsOwnLockFile(st)) {
@@ -117,12 +118,15 @@ SingleInstanceGuard::SingleInstanceGuard(std::string_view name, const std::files
       }
       break;
     }
+    // Opened but not the user's own lock file, or not opened at all: what
+    // lies under the name decides.
+    const int why = fd >= 0 ? EEXIST : open_error;
     if (fd >= 0) ::close(fd);
     if (::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      problem_ = "cannot create it: " + SystemText(fd >= 0 ? EIO : open_error);
+      problem_ = "cannot create it: " + SystemText(why);
     } else if (IsOwnLockFile(st)) {
       // The user's own file, and so perhaps another logger's: never taken away.
-      problem_ = "cannot open it: " + SystemText(fd >= 0 ? EIO : open_error);
+      problem_ = "cannot open it: " + SystemText(why);
     } else if (attempt > 0) {
       problem_ = "something else lies under its name again";
     } else {

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot create it: Read-only file system",
                     "二重起動を防ぐためのファイルを使えないため、起動できません: "
                     "/home/user/.local/share/yobelo/.yobelo_mivorak.lock (cannot create it: Read-only file system)"},
-        MessageCase{"JapaneseFolder", "/srv/電話/.yobelo_mivorak.lock", "cannot open its folder: No such file or directory",
+        MessageCase{"JapaneseFolder", "/srv/電話/.yobelo_mivorak.lock",
+                    "cannot open its folder: No such file or directory",
                     "二重起動を防ぐためのファイルを使えないため、起動できません: "
                     "/srv/電話/.yobelo_mivorak.lock (cannot open its folder: No such file or directory)"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -244,7 +244,16 @@ TEST_F(GuardTest, OwnLockFileLeftOpenToOthersIsMadePrivateAgain) {
 // ---- Planted ----
 
 enum class Place { OldTmp, OldRuntime, Own };
-enum class Kind { File, EmptyFolder, FolderWithAFile, LinkToAFile, DanglingLink, Fifo, OtherUsersFile, HardLinkToHistory };
+enum class Kind {
+  File,
+  EmptyFolder,
+  FolderWithAFile,
+  LinkToAFile,
+  DanglingLink,
+  Fifo,
+  OtherUsersFile,
+  HardLinkToHistory,
+};
 
 struct PlantedCase {
   const char* name;

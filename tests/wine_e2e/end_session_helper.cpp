@@ -45,7 +45,8 @@ std::string NameOf(HWND hwnd) {
 
 void SendEndSession(const std::vector<HWND>& windows, BOOL ending) {
   for (HWND hwnd : windows) {
-    if (IsWindow(hwnd)) SendMessageTimeoutW(hwnd, WM_ENDSESSION, ending, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, nullptr);
+    if (!IsWindow(hwnd)) continue;
+    SendMessageTimeoutW(hwnd, WM_ENDSESSION, ending, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, nullptr);
   }
 }
 

@@ -1,5 +1,6 @@
 // The settings editor on Windows: one dialog over ringdex.ini beside the
-// executable. Several editors may run at once, so there is no guard.
+// executable. Several editors may run at once, so there is no guard. The end
+// of the Windows session ends it, saving nothing (TForm::Dispatch).
 
 #include "common/settings_folder.h"
 #include "platform/forms/application.h"

@@ -1,7 +1,7 @@
-// The program entry of the call logger on Linux: one instance per user, the
-// desktop's identity and Qt's own texts in the user's language, the
-// application title, the program folder and the folder of the data files,
-// the main window, the end signals and the message loop.
+// The program entry of the call logger on Linux: the desktop's identity and
+// Qt's own texts in the user's language, the application title, the program
+// folder and the folder of the data files, one instance on that folder, the
+// main window, the end signals and the message loop.
 
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
@@ -13,6 +13,7 @@
 #include "platform/qt/toolkit_translations.h"
 #include "platform/single_instance.h"
 #include "ringdex/Unit1.h"
+#include "ringdex/instance_message.h"
 #include "ringdex/texts.h"
 
 #include <QLocale>
@@ -20,6 +21,8 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -34,22 +37,38 @@ void TellSecondInstance() {
   }
 }
 
+// The guard that cannot be taken, reported the same two ways.
+void ReportGuardUnavailable(const SingleInstanceGuard& guard) {
+  const std::string text = InstanceLockMessage(guard.LockFile(), guard.Problem());
+  std::cerr << cp932::ToUtf8(text) << '\n';
+  if (application::HasDisplay()) {
+    message_box::Show(texts::kProductTitle, text, message_box::Icon::Error);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  SingleInstanceGuard guard("yobelo_mivorak");
   application::TApplication app(argc, argv);
   desktop_identity::Set("ringdex", texts::kProductTitle);
   InstallToolkitTranslations(QLocale::system());
-  if (guard.AlreadyExists()) {
-    TellSecondInstance();
-    return -1;
-  }
 
   try {
     application::SetTitle(texts::kProductTitle);
     const std::filesystem::path program_dir = settings::ProgramDir();
     settings::EnterDataDir(program_dir);
+    // One logger on the folder of the data files, taken in that folder
+    // itself, before any of them is read.
+    std::error_code ec;
+    const SingleInstanceGuard guard("yobelo_mivorak", std::filesystem::current_path(ec));
+    if (guard.AlreadyExists()) {
+      TellSecondInstance();
+      return -1;
+    }
+    if (guard.Unavailable()) {
+      ReportGuardUnavailable(guard);
+      return 1;
+    }
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     // The ways Linux asks a program to end: save everything, then end, even
     // when the save fails.

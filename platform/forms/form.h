@@ -74,8 +74,11 @@ class TForm : public TWinControl {
   std::function<void(TCloseAction& action)> OnClose;
 
   // The form's message map: the end of the session and the tray icon's
-  // callback come here (see wm::). The default does nothing; the logger's
-  // main form overrides it, as the original did.
+  // callback come here (see wm::). By default a form lets the session end
+  // (kQueryEndSession answered 1), and the main form ends the program when
+  // it does end (kEndSession with WParam 1), saving nothing: a form with
+  // something to keep answers the query itself, as the logger's main form
+  // does, and may refuse. Other messages mean nothing to a form by default.
   virtual void Dispatch(TMessage& message);
 
   // ---- What the toolkit reports; form.cpp decides what it does ----

@@ -18,6 +18,8 @@ std::string ProblemText(int port, TNMUDP::PortProblem problem, const std::string
   switch (problem) {
     case TNMUDP::PortProblem::OutOfRange: return text + " is out of range (1-65535)";
     case TNMUDP::PortProblem::InUse: return text + " cannot be opened: another program uses it";
+    case TNMUDP::PortProblem::InUseOrDenied:
+      return text + " cannot be opened: another program uses it, or access was denied";
     case TNMUDP::PortProblem::NoPermission: return text + " cannot be opened: no permission";
     case TNMUDP::PortProblem::Other: break;
   }

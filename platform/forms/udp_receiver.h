@@ -45,8 +45,11 @@ class TNMUDP : public TComponent {
   explicit TNMUDP(TComponent* owner);
   ~TNMUDP() override;
 
-  // Why a port could not be opened.
-  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
+  // Why a port could not be opened. InUseOrDenied is Windows' refusal of
+  // access (WSAEACCES), which has two readings there: another program holds
+  // the port for itself, or the system denies it (a port the system keeps
+  // for itself, security software, a port below 1024 under Wine).
+  enum class PortProblem { OutOfRange, InUse, InUseOrDenied, NoPermission, Other };
 
   // What SetLocalPort throws. The program words the message for its user;
   // what() names the port and the problem in English, for a log.

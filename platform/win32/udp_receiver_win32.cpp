@@ -81,6 +81,23 @@ std::string SystemMessage(int error) {
 
 }  // namespace
 
+namespace win32 {
+
+TNMUDP::PortProblem BindProblem(int error) {
+  switch (error) {
+    case WSAEADDRINUSE:
+      return TNMUDP::PortProblem::InUse;
+    case WSAEACCES:
+      // Another program holds the port for itself, or the system refuses
+      // it: Windows does not say which.
+      return TNMUDP::PortProblem::InUseOrDenied;
+    default:
+      return TNMUDP::PortProblem::Other;
+  }
+}
+
+}  // namespace win32
+
 TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {
   static const bool registered = [] {
     WNDCLASSEXW window_class{};
@@ -118,9 +135,8 @@ void TNMUDP::Open(int port) {
   if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
     const int error = WSAGetLastError();
     closesocket(s);
-    // WSAEACCES: another program holds the port for itself.
-    if (error == WSAEADDRINUSE || error == WSAEACCES) throw PortError(port, PortProblem::InUse);
-    throw PortError(port, PortProblem::Other, SystemMessage(error));
+    const PortProblem problem = win32::BindProblem(error);
+    throw PortError(port, problem, problem == PortProblem::Other ? SystemMessage(error) : std::string());
   }
   int buffer = kReceiveBufferBytes;
   setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);

@@ -53,8 +53,12 @@ std::unique_ptr<QProcess> RingdexFolders::Start() const {
 }
 
 std::unique_ptr<QProcess> RingdexFolders::Start(QProcessEnvironment environment) const {
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(RuntimeFolder().string()));
+  return StartInEnvironment(environment);
+}
+
+std::unique_ptr<QProcess> RingdexFolders::StartInEnvironment(const QProcessEnvironment& environment) const {
   auto process = std::make_unique<QProcess>();
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
   process->setProcessEnvironment(environment);
   process->setWorkingDirectory(QString::fromStdString(Work().string()));
   process->setProgram(QString::fromStdString(Program().string()));

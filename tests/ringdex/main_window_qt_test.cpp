@@ -13,6 +13,7 @@
 #include "support/qt_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMenu>
@@ -96,5 +97,31 @@ TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
   ASSERT_EQ(history.size(), 3u);
   EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
   EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
+}
+// The About box open, as modal as a box can be, when the session manager
+// ends the program: the box gives way, the orderly end runs, the run ends.
+TEST_F(OrderlyEnd, QuitRequestOfTheSessionWithTheAboutBoxOpenRunsTheOrderlyEndAndEnds) {
+  TForm1& form = StartWithOneCall();
+  form.Show();
+  QTimer::singleShot(0, [&] { form.N5->Click(); });  // its own loop runs from here on
+  QTimer opened;
+  QObject::connect(&opened, &QTimer::timeout, [&] {
+    if (!QApplication::activeModalWidget()) return;
+    opened.stop();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+  });
+  opened.start(20);
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a refused quit fails, not hangs
+
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+
+  EXPECT_FALSE(opened.isActive()) << "the About box never opened";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(form.TrayIcon1->IsAdded());
+  const std::vector<std::string> history = HistoryLines(HistoryFile());
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
 }
 }  // namespace

@@ -1,9 +1,10 @@
 // ringdex.exe under Wine as the office runs it: a datagram over loopback
 // becomes its call line in history.txt, byte for byte as on Linux; a second
 // instance shows its box and ends; the tray menu's "プログラム終了" and the
-// end of the Windows session save the stop marker and ringdex.ini, and a
-// session end whose save fails is refused while the logger goes on; an exit
-// whose save fails asks, the second time, whether to end without saving.
+// end of the Windows session save the stop marker and ringdex.ini, also with
+// the About box open, and a session end whose save fails is refused while
+// the logger goes on; an exit whose save fails asks, the second time,
+// whether to end without saving.
 
 #include "wine_program.h"
 
@@ -70,6 +71,28 @@ bool ChooseEndFromTheTrayMenu(HWND window, DWORD logger, const std::function<boo
     }
   }
   return false;
+}
+
+// "情報" > "バージョン情報" on the menu bar, chosen with the keys a user
+// presses (the menu key, as F10 or Alt sends it, opens the bar at its first
+// item, "<一覧を非表示にする>"); the About box, once it shows. (Wine keeps a
+// menu's items in its own process: another one cannot read them.)
+HWND OpenTheAboutBox(HWND window, DWORD logger) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SetForegroundWindow(window);
+    PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Sleep(300);
+    // To "情報", the third item of the bar, then down into it and Enter.
+    for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}) {
+      PostMessageW(window, WM_KEYDOWN, key, 0);
+      Sleep(200);
+    }
+    if (HWND box = WaitForWindow(logger, L"RingdexForm", L"バージョン情報", 10s)) return box;
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    Sleep(300);
+  }
+  return nullptr;
 }
 
 // Presses a button of a box by its identifier (IDYES, IDNO), as the user does.
@@ -209,6 +232,48 @@ TEST_F(RingdexUnderWine, EndOfTheSessionSavesAgreesAndEnds) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
   EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+}
+
+// The About box, a modal form of its own, lets the session end, and the
+// logger's main window saves as at an orderly end and ends the program.
+TEST_F(RingdexUnderWine, EndOfTheSessionWithTheAboutBoxOpenSavesAgreesAndEnds) {
+  const std::time_t started = std::time(nullptr);
+  auto logger = folders_->StartListening();
+  folders_->SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  HWND window = folders_->MainWindow(*logger);
+  const RECT bounds = BoundsOf(window);
+  ASSERT_NE(OpenTheAboutBox(window, logger->Id()), nullptr) << "the About box did not open";
+
+  Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
+  EXPECT_EQ(helper.WaitForExit(), 1u) << "a window of the logger refused the end of the session";
+
+  const std::optional<DWORD> code = logger->WaitForExit();
+  ASSERT_TRUE(code) << "the logger did not end with the session";
+  EXPECT_EQ(*code, 0u);
+  const std::vector<std::string> lines = FileLines(folders_->History());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
+  EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+}
+
+// Winsock's refusal of access, which a standard user meets under Wine for
+// every port below 1024, and Windows gives for a port another program holds
+// for itself or one the system keeps: the box names both readings, and the
+// logger runs on. Where this user may open such a port there is no refusal
+// to see; standard_user_test.sh runs it as a standard user, where it must
+// not be skipped.
+TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
+  constexpr int kLowPort = 999;
+  if (BindError(kLowPort) != WSAEACCES) GTEST_SKIP() << "this user is not refused port 999";
+  testing_support::WriteBytes(folders_->Settings(), "[SYSTEM]\r\nSERVERPORT=999\r\n");
+
+  auto logger = folders_->Start();
+  const std::optional<Box> box = WaitForBox(logger->Id());
+  ASSERT_TRUE(box) << "the refusal was not reported";
+  EXPECT_EQ(box->caption, L"Yobelo");
+  EXPECT_EQ(box->text, L"UDPポート 999 を開けません: 他のプログラムが使用中か、アクセスが拒否されました.");
+  EXPECT_TRUE(logger->Running());
 }
 
 // history.txt held open by another program: the save fails, the user is

@@ -197,6 +197,19 @@ bool UdpPortBound(int port) {
   return false;
 }
 
+int BindError(int port) {
+  NeedWinsock();
+  SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  const int error =
+      bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : WSAGetLastError();
+  closesocket(probe);
+  return error;
+}
+
 void SendDatagram(int port, std::string_view bytes) {
   NeedWinsock();
   SOCKET sender = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);

@@ -86,6 +86,9 @@ void Type(HWND edit, std::wstring_view text);
 // machine is bound to a port, and one datagram to 127.0.0.1.
 using testing_support::FreeUdpPort;
 bool UdpPortBound(int port);
+// The Winsock error of binding a UDP socket to the port on every address
+// (0 when it binds; the socket is closed again at once).
+int BindError(int port);
 void SendDatagram(int port, std::string_view bytes);
 
 // "yyyy/mm/dd hh:nn:ss " of a local time, as every call and marker line opens.

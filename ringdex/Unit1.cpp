@@ -92,9 +92,6 @@ void TForm1::BuildComponents() {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
   NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { TellDroppedDatagrams(dropped); };
-  NMUDP1->OnDatagramQueued = [this](std::string_view bytes, const std::string& from_ip) {
-    ExpectCallLine(bytes, from_ip);
-  };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -411,16 +408,6 @@ void TForm1::ReleaseList() {
   Memo1->Lines().EndUpdate();
 }
 
-// A call from an accepted sender is on its way to the handler: the history
-// writer wakes now, while the datagram waits its turn and its caller is looked
-// up, so that its waking does not stand between the call line and the disk.
-// Most datagrams are no call: the phrase is looked for first, in the bytes
-// where they lie.
-void TForm1::ExpectCallLine(std::string_view bytes, const std::string& from_ip) {
-  const std::string_view text = calllog::DatagramTextIn(bytes.substr(0, calllog::kDatagramBytes));
-  if (calllog::HoldsCall(text, FDetectText) && sender_filter_.Accepts(from_ip)) history_writer_.Expect();
-}
-
 std::string TForm1::ReceivedText(int NumberBytes) {
   char buffer[calllog::kDatagramBytes];
   const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
@@ -571,7 +558,6 @@ void TForm1::WriteBoundsAndOption() {
 // a stop marker, and the settings; the tray icon stays.
 void TForm1::SaveListAndSettings() {
   history_writer_.WaitUntilIdle();
-  history_writer_.DropBegunWrite();
   history_.Save(Memo1->Lines());
   WriteBoundsAndOption();
 }

@@ -131,7 +131,6 @@ class TForm1 : public TForm {
   void HoldListUntilWritten();
   void ReleaseList();
 
-  void ExpectCallLine(std::string_view bytes, const std::string& from_ip);
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
   void TellUnreadableAllowFrom();

@@ -130,18 +130,6 @@ void TForm1::BuildComponents() {
     }
   };
 
-  // While a call is on its way to the disk, the list's control waits: until
-  // the writer tells it has written, or kListHoldMs at the latest.
-  list_hold_limit_ = new TTimer(this);
-  list_hold_limit_->SetInterval(kListHoldMs);
-  list_hold_limit_->OnTimer = [this] { ReleaseList(); };
-  history_writer_.SetIdleNotice([this, alive = std::weak_ptr<const bool>(alive_)] {
-    application::Post([this, alive] {
-      // A newer text is on its way: its own notice will come.
-      if (!alive.expired() && history_writer_.Idle()) ReleaseList();
-    });
-  });
-
   // A port that could not be opened is tried again now and then.
   port_retry_ = new TTimer(this);
   port_retry_->SetInterval(kPortRetryMs);
@@ -325,9 +313,8 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
     return;
   }
   LineList& lines = Memo1->Lines();
-  // The list's control catches up with the trim and the new line once the
-  // call is on disk (HoldListUntilWritten), or when the handler is done with a
-  // datagram that is no call.
+  // The list's control lays out the trim and the new line once, when the
+  // handler is done.
   const LineListUpdate update(lines);
 
   if (calllog::CallIntake::Trim(lines)) Memo1->ScrollToTop();
@@ -342,7 +329,6 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   // A kill, a crash or a power cut must not lose the call: the writer has
   // it on disk within milliseconds, while this thread reads the next datagram.
   history_writer_.Submit(lines.Text());
-  HoldListUntilWritten();
   status_.SetCallNotice(call->notice_line);
   TrayIcon1->Modify(status_.CallTip(), call->notice_line, texts::kBalloonTitle);
 }
@@ -353,24 +339,6 @@ calllog::CallerIdentification TForm1::Identification() {
       [this](std::string_view number) { return FormatNumber(number); },
       [this] { return FAreaNote; },
   };
-}
-
-// Laying out and drawing the list takes the processors for about a
-// millisecond, and a flushed write that it overlaps reaches the disk some
-// half a millisecond later: the list, the one part of a call that costs that
-// much to show, is drawn once the writer is done (within a few milliseconds)
-// or kListHoldMs after the call at the latest. The list's lines, the title
-// and the tray change at once.
-// The list is held exactly while its time limit runs.
-void TForm1::HoldListUntilWritten() {
-  if (!list_hold_limit_->Enabled()) Memo1->Lines().BeginUpdate();
-  list_hold_limit_->SetEnabled(true);  // counts anew from this call
-}
-
-void TForm1::ReleaseList() {
-  if (!list_hold_limit_->Enabled()) return;
-  list_hold_limit_->SetEnabled(false);
-  Memo1->Lines().EndUpdate();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {

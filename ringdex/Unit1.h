@@ -88,9 +88,6 @@ class TForm1 : public TForm {
   static constexpr int kPortRetryMs = 5000;
   // How often the tray is looked for while the list is put away in it.
   static constexpr int kTrayWatchMs = 2000;
-  // The call list's control lays out and draws a call once the history writer
-  // has it on disk, or after this long.
-  static constexpr int kListHoldMs = 20;
 
   // The orderly end for `reason` (calllog::kEndRules): saves, then ends the
   // program, or keeps it running where the rule lets a failed save refuse.
@@ -132,9 +129,6 @@ class TForm1 : public TForm {
 
   void ShowDroppedDatagrams(std::uint64_t dropped);
 
-  void HoldListUntilWritten();
-  void ReleaseList();
-
   std::string ReceivedText(int NumberBytes);
   calllog::CallerIdentification Identification();
   void ShowRefusedSender(const std::string& from_ip, const std::string& text);
@@ -164,8 +158,6 @@ class TForm1 : public TForm {
   calllog::ProgramEnd program_end_;
   TTimer* port_retry_ = nullptr;
   TTimer* tray_watch_ = nullptr;
-  // The list's control waits for the history writer (HoldListUntilWritten).
-  TTimer* list_hold_limit_ = nullptr;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

@@ -44,16 +44,6 @@ void HistoryWriter::WaitUntilIdle() {
   idle_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
 
-void HistoryWriter::SetIdleNotice(std::function<void()> notice) {
-  const std::lock_guard lock(mutex_);
-  idle_notice_ = std::move(notice);
-}
-
-bool HistoryWriter::Idle() {
-  const std::lock_guard lock(mutex_);
-  return !waiting_ && !writing_;
-}
-
 void HistoryWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -76,15 +66,7 @@ void HistoryWriter::Run() {
     if (outcome_) outcome_(written);
     lock.lock();
     writing_ = false;
-    if (!waiting_) {
-      idle_.notify_all();
-      if (idle_notice_) {
-        const std::function<void()> notice = idle_notice_;
-        lock.unlock();
-        notice();
-        lock.lock();
-      }
-    }
+    if (!waiting_) idle_.notify_all();
   }
 }
 

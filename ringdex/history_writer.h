@@ -42,11 +42,6 @@ class HistoryWriter {
   void Submit(std::string text);
   // Blocks until every text handed over has been written (or has failed).
   void WaitUntilIdle();
-  // Whether every text handed over has been written (or has failed), now.
-  bool Idle();
-  // Called on the writer's thread each time it has written (or failed to
-  // write) the last text handed over; set before the first Submit.
-  void SetIdleNotice(std::function<void()> notice);
 
  private:
   using WriteAndTell = std::function<bool(const std::string& text)>;
@@ -55,7 +50,6 @@ class HistoryWriter {
 
   WriteAndTell write_;
   Outcome outcome_;
-  std::function<void()> idle_notice_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;
   std::condition_variable idle_;

@@ -97,60 +97,6 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
 }
 
-TEST(HistoryWriter, IsIdleOnlyWhenNothingHandedOverIsLeftToWrite) {
-  testing_support::Latch first_started(1);
-  testing_support::Latch first_may_finish(1);
-  calllog::HistoryWriter writer([&](const std::string& text) {
-    if (text == "1") {
-      first_started.count_down();
-      first_may_finish.wait();
-    }
-  });
-  EXPECT_TRUE(writer.Idle());
-  writer.Submit("1");
-  first_started.wait();
-  EXPECT_FALSE(writer.Idle()) << "while the first text is being written";
-  writer.Submit("2");
-  EXPECT_FALSE(writer.Idle()) << "while a second text waits";
-  first_may_finish.count_down();
-  writer.WaitUntilIdle();
-  EXPECT_TRUE(writer.Idle());
-}
-
-TEST(HistoryWriter, TellsWhenItHasWrittenTheLastTextHandedOverAndNotBefore) {
-  testing_support::Latch first_started(1);
-  testing_support::Latch first_may_finish(1);
-  testing_support::Latch told(1);
-  std::mutex mutex;
-  std::vector<std::string> written;
-  std::vector<std::vector<std::string>> written_when_told;
-  calllog::HistoryWriter writer([&](const std::string& text) {
-    if (text == "1") {
-      first_started.count_down();
-      first_may_finish.wait();
-    }
-    const std::lock_guard lock(mutex);
-    written.push_back(text);
-  });
-  writer.SetIdleNotice([&] {
-    {
-      const std::lock_guard lock(mutex);
-      written_when_told.push_back(written);
-    }
-    told.count_down();
-  });
-
-  writer.Submit("1");
-  first_started.wait();
-  writer.Submit("2");  // waits while "1" is written: no notice in between
-  first_may_finish.count_down();
-  told.wait();
-  writer.WaitUntilIdle();
-
-  const std::lock_guard lock(mutex);
-  EXPECT_EQ(written_when_told, (std::vector<std::vector<std::string>>{{"1", "2"}}));
-}
-
 // The user interface shows a failed write until one lands again: each
 // write's outcome is told, in the order of the writes.
 TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <cstdlib>
@@ -136,5 +138,16 @@ void ScrollToEnd(TMemo& memo) {
 }
 
 int FirstVisibleLine(const TMemo& memo) { return QtWidget<QPlainTextEdit>(&memo)->verticalScrollBar()->value(); }
+
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  std::vector<std::string> shown;
+  const QTextDocument& document = *QtWidget<QPlainTextEdit>(&memo)->document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    shown.push_back(block.text().toStdString());
+  }
+  // An empty control still has one empty block.
+  if (shown.size() == 1 && shown[0].empty()) shown.clear();
+  return shown;
+}
 
 }  // namespace testing_support

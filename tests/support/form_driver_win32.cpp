@@ -9,6 +9,7 @@
 #include "platform/forms/menu.h"
 #include "platform/win32/win32_impl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -200,6 +201,18 @@ void ScrollToEnd(TMemo& memo) { SendMessageW(WindowOf(memo), WM_VSCROLL, SB_BOTT
 
 int FirstVisibleLine(const TMemo& memo) {
   return static_cast<int>(SendMessageW(WindowOf(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// Each shown line is followed by CR LF in the control.
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  const std::string text = win32::Utf8FromWide(win32::WindowTextOf(WindowOf(memo)));
+  std::vector<std::string> shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", start), text.size());
+    shown.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return shown;
 }
 
 }  // namespace testing_support

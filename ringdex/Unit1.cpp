@@ -285,7 +285,7 @@ void TForm1::FormClose() {}
 
 // ---- The history's writes after calls ----
 
-// The writer's thread tells each outcome; the form hears it on its own
+// The writer's thread reports each outcome; the form hears it on its own
 // thread, unless it has gone meanwhile.
 calllog::HistoryWriter::Outcome TForm1::HistoryWriteOutcome() {
   return [this, alive = std::weak_ptr<const bool>(alive_)](bool written) {

@@ -151,23 +151,6 @@ bool HistoryFile::SaveQuietly(std::string_view text) noexcept {
   return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
 }
 
-// An unloadable file still to be set aside needs nothing of its own here: its
-// write's finish finds the name emptied and makes the file afresh.
-std::optional<atomic_file::BegunReplace> HistoryFile::BeginQuietSave() noexcept {
-  try {
-    const std::lock_guard lock(mutex_);
-    return atomic_file::BegunReplace(path_);
-  } catch (const std::exception&) {
-    return std::nullopt;  // the write then goes the whole way when its text comes
-  }
-}
-
-bool HistoryFile::SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept {
-  const std::lock_guard lock(mutex_);
-  return WriteQuietly(path_, set_aside_pending_,
-                      [text, &begun](const std::filesystem::path&) { return begun.Finish(text); });
-}
-
 void LoadHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now) {
   file.Load(lines);
   if (debug_flag == 0) lines.Insert(0, StampedLine(now, texts::kStartMarker));

@@ -3,7 +3,6 @@
 // The history file: the call list's text, newest line first, loaded at start
 // with a start marker and written at the orderly end with a stop marker.
 
-#include "platform/atomic_file.h"
 #include "platform/data_file.h"
 #include "platform/line_list.h"
 
@@ -11,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,12 +56,6 @@ class HistoryFile {
   bool SaveQuietly(const LineList& lines) noexcept;
   // The same for the list's text already built (the history writer's form).
   bool SaveQuietly(std::string_view text) noexcept;
-
-  // An in-between write begun before its text is known, to be finished by
-  // SaveQuietly(text, begun), which sets an unloadable file aside first as
-  // any write does; nothing when it could not be begun.
-  std::optional<atomic_file::BegunReplace> BeginQuietSave() noexcept;
-  bool SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept;
 
   const std::filesystem::path& Path() const { return path_; }
 

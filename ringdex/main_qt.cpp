@@ -6,7 +6,6 @@
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
-#include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/end_signals.h"
@@ -75,7 +74,6 @@ int main(int argc, char** argv) {
     EndSignals end_signals([&form] { form.EndOnSignal(); });
     return application::Run(form);
   } catch (...) {
-    error_report::Report(std::current_exception());
+    return TForm1::EndWithoutWindow(std::current_exception());
   }
-  return 0;
 }

@@ -6,7 +6,6 @@
 
 #include "common/settings_folder.h"
 #include "platform/forms/application.h"
-#include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
 #include "platform/single_instance.h"
 #include "ringdex/Unit1.h"
@@ -38,7 +37,6 @@ int main(int argc, char** argv) {
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     return application::Run(form);
   } catch (...) {
-    error_report::Report(std::current_exception());
+    return TForm1::EndWithoutWindow(std::current_exception());
   }
-  return 0;
 }

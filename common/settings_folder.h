@@ -13,6 +13,8 @@
 // launcher ask this one function; what it asks of the system is in
 // platform/program_folder.h.
 
+#include "platform/error_reason.h"
+
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -50,9 +52,21 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
                               const std::filesystem::path& executable_dir,
                               const std::filesystem::path& program_dir);
 
+// "フォルダー <full path> を開けません" (CP932), with the system's reason: a
+// folder that a program cannot start without.
+class FolderError : public error_reason::Failure {
+ public:
+  using error_reason::Failure::Failure;
+};
+
+// Both programs' start: the program folder must be a folder (ProgramDir
+// returns a user's folder that could not be made, so that this names it).
+// Makes it when it is missing; throws FolderError when it cannot.
+void RequireFolder(const std::filesystem::path& folder);
+
 // Makes DataDir() of the running executable the current folder: once at
-// the logger's start, before any data file is opened. Where that folder
-// cannot be entered the current one stays (its writes then tell the user).
+// the logger's start, before any data file is opened. Throws FolderError
+// when that folder cannot be entered: every call of the run would be lost.
 void EnterDataDir(const std::filesystem::path& program_dir);
 
 }  // namespace settings

@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
 #include "platform/line_list.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace calllog {
 
@@ -24,10 +25,10 @@ inline constexpr std::string_view kHistoryFileName = "history.txt";
 // show it, and it is kept rather than replaced.
 inline constexpr std::size_t kMaxHistoryBytes = data_file::kMaxBytes;
 
-// "ファイル history.txt を作成できません" (CP932).
-class HistoryWriteError : public std::runtime_error {
+// "ファイル history.txt を作成できません" (CP932), and the system's reason.
+class HistoryWriteError : public error_reason::Failure {
  public:
-  HistoryWriteError();
+  explicit HistoryWriteError(std::error_code reason);
 };
 
 // A marker or update line: the timestamp, one space, the text.
@@ -49,12 +50,13 @@ class HistoryFile {
   void Load(LineList& lines);
 
   // Writes the lines' text atomically, a piece at a time, so the whole text
-  // is never held beside the list. Throws HistoryWriteError. A file name
-  // that is a symbolic link is written through: its target is replaced and
-  // the link stays.
+  // is never held beside the list. Throws HistoryWriteError with the
+  // system's reason. A file name that is a symbolic link is written
+  // through: its target is replaced and the link stays.
   void Save(const LineList& lines);
 
-  // The in-between write after a call: reports a failure on standard error only.
+  // The in-between write after a call: reports a failure in the log only
+  // (program_log: standard error, and ringdex.log once it is open).
   bool SaveQuietly(const LineList& lines) noexcept;
   // The same for the list's text already built (the history writer's form).
   bool SaveQuietly(std::string_view text) noexcept;

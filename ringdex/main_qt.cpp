@@ -1,13 +1,16 @@
 // The program entry of the call logger on Linux: one instance per user, the
 // desktop's identity and Qt's own texts in the user's language, the
-// application title, the program folder and the folder of the data files,
-// the main window, the end signals and the message loop.
+// application title, the program folder with the log in it and the folder of
+// the data files, the main window, the end signals and the message loop. A
+// logger that cannot start reports why and ends with exit code 1; a second
+// instance ends with -1 (255).
 
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
+#include "platform/program_log.h"
 #include "platform/qt/desktop_identity.h"
 #include "platform/qt/end_signals.h"
 #include "platform/qt/toolkit_translations.h"
@@ -19,15 +22,14 @@
 
 #include <exception>
 #include <filesystem>
-#include <iostream>
 
 namespace {
 
-// Told on standard error always, and in a box where someone can see it: on a
+// Reported in the log always, and in a box where someone can see it: on a
 // platform without a display a modal box would keep the process waiting.
-void TellSecondInstance() {
-  std::cerr << cp932::ToUtf8(texts::kSecondInstanceCaption) << ": "
-            << cp932::ToUtf8(texts::kSecondInstance) << '\n';
+void ReportSecondInstance() {
+  program_log::Note(cp932::ToUtf8(texts::kSecondInstanceCaption) + ": " +
+                    cp932::ToUtf8(texts::kSecondInstance));
   if (application::HasDisplay()) {
     message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance,
                       message_box::Icon::Error);
@@ -41,14 +43,16 @@ int main(int argc, char** argv) {
   application::TApplication app(argc, argv);
   desktop_identity::Set("ringdex", texts::kProductTitle);
   InstallToolkitTranslations(QLocale::system());
-  if (guard.AlreadyExists()) {
-    TellSecondInstance();
-    return -1;
-  }
 
   try {
     application::SetTitle(texts::kProductTitle);
     const std::filesystem::path program_dir = settings::ProgramDir();
+    program_log::Open(program_dir / program_log::kFileName, "ringdex");
+    if (guard.AlreadyExists()) {
+      ReportSecondInstance();
+      return -1;
+    }
+    settings::RequireFolder(program_dir);
     settings::EnterDataDir(program_dir);
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     // The ways Linux asks a program to end: save everything, then end, even
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
     EndSignals end_signals([&form] { form.EndOnSignal(); });
     return application::Run(form);
   } catch (...) {
-    error_report::Report(std::current_exception());
+    error_report::ReportWhereSeen(std::current_exception());
   }
-  return 0;
+  return 1;
 }

@@ -1,13 +1,16 @@
 // The program entry of the call logger on Windows: one instance per user
-// session (the named mutex), the application title, the program folder and
-// the folder of the data files, the main window and the message loop. The
-// end of the Windows session reaches the main window's message map by itself
-// (WM_QUERYENDSESSION).
+// session (the named mutex), the application title, the program folder with
+// the log in it and the folder of the data files, the main window and the
+// message loop. The end of the Windows session reaches the main window's
+// message map by itself (WM_QUERYENDSESSION). A logger that cannot start
+// reports why and ends with exit code 1; a second instance ends with -1.
 
 #include "common/settings_folder.h"
+#include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/message_box.h"
+#include "platform/program_log.h"
 #include "platform/single_instance.h"
 #include "ringdex/Unit1.h"
 #include "ringdex/texts.h"
@@ -17,20 +20,23 @@
 
 int main(int argc, char** argv) {
   SingleInstanceGuard guard("yobelo_mivorak");
-  application::TApplication app(argc, argv);
-  if (guard.AlreadyExists()) {
-    message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance, message_box::Icon::Error);
-    return -1;  // 0xFFFFFFFF for Windows; 255 for a shell under Wine
-  }
-
   try {
+    application::TApplication app(argc, argv);
     application::SetTitle(texts::kProductTitle);
     const std::filesystem::path program_dir = settings::ProgramDir();
+    program_log::Open(program_dir / program_log::kFileName, "ringdex");
+    if (guard.AlreadyExists()) {
+      program_log::Note(cp932::ToUtf8(texts::kSecondInstanceCaption) + ": " +
+                        cp932::ToUtf8(texts::kSecondInstance));
+      message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance, message_box::Icon::Error);
+      return -1;  // 0xFFFFFFFF for Windows; 255 for a shell under Wine
+    }
+    settings::RequireFolder(program_dir);
     settings::EnterDataDir(program_dir);
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     return application::Run(form);
   } catch (...) {
-    error_report::Report(std::current_exception());
+    error_report::ReportWhereSeen(std::current_exception());
   }
-  return 0;
+  return 1;
 }

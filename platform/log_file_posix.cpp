@@ -2,7 +2,7 @@
 // to its end, and locked (flock) while its size is looked at, it is renamed
 // when full and the line is written. A process that waited for the lock of
 // a file renamed meanwhile finds the name leading to another file, and opens
-// that one.
+// that one. A line the disk has room for only in part is taken back.
 
 #include "platform/log_file.h"
 
@@ -77,7 +77,11 @@ std::error_code Append(const std::filesystem::path& file, std::string_view line,
     if (size > 0 && size + line.size() > max_bytes && ::rename(file.c_str(), OlderFile(file).c_str()) == 0) {
       continue;
     }
-    return WriteAll(fd.get(), line);
+    const std::error_code ec = WriteAll(fd.get(), line);
+    // A full disk takes part of a line: the part goes again, so that the
+    // file never holds a line cut short before the next one.
+    if (ec) (void)::ftruncate(fd.get(), static_cast<off_t>(size));
+    return ec;
   }
   return std::make_error_code(std::errc::resource_unavailable_try_again);
 }

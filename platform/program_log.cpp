@@ -84,6 +84,9 @@ void Write(Level level, std::string_view message) {
   State& state = TheState();
   try {
     const std::lock_guard lock(state.mutex);
+    // A standard error that failed once (a full disk, a closed pipe) is
+    // tried again for each message.
+    std::cerr.clear();
     std::cerr << message << std::endl;
     if (state.file.empty()) return;
     const std::error_code ec = log_file::Append(state.file, FileLine(level, state.program, message), kMaxFileBytes);

@@ -111,8 +111,9 @@ TEST_P(EndedBySignal, WhoseSaveFailsReportsItAndEndsWithANonzeroCode) {
 
   EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process->exitCode(), 1);
+  // The folder refuses by its immutable flag for root, by its mode for a user.
   EXPECT_NE(process->readAllStandardError().toStdString().find(
-                "ファイル history.txt を作成できません."),
+                "ファイル history.txt を作成できません (アクセスが拒否されました)."),
             std::string::npos);
   EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);
 }

@@ -3,6 +3,8 @@
 // folder keeps its data files in the user's folder instead.
 
 #include "common/settings_folder.h"
+#include "platform/cp932.h"
+#include "platform/error_reason.h"
 #include "platform/file_entry.h"
 #include "platform/write_permission.h"
 #include "support/temp_dir.h"
@@ -214,5 +216,71 @@ TEST(DataFolder, OfAProgramStartedInItsOwnFolderIsEnteredAtStart) {
   settings::EnterDataDir(user.path());
   EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), elsewhere.path())) << fs::current_path();
 }
+
+// A data folder that cannot be entered fails the start, naming the folder
+// and why, and the current folder stays.
+TEST(DataFolder, ThatCannotBeEnteredFailsWithItsNameAndReason) {
+  const fs::path executable_dir = SETTINGS_TESTS_BINARY_DIR;
+  TempDir root;
+  WriteBytes(root / "file", "not a folder");
+  const fs::path user = root / "file" / "yobelo";
+  testing_support::CurrentDirGuard in_the_programs_folder(executable_dir);
+  try {
+    settings::EnterDataDir(user);
+    FAIL() << "entered " << user;
+  } catch (const settings::FolderError& e) {
+    EXPECT_EQ(std::string(e.what()), Sjis("フォルダー ") + cp932::FromPath(user) + Sjis(" を開けません"));
+    EXPECT_EQ(error_reason::KindOf(e.Reason()), error_reason::Kind::kFolderMissing) << e.Reason().message();
+  }
+  EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), executable_dir)) << fs::current_path();
+}
+
+// The program folder each program starts with: made where it is missing;
+// where it cannot be, the start fails with its name and why.
+struct RequiredFolderCase {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> place;
+  bool usable;
+};
+
+void PrintTo(const RequiredFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class RequiredFolder : public testing::TestWithParam<RequiredFolderCase> {};
+
+TEST_P(RequiredFolder, IsMadeWhereMissingAndOtherwiseFailsWithItsNameAndReason) {
+  TempDir root;
+  const fs::path folder = GetParam().place(root.path());
+  if (GetParam().usable) {
+    EXPECT_NO_THROW(settings::RequireFolder(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    return;
+  }
+  try {
+    settings::RequireFolder(folder);
+    FAIL() << "took " << folder;
+  } catch (const settings::FolderError& e) {
+    EXPECT_EQ(std::string(e.what()), Sjis("フォルダー ") + cp932::FromPath(folder) + Sjis(" を開けません"));
+    EXPECT_EQ(error_reason::KindOf(e.Reason()), error_reason::Kind::kFolderMissing) << e.Reason().message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RequiredFolder,
+    testing::Values(RequiredFolderCase{"Existing", [](const fs::path& root) { return root; }, true},
+                    RequiredFolderCase{"MissingWithItsParent",
+                                       [](const fs::path& root) { return root / "data" / "yobelo"; }, true},
+                    RequiredFolderCase{"BelowAFile",
+                                       [](const fs::path& root) {
+                                         WriteBytes(root / "data", "a file");
+                                         return root / "data" / "yobelo";
+                                       },
+                                       false},
+                    RequiredFolderCase{"AFileOfItsName",
+                                       [](const fs::path& root) {
+                                         WriteBytes(root / "yobelo", "a file");
+                                         return root / "yobelo";
+                                       },
+                                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

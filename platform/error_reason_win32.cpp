@@ -12,6 +12,9 @@
 namespace error_reason {
 namespace {
 
+// Not named by MinGW's headers.
+constexpr DWORD kDiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
+
 Kind KindOfWin32(DWORD code) {
   switch (code) {
     case ERROR_DISK_FULL:
@@ -37,7 +40,7 @@ Kind KindOfWin32(DWORD code) {
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE:
       return Kind::kIoError;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return Kind::kQuota;
     case ERROR_FILE_TOO_LARGE:
       return Kind::kFileTooLarge;

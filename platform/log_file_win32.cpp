@@ -24,7 +24,8 @@ std::wstring MutexName(const std::filesystem::path& file) {
   std::filesystem::path full = std::filesystem::absolute(file, ec);
   if (ec) full = file;
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  for (wchar_t c : full.lexically_normal().native()) {
+  const std::wstring text = full.lexically_normal().native();
+  for (wchar_t c : text) {
     hash ^= static_cast<std::uint64_t>(c == L'/' ? L'\\' : std::towupper(c));
     hash *= 1099511628211ull;
   }
@@ -76,7 +77,8 @@ std::error_code Append(const std::filesystem::path& file, std::string_view line,
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     const std::uintmax_t size = (std::uintmax_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     if (size > 0 && size + line.size() > max_bytes) {
-      ::MoveFileExW(file.c_str(), OlderFile(file).c_str(), MOVEFILE_REPLACE_EXISTING);
+      const std::filesystem::path older = OlderFile(file);
+      ::MoveFileExW(file.c_str(), older.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
   }
   const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA,

@@ -1,5 +1,7 @@
 #include "platform/program_log.h"
 
+#include "platform/cp932.h"
+#include "platform/error_reason.h"
 #include "platform/local_time.h"
 #include "platform/log_file.h"
 
@@ -91,7 +93,8 @@ void Write(Level level, std::string_view message) {
     if (state.file.empty()) return;
     const std::error_code ec = log_file::Append(state.file, FileLine(level, state.program, message), kMaxFileBytes);
     if (ec && !state.file_failing) {
-      std::cerr << state.file.string() << " not written: " << ec.message() << std::endl;
+      std::cerr << cp932::ToUtf8(cp932::FromPath(state.file)) << " not written: "
+                << error_reason::SystemTextUtf8(ec) << std::endl;
     }
     state.file_failing = static_cast<bool>(ec);
   } catch (...) {

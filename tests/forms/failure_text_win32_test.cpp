@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr DWORD kDiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, not in MinGW's headers
+
 using testing_support::Sjis;
 
 TEST(ReasonWordsOfWindows, NameTheWin32Codes) {
@@ -22,7 +24,7 @@ TEST(ReasonWordsOfWindows, NameTheWin32Codes) {
       {ERROR_WRITE_PROTECT, "読み取り専用のため書き込めません"},
       {ERROR_PATH_NOT_FOUND, "フォルダーが見つかりません"},
       {ERROR_IO_DEVICE, "入出力エラーが発生しました"},
-      {ERROR_DISK_QUOTA_EXCEEDED, "ディスク容量の制限を超えています"},
+      {kDiskQuotaExceeded, "ディスク容量の制限を超えています"},
       {ERROR_FILE_TOO_LARGE, "ファイルサイズの制限を超えています"},
       {ERROR_SHARING_VIOLATION, "他のプログラムが使用中です"},
   };

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr DWORD kDiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, not in MinGW's headers
+
 using error_reason::Kind;
 using error_reason_test::CaseName;
 using error_reason_test::ErrorKinds;
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"Crc", Win32(ERROR_CRC), Kind::kIoError},
                       KindCase{"WriteFault", Win32(ERROR_WRITE_FAULT), Kind::kIoError},
                       KindCase{"IoDevice", Win32(ERROR_IO_DEVICE), Kind::kIoError},
-                      KindCase{"Quota", Win32(ERROR_DISK_QUOTA_EXCEEDED), Kind::kQuota},
+                      KindCase{"Quota", Win32(kDiskQuotaExceeded), Kind::kQuota},
                       KindCase{"TooLarge", Win32(ERROR_FILE_TOO_LARGE), Kind::kFileTooLarge},
                       KindCase{"Sharing", Win32(ERROR_SHARING_VIOLATION), Kind::kInUse},
                       KindCase{"Lock", Win32(ERROR_LOCK_VIOLATION), Kind::kInUse},

@@ -1,7 +1,5 @@
 #include "common/settings_folder.h"
 
-#include "common/texts.h"
-#include "platform/cp932.h"
 #include "platform/data_file.h"
 #include "platform/file_entry.h"
 #include "platform/program_folder.h"
@@ -80,41 +78,29 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
   return program_dir;
 }
 
-namespace {
-
-FolderError CannotOpen(const std::filesystem::path& folder, std::error_code reason) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(folder, ec);
-  if (ec) full = folder;
-  return FolderError(std::string(settings_texts::kFolder) + " " + cp932::FromPath(full) + " " +
-                         std::string(settings_texts::kCannotOpen),
-                     reason);
-}
-
-}  // namespace
-
-void RequireFolder(const std::filesystem::path& folder) {
+FolderProblem RequireFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(folder, ec);
-  if (std::filesystem::is_directory(status)) return;
+  if (std::filesystem::is_directory(status)) return {};
   if (status.type() == std::filesystem::file_type::not_found) {
     // Making it anew gives the reason it could not be made before.
     std::filesystem::create_directories(folder, ec);
-    if (!ec && std::filesystem::is_directory(folder, ec)) return;
+    if (!ec && std::filesystem::is_directory(folder, ec)) return {};
   } else if (!ec) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
-  throw CannotOpen(folder, ec ? ec : std::make_error_code(std::errc::not_a_directory));
+  return {folder, ec ? ec : std::make_error_code(std::errc::not_a_directory)};
 }
 
-void EnterDataDir(const std::filesystem::path& program_dir) {
+FolderProblem EnterDataDir(const std::filesystem::path& program_dir) {
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);
-  if (ec) throw CannotOpen(".", ec);
+  if (ec) return {".", ec};
   const std::filesystem::path data = DataDir(current, program_folder::ExecutableDir(), program_dir);
-  if (data == current) return;
+  if (data == current) return {};
   std::filesystem::current_path(data, ec);
-  if (ec) throw CannotOpen(data, ec);
+  if (ec) return {data, ec};
+  return {};
 }
 
 }  // namespace settings

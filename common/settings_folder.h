@@ -13,10 +13,9 @@
 // launcher ask this one function; what it asks of the system is in
 // platform/program_folder.h.
 
-#include "platform/error_reason.h"
-
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace settings {
@@ -52,21 +51,23 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
                               const std::filesystem::path& executable_dir,
                               const std::filesystem::path& program_dir);
 
-// "フォルダー <full path> を開けません" (CP932), with the system's reason: a
-// folder that a program cannot start without.
-class FolderError : public error_reason::Failure {
- public:
-  using error_reason::Failure::Failure;
+// A folder that a program cannot start without, and why it cannot be used;
+// false when it can.
+struct FolderProblem {
+  std::filesystem::path folder;
+  std::error_code reason;
+  explicit operator bool() const { return static_cast<bool>(reason); }
 };
 
 // Both programs' start: the program folder must be a folder (ProgramDir
 // returns a user's folder that could not be made, so that this names it).
-// Makes it when it is missing; throws FolderError when it cannot.
-void RequireFolder(const std::filesystem::path& folder);
+// Makes it when it is missing; gives why when it cannot.
+FolderProblem RequireFolder(const std::filesystem::path& folder);
 
 // Makes DataDir() of the running executable the current folder: once at
-// the logger's start, before any data file is opened. Throws FolderError
-// when that folder cannot be entered: every call of the run would be lost.
-void EnterDataDir(const std::filesystem::path& program_dir);
+// the logger's start, before any data file is opened. Gives why when that
+// folder cannot be entered, which the logger cannot start without: every
+// call of the run would be lost.
+FolderProblem EnterDataDir(const std::filesystem::path& program_dir);
 
 }  // namespace settings

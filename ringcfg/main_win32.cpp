@@ -6,6 +6,7 @@
 #include "common/settings_folder.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
+#include "platform/forms/failure_text.h"
 #include "platform/program_log.h"
 #include "ringcfg/Unit1.h"
 #include "ringcfg/texts.h"
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     application::SetTitle(ringcfg_texts::kTitle);
     const std::filesystem::path program_dir = settings::ProgramDir();
     program_log::Open(program_dir / program_log::kFileName, "ringcfg");
-    settings::RequireFolder(program_dir);
+    if (const settings::FolderProblem problem = settings::RequireFolder(program_dir)) {
+      throw failure_text::FolderFailure(problem.folder, problem.reason);
+    }
     form = std::make_unique<TForm1>(program_dir / settings::kSettingsFileName);
   } catch (...) {
     error_report::ReportWhereSeen(std::current_exception());

@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
+#include "platform/forms/failure_text.h"
 #include "platform/forms/message_box.h"
 #include "platform/program_log.h"
 #include "platform/qt/desktop_identity.h"
@@ -52,8 +53,12 @@ int main(int argc, char** argv) {
       ReportSecondInstance();
       return -1;
     }
-    settings::RequireFolder(program_dir);
-    settings::EnterDataDir(program_dir);
+    if (const settings::FolderProblem problem = settings::RequireFolder(program_dir)) {
+      throw failure_text::FolderFailure(problem.folder, problem.reason);
+    }
+    if (const settings::FolderProblem problem = settings::EnterDataDir(program_dir)) {
+      throw failure_text::FolderFailure(problem.folder, problem.reason);
+    }
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     // The ways Linux asks a program to end: save everything, then end, even
     // when the save fails.

@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/error_report.h"
+#include "platform/forms/failure_text.h"
 #include "platform/forms/message_box.h"
 #include "platform/program_log.h"
 #include "platform/single_instance.h"
@@ -31,8 +32,12 @@ int main(int argc, char** argv) {
       message_box::Show(texts::kSecondInstanceCaption, texts::kSecondInstance, message_box::Icon::Error);
       return -1;  // 0xFFFFFFFF for Windows; 255 for a shell under Wine
     }
-    settings::RequireFolder(program_dir);
-    settings::EnterDataDir(program_dir);
+    if (const settings::FolderProblem problem = settings::RequireFolder(program_dir)) {
+      throw failure_text::FolderFailure(problem.folder, problem.reason);
+    }
+    if (const settings::FolderProblem problem = settings::EnterDataDir(program_dir)) {
+      throw failure_text::FolderFailure(problem.folder, problem.reason);
+    }
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
     return application::Run(form);
   } catch (...) {

@@ -1,6 +1,6 @@
 #include "platform/forms/failure_text.h"
 
-#include "platform/error_reason.h"
+#include "platform/cp932.h"
 #include "platform/forms/texts.h"
 
 namespace failure_text {
@@ -37,6 +37,18 @@ std::string WithReason(std::string_view what_failed, const std::error_code& reas
   text += ReasonText(reason);
   text += ')';
   return text;
+}
+
+error_reason::Failure FolderFailure(const std::filesystem::path& folder, const std::error_code& reason) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(folder, ec);
+  if (ec) full = folder;
+  std::string text(forms_texts::kFolder);
+  text += ' ';
+  text += cp932::FromPath(full);
+  text += ' ';
+  text += forms_texts::kCannotOpen;
+  return error_reason::Failure(text, reason);
 }
 
 }  // namespace failure_text

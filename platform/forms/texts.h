@@ -23,6 +23,11 @@ inline constexpr std::string_view kReasonQuota = "\x83" "f\x83" "B\x83X\x83N\x97
 inline constexpr std::string_view kReasonFileTooLarge = "\x83t\x83@\x83" "C\x83\x8B\x83T\x83" "C\x83Y\x82\xCC\x90\xA7\x8C\xC0\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7";  // ファイルサイズの制限を超えています
 inline constexpr std::string_view kReasonInUse = "\x91\xBC\x82\xCC\x83v\x83\x8D\x83O\x83\x89\x83\x80\x82\xAA\x8Eg\x97p\x92\x86\x82\xC5\x82\xB7";  // 他のプログラムが使用中です
 
+// A folder that a program cannot start without:
+// "フォルダー <the folder's full path> を開けません".
+inline constexpr std::string_view kFolder = "\x83t\x83H\x83\x8B\x83_\x81[";  // フォルダー
+inline constexpr std::string_view kCannotOpen = "\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1";  // を開けません
+
 // A window the system would not make.
 inline constexpr std::string_view kCannotMakeWindow = "\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";  // ウィンドウを作成できません
 

@@ -2,6 +2,7 @@
 // office user meets, the system's own text for the rest, after the text of
 // what failed.
 
+#include "platform/cp932.h"
 #include "platform/error_reason.h"
 #include "platform/forms/failure_text.h"
 #include "support/temp_dir.h"
@@ -49,6 +50,16 @@ TEST(ReasonWordsOfOtherErrors, AreTheSystemsOwnText) {
   EXPECT_EQ(failure_text::ReasonText(reason), error_reason::SystemText(reason));
   EXPECT_FALSE(failure_text::ReasonText(reason).empty());
   EXPECT_EQ(failure_text::WithReason("x", reason), "x (" + error_reason::SystemText(reason) + ")");
+}
+
+TEST(FolderFailure, NamesTheFolderByItsFullPathAndWhy) {
+  testing_support::TempDir dir;
+  testing_support::CurrentDirGuard here(dir.path());
+  const error_reason::Failure failure = failure_text::FolderFailure(
+      "yobelo", std::make_error_code(std::errc::not_a_directory));
+  EXPECT_EQ(std::string(failure.what()),
+            Sjis("フォルダー ") + cp932::FromPath(dir.path() / "yobelo") + Sjis(" を開けません"));
+  EXPECT_EQ(failure.Reason(), std::errc::not_a_directory);
 }
 
 TEST(ReasonWordsOfNoError, AreNone) {

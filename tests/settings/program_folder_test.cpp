@@ -3,7 +3,6 @@
 // folder keeps its data files in the user's folder instead.
 
 #include "common/settings_folder.h"
-#include "platform/cp932.h"
 #include "platform/error_reason.h"
 #include "platform/file_entry.h"
 #include "platform/write_permission.h"
@@ -217,26 +216,25 @@ TEST(DataFolder, OfAProgramStartedInItsOwnFolderIsEnteredAtStart) {
   EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), elsewhere.path())) << fs::current_path();
 }
 
-// A data folder that cannot be entered fails the start, naming the folder
-// and why, and the current folder stays.
-TEST(DataFolder, ThatCannotBeEnteredFailsWithItsNameAndReason) {
+// A data folder that cannot be entered is named with why, and the current
+// folder stays.
+TEST(DataFolder, ThatCannotBeEnteredIsNamedWithWhy) {
   const fs::path executable_dir = SETTINGS_TESTS_BINARY_DIR;
   TempDir root;
   WriteBytes(root / "file", "not a folder");
   const fs::path user = root / "file" / "yobelo";
   testing_support::CurrentDirGuard in_the_programs_folder(executable_dir);
-  try {
-    settings::EnterDataDir(user);
-    FAIL() << "entered " << user;
-  } catch (const settings::FolderError& e) {
-    EXPECT_EQ(std::string(e.what()), Sjis("フォルダー ") + cp932::FromPath(user) + Sjis(" を開けません"));
-    EXPECT_EQ(error_reason::KindOf(e.Reason()), error_reason::Kind::kFolderMissing) << e.Reason().message();
-  }
+
+  const settings::FolderProblem problem = settings::EnterDataDir(user);
+
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem.folder, user);
+  EXPECT_EQ(error_reason::KindOf(problem.reason), error_reason::Kind::kFolderMissing) << problem.reason.message();
   EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), executable_dir)) << fs::current_path();
 }
 
 // The program folder each program starts with: made where it is missing;
-// where it cannot be, the start fails with its name and why.
+// where it cannot be, it is named with why.
 struct RequiredFolderCase {
   const char* name;
   std::function<fs::path(const fs::path& root)> place;
@@ -247,21 +245,20 @@ void PrintTo(const RequiredFolderCase& c, std::ostream* os) { *os << c.name; }
 
 class RequiredFolder : public testing::TestWithParam<RequiredFolderCase> {};
 
-TEST_P(RequiredFolder, IsMadeWhereMissingAndOtherwiseFailsWithItsNameAndReason) {
+TEST_P(RequiredFolder, IsMadeWhereMissingAndOtherwiseNamedWithWhy) {
   TempDir root;
   const fs::path folder = GetParam().place(root.path());
+
+  const settings::FolderProblem problem = settings::RequireFolder(folder);
+
   if (GetParam().usable) {
-    EXPECT_NO_THROW(settings::RequireFolder(folder));
+    EXPECT_FALSE(problem) << problem.reason.message();
     EXPECT_TRUE(fs::is_directory(folder));
     return;
   }
-  try {
-    settings::RequireFolder(folder);
-    FAIL() << "took " << folder;
-  } catch (const settings::FolderError& e) {
-    EXPECT_EQ(std::string(e.what()), Sjis("フォルダー ") + cp932::FromPath(folder) + Sjis(" を開けません"));
-    EXPECT_EQ(error_reason::KindOf(e.Reason()), error_reason::Kind::kFolderMissing) << e.Reason().message();
-  }
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem.folder, folder);
+  EXPECT_EQ(error_reason::KindOf(problem.reason), error_reason::Kind::kFolderMissing) << problem.reason.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(

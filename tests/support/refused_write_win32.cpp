@@ -24,8 +24,8 @@ bool WritesRefused::Explains(const std::error_code& error) {
          error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
 }
 
-// A replace over a file that another program holds is refused as a
-// sharing violation.
-const char* WritesRefused::ReasonWords() { return "他のプログラムが使用中です"; }
+// The rename over a file that another program holds without sharing its
+// removal is refused as access denied.
+const char* WritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
 
 }  // namespace testing_support

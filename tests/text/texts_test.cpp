@@ -71,15 +71,14 @@ const std::vector<TextsHeader>& TextsHeaders() {
            TEXT(ringcfg_texts, kResetBox), TEXT(ringcfg_texts, kResetNote),
            TEXT(ringcfg_texts, kVersionLine), TEXT(ringcfg_texts, kSaveButton),
            TEXT(ringcfg_texts, kEndButton), TEXT(ringcfg_texts, kFolderPrompt)}},
-      {"common/texts.h",
-       {TEXT(settings_texts, kCannotWrite), TEXT(settings_texts, kFolder),
-        TEXT(settings_texts, kCannotOpen)}},
+      {"common/texts.h", {TEXT(settings_texts, kCannotWrite)}},
       {"platform/forms/texts.h",
        {TEXT(forms_texts, kDefaultFontName), TEXT(forms_texts, kReasonNoSpace),
         TEXT(forms_texts, kReasonAccessDenied), TEXT(forms_texts, kReasonReadOnly),
         TEXT(forms_texts, kReasonFolderMissing), TEXT(forms_texts, kReasonIoError),
         TEXT(forms_texts, kReasonQuota), TEXT(forms_texts, kReasonFileTooLarge),
-        TEXT(forms_texts, kReasonInUse), TEXT(forms_texts, kCannotMakeWindow)}},
+        TEXT(forms_texts, kReasonInUse), TEXT(forms_texts, kFolder), TEXT(forms_texts, kCannotOpen),
+        TEXT(forms_texts, kCannotMakeWindow)}},
   };
   return headers;
 }

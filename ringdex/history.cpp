@@ -43,7 +43,10 @@ std::error_code SetAside(const std::filesystem::path& path) {
       candidate += std::to_string(n);
     }
     const std::error_code ec = file_entry::RenameNoReplace(path, candidate);
-    if (!ec) return {};
+    if (!ec) {
+      program_log::Note("History file that could not be loaded set aside as " + candidate.string());
+      return {};
+    }
     if (ec == std::errc::file_exists) continue;
     // Gone meanwhile: then there is nothing left to protect.
     if (file_entry::NothingUnder(path)) return {};
@@ -129,6 +132,10 @@ void HistoryFile::Load(LineList& lines) {
     set_aside_pending_ = false;
   } else {
     set_aside_pending_ = !(file.status == data_file::Status::kMissing && file_entry::NothingUnder(path_));
+    if (set_aside_pending_) {
+      program_log::Warning("History file not loaded: " + path_.string() + ": " +
+                           error_reason::SystemTextUtf8(file.error) + "; set aside at the first write");
+    }
   }
 }
 

@@ -46,7 +46,8 @@ class HistoryFile {
   // Remembers a file that exists but could not be loaded (not a regular file,
   // no access, a read error, larger than kMaxHistoryBytes), so that the first
   // write renames it aside to "<name>.unreadable-yyyymmdd-hhnnss" instead of
-  // replacing it; if that rename fails, the write fails.
+  // replacing it; if that rename fails, the write fails. Both the file that
+  // could not be loaded (with why) and its new name are written to the log.
   void Load(LineList& lines);
 
   // Writes the lines' text atomically, a piece at a time, so the whole text

@@ -61,9 +61,19 @@ TEST_P(UnloadableHistory, IsSetAsideUnderADatedNameBeforeTheFirstWrite) {
   LineList lines;
   lines.Insert(0, "in the list");
 
-  history.Load(lines);
+  {
+    CerrCapture log;
+    history.Load(lines);
+    EXPECT_TRUE(log.Text().starts_with("History file not loaded: " + path_.string() + ": ")) << log.Text();
+    EXPECT_TRUE(log.Text().ends_with("; set aside at the first write\n")) << log.Text();
+  }
   EXPECT_EQ(lines.Lines(), std::vector<std::string>{"in the list"});
-  history.Save(lines);
+  std::string set_aside_log;
+  {
+    CerrCapture log;
+    history.Save(lines);
+    set_aside_log = log.Text();
+  }
   const std::string after = NowStamp();
 
   const std::vector<std::string> entries = FolderEntries(dir_.path());
@@ -76,6 +86,7 @@ TEST_P(UnloadableHistory, IsSetAsideUnderADatedNameBeforeTheFirstWrite) {
   EXPECT_LE(before, stamp[1].str());
   EXPECT_LE(stamp[1].str(), after);
   GetParam().expect_kept(dir_ / entries[1]);
+  EXPECT_EQ(set_aside_log, "History file that could not be loaded set aside as " + (dir_ / entries[1]).string() + "\n");
   EXPECT_EQ(ReadBytes(path_), "in the list\r\n");
 
   // Only the first write sets aside; later ones replace the new file.

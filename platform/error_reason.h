@@ -1,6 +1,6 @@
 #pragma once
 
-// Why the system refused something, in the terms a user is told: the error
+// Why the system refused something, in the terms a user reads: the error
 // codes of both systems sorted into the reasons an office user meets (a
 // full disk, no access, ...), and the system's own text for the rest. On
 // Linux a std::error_code holds an errno value (generic or system

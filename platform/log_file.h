@@ -3,7 +3,7 @@
 // Appending to a log file that several processes write at once (the logger
 // and the settings editor share one), with a size cap and one older file.
 //
-// A line is appended whole: another process's line never lands inside it.
+// A line is appended whole: no line of another process comes inside it.
 // When a line would take the file past the cap, the file is first renamed
 // to "<name>.1" (replacing the older one) and a new file begins; a line
 // longer than the cap still goes to a new file of its own. A file that

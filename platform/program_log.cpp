@@ -20,7 +20,7 @@ struct State {
   std::mutex mutex;  // one message at a time, on standard error and in the file
   std::filesystem::path file;
   std::string program;
-  bool file_failing = false;  // told on standard error once, until a line goes again
+  bool file_failing = false;  // reported on standard error once, until a line goes again
 };
 
 // Never destroyed: a message may come from another static's destructor.

@@ -13,12 +13,14 @@
 // (local time, level, program, message; line breaks inside a message become
 // spaces there). A tray program's standard error is read by nobody, on
 // Windows least of all, so the file is where a failure can be looked up
-// afterwards. It lies in the program folder, beside ringdex.ini: both
-// programs share that folder, the user may write there, and it is the one
-// folder a user or an administrator is told about. Both programs write the
-// same file, whole lines each (platform/log_file.h). It is kept below
-// kMaxFileBytes: a full file becomes ringdex.log.1, replacing the older one,
-// and a new one begins.
+// afterwards. It lies in the program folder (settings::ProgramDir()),
+// beside ringdex.ini: both programs share that folder, the user may write
+// there (it is the user's own folder where the programs' folder is not
+// writable), and it is the one folder the read-me names to a user or an
+// administrator. Both programs write the same file, whole lines each
+// (platform/log_file.h). It is kept within kMaxFileBytes: a line that would
+// take it past that makes it ringdex.log.1, replacing the older one, and a
+// new one begins.
 //
 // A log that cannot be written never stops the program: the messages then
 // go to standard error alone, which says once why the file takes none.

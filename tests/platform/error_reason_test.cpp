@@ -1,4 +1,4 @@
-// The system's errors sorted into the reasons a user is told: the errno
+// The system's errors sorted into the reasons a user is given: the errno
 // values every system names with std::errc, the failures this system gives
 // for real, and the system's own text for the rest.
 
@@ -18,7 +18,7 @@ using error_reason_test::CaseName;
 using error_reason_test::ErrorKinds;
 using error_reason_test::KindCase;
 
-TEST_P(ErrorKinds, AreSortedIntoTheReasonsAUserIsTold) {
+TEST_P(ErrorKinds, AreSortedIntoTheReasonsAUserIsGiven) {
   EXPECT_EQ(error_reason::KindOf(GetParam().code), GetParam().kind) << GetParam().code.message();
 }
 

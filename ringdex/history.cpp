@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/data_file.h"
 #include "platform/error_reason.h"
 #include "platform/file_entry.h"
@@ -19,6 +20,9 @@
 
 namespace calllog {
 namespace {
+
+// A path in a log line (UTF-8), whatever characters it holds.
+std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
 
 // The name the file that could not be loaded is set aside under: its own
 // with ".unreadable-" and the date and time appended.
@@ -44,7 +48,7 @@ std::error_code SetAside(const std::filesystem::path& path) {
     }
     const std::error_code ec = file_entry::RenameNoReplace(path, candidate);
     if (!ec) {
-      program_log::Note("History file that could not be loaded set aside as " + candidate.string());
+      program_log::Note("History file that could not be loaded set aside as " + PathText(candidate));
       return {};
     }
     if (ec == std::errc::file_exists) continue;
@@ -133,7 +137,7 @@ void HistoryFile::Load(LineList& lines) {
   } else {
     set_aside_pending_ = !(file.status == data_file::Status::kMissing && file_entry::NothingUnder(path_));
     if (set_aside_pending_) {
-      program_log::Warning("History file not loaded: " + path_.string() + ": " +
+      program_log::Warning("History file not loaded: " + PathText(path_) + ": " +
                            error_reason::SystemTextUtf8(file.error) + "; set aside at the first write");
     }
   }

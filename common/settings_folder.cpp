@@ -78,12 +78,29 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
   return current_dir;
 }
 
-void EnterDataDir(const std::filesystem::path& program_dir) {
+FolderProblem RequireFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (std::filesystem::is_directory(status)) return {};
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // Making it anew gives the reason it could not be made before.
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return {};
+  } else if (!ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  return {folder, ec ? ec : std::make_error_code(std::errc::not_a_directory)};
+}
+
+FolderProblem EnterDataDir(const std::filesystem::path& program_dir) {
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);
-  if (ec) return;
+  if (ec) return {".", ec};
   const std::filesystem::path data = DataDir(current, program_folder::ExecutableDir(), program_dir);
-  if (data != current) std::filesystem::current_path(data, ec);
+  if (data == current) return {};
+  std::filesystem::current_path(data, ec);
+  if (ec) return {data, ec};
+  return {};
 }
 
 }  // namespace settings

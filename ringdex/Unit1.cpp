@@ -14,6 +14,7 @@
 #include "platform/forms/tray_icon.h"
 #include "platform/forms/udp_receiver.h"
 #include "platform/local_time.h"
+#include "platform/program_log.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -280,20 +280,20 @@ void TForm1::ShowStatus() {
 }
 
 // A flood came faster than the handler: what the queue could not hold was
-// dropped. Reported on standard error and by the lasting status, never in a
+// dropped. Reported in the log and by the lasting status, never in a
 // box, which a flood would stack up.
 void TForm1::ShowDroppedDatagrams(std::uint64_t dropped) {
   status_.SetDroppedDatagrams(dropped);
-  std::cerr << "Datagrams dropped: " << dropped
-            << " in all since the start; they came faster than they could be handled" << std::endl;
+  program_log::Warning("Datagrams dropped: " + std::to_string(dropped) +
+                       " in all since the start; they came faster than they could be handled");
   ShowStatus();
 }
 
 void TForm1::ReportPortNotOpen() {
   if (status_.PortProblem().empty()) return;  // opened meanwhile
   const std::string text = status_.PortProblem() + ".";
-  std::cerr << cp932::ToUtf8(text) << std::endl;
-  // Where nobody can see a box, standard error is the report.
+  program_log::Warning(cp932::ToUtf8(text));
+  // Where nobody can see a box, the log is the report.
   if (application::HasDisplay()) {
     message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
   }
@@ -373,7 +373,7 @@ std::string TForm1::ReceivedText(int NumberBytes) {
 
 void TForm1::ShowRefusedSender(const std::string& from_ip, const std::string& text) {
   const calllog::CallIntake::Refusal refusal = intake_.Refuse(from_ip, text);
-  if (!refusal.error_line.empty()) std::cerr << refusal.error_line << std::endl;
+  if (!refusal.error_line.empty()) program_log::Warning(refusal.error_line);
   if (refusal.balloon.empty()) return;
   const std::string tip = TrayIcon1->Tip();  // the last call's, kept
   TrayIcon1->Modify(tip, refusal.balloon, texts::kRefusedCallTitle);
@@ -382,7 +382,7 @@ void TForm1::ShowRefusedSender(const std::string& from_ip, const std::string& te
 // Shown once at start; the readable entries apply all the same.
 void TForm1::ShowUnreadableAllowFrom() {
   const calllog::CallIntake::UnreadableEntries unreadable = intake_.Unreadable();
-  for (const std::string& line : unreadable.error_lines) std::cerr << line << std::endl;
+  for (const std::string& line : unreadable.error_lines) program_log::Warning(line);
   if (unreadable.balloon.empty()) return;
   const std::string tip = TrayIcon1->Tip();
   TrayIcon1->Modify(tip, unreadable.balloon, texts::kUnreadableAllowFromTitle);

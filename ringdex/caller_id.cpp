@@ -3,6 +3,8 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
+#include "platform/program_log.h"
 #include "ringdex/byte_search.h"
 #include "ringdex/texts.h"
 
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -310,20 +314,41 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
   return cp932::ToPath(master_dir) / kPhoneBookName;
 }
 
-bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
+namespace {
+
+// What a copy came to: the system's error (none when it was made), and the
+// step that failed, for the log.
+struct CopyOutcome {
+  bool copied = false;
+  std::error_code error;
+  std::string step;
+};
+
+std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
+
+CopyOutcome CopyMaster(std::string_view master_dir, const std::filesystem::path& destination) {
   // Without a master folder there is nothing to copy; the bare file name
   // would name the current folder's phone book instead.
-  if (master_dir.empty()) return false;
+  if (master_dir.empty()) return {};
   try {
-    const data_file::Contents master = data_file::Read(MasterPhoneBookPath(master_dir));
-    if (!master.Read()) return false;
+    const std::filesystem::path source = MasterPhoneBookPath(master_dir);
+    const data_file::Contents master = data_file::Read(source);
+    if (!master.Read()) return {false, master.error, "cannot read " + PathText(source)};
     // Replaced whole, so a failed copy leaves the old phone book and a lookup
     // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(master.View()));
-  } catch (...) {
-    // The copy is silent by design: any failure just means nothing was copied.
-    return false;
+    if (const std::error_code ec = atomic_file::Replace(destination, WithCrLfBreaks(master.View()))) {
+      return {false, ec, "cannot write " + PathText(destination)};
+    }
+    return {true, {}, {}};
+  } catch (const std::exception& e) {
+    return {false, {}, e.what()};
   }
+}
+
+}  // namespace
+
+bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
+  return CopyMaster(master_dir, destination).copied;
 }
 
 std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
@@ -342,7 +367,19 @@ MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view maste
   last_.reset();
   // Taken before the read: a master changed while it is read differs next time.
   const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
-  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
+  const CopyOutcome outcome = CopyMaster(master_dir, destination);
+  if (!outcome.copied) {
+    // Once until a copy is made again: the per-call refresh tries at every
+    // datagram.
+    if (!failing_ && !master_dir.empty()) {
+      std::string line = "Master phone book not copied: " + outcome.step;
+      if (outcome.error) line += ": " + error_reason::SystemTextUtf8(outcome.error);
+      program_log::Warning(line);
+    }
+    failing_ = true;
+    return Result::kFailed;
+  }
+  failing_ = false;
   const std::optional<Stamp> copy = StampOf(destination);
   if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
   return Result::kCopied;

@@ -45,7 +45,8 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir);
 // what they were at the last copy made here, or either cannot be read. The
 // phone book the lookups read is then exactly what a copy would leave, and a
 // router that logs a thousand lines a second costs a few file status reads
-// per datagram instead of a copy with two flushes.
+// per datagram instead of a copy with two flushes. A copy that fails is
+// written to the log with its reason, once until one is made again.
 class MasterPhoneBookCopier {
  public:
   enum class Result { kCopied, kUpToDate, kFailed };
@@ -70,6 +71,7 @@ class MasterPhoneBookCopier {
   static std::optional<Stamp> StampOf(const std::filesystem::path& file);
 
   std::optional<Stamps> last_;
+  bool failing_ = false;  // the last copy failed, and the log says so
 };
 
 }  // namespace calllog

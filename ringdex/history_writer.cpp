@@ -1,7 +1,8 @@
 #include "ringdex/history_writer.h"
 
+#include "platform/program_log.h"
+
 #include <exception>
-#include <iostream>
 #include <utility>
 
 namespace calllog {
@@ -58,9 +59,9 @@ void HistoryWriter::Run() {
     try {
       written = write_(text);
     } catch (const std::exception& e) {
-      std::cerr << "History file not written: " << e.what() << '\n';
+      program_log::Error(std::string("History file not written: ") + e.what());
     } catch (...) {
-      std::cerr << "History file not written: unknown error\n";
+      program_log::Error("History file not written: unknown error");
     }
     text = std::string();  // freed outside the lock, which Submit waits for
     if (outcome_) outcome_(written);

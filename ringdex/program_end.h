@@ -48,7 +48,7 @@ inline constexpr std::array<EndRule, 5> kEndRules{{
     {EndReason::kSessionEndQuery,   false, true,  0,    FailureShown::kBoxWhereSeen,   true},
     {EndReason::kSessionQuit,       false, false, 0,    FailureShown::kStandardError,  false},
     {EndReason::kEndSignal,         false, false, 1,    FailureShown::kStandardError,  true},
-    {EndReason::kNoWindow,          false, false, 0,    FailureShown::kReport,         false},
+    {EndReason::kNoWindow,          false, false, 1,    FailureShown::kBoxWhereSeen,   false},
 }};
 
 const EndRule& EndRuleFor(EndReason reason);

@@ -36,6 +36,7 @@ class RingdexFolders {
 
   std::filesystem::path Program() const { return root_ / "program" / "ringdex"; }
   std::filesystem::path Settings() const { return root_ / "program" / "ringdex.ini"; }
+  std::filesystem::path Log() const { return root_ / "program" / "ringdex.log"; }
   std::filesystem::path Work() const { return root_ / "work"; }
   std::filesystem::path History() const { return Work() / "history.txt"; }
   int Port() const { return port_; }

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +107,35 @@ TEST_F(MasterCopy, CreatesAMissingPhoneBook) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
   EXPECT_TRUE(calllog::CopyMasterPhoneBook(master_text_, destination_));
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
+}
+
+// The per-call refresh tries at every datagram: a copy that fails is in
+// the log with its reason once, and again only after a copy was made.
+TEST_F(MasterCopy, ThatFailsIsLoggedWithItsReasonOnceUntilACopyIsMade) {
+  calllog::MasterPhoneBookCopier copier;
+  const auto copy = [&] {
+    testing::internal::CaptureStderr();
+    const calllog::MasterPhoneBookCopier::Result result = copier.CopyIfChanged(master_text_, destination_);
+    return std::pair(result, testing::internal::GetCapturedStderr());
+  };
+  const std::string missing = "Master phone book not copied: cannot read " + (master_ / "teldic.txt").string() + ": ";
+
+  const auto [first, first_log] = copy();
+  EXPECT_EQ(first, calllog::MasterPhoneBookCopier::Result::kFailed);
+  EXPECT_TRUE(first_log.starts_with(missing)) << first_log;
+  EXPECT_EQ(std::count(first_log.begin(), first_log.end(), '\n'), 1) << first_log;
+  const auto [second, second_log] = copy();
+  EXPECT_EQ(second, calllog::MasterPhoneBookCopier::Result::kFailed);
+  EXPECT_EQ(second_log, "");
+
+  WriteBytes(master_ / "teldic.txt", "0311,a\n");
+  const auto [made, made_log] = copy();
+  EXPECT_EQ(made, calllog::MasterPhoneBookCopier::Result::kCopied);
+  EXPECT_EQ(made_log, "");
+  std::filesystem::remove(master_ / "teldic.txt");
+  const auto [again, again_log] = copy();
+  EXPECT_EQ(again, calllog::MasterPhoneBookCopier::Result::kFailed);
+  EXPECT_TRUE(again_log.starts_with(missing)) << again_log;
 }
 
 TEST(MasterPhoneBookPath, JoinsTheFolderAndTheFileNameOnce) {

@@ -303,6 +303,10 @@ std::vector<ShownColumn> ShownColumns(const TListView& list) {
     got.cchTextMax = 256;
     if (!SendMessageW(ListOf(list), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&got))) break;
     shown.push_back({win32::Utf8FromWide(text), got.cx});
+  }
+  return shown;
+}
+
 // Each shown line is followed by CR LF in the control.
 std::vector<std::string> ShownLines(const TMemo& memo) {
   const std::string text = win32::Utf8FromWide(win32::WindowTextOf(WindowOf(memo)));

@@ -211,6 +211,14 @@ expect_in "$ini" "SERVERPORT=514" "ringdex.ini (the editor's keys)"
 expect_in "$ini" "DETECT=Detect call at bri1 from" "ringdex.ini (the editor's keys)"
 expect_in "$ini" "[POS]" "ringdex.ini (the logger's keys at its end)"
 [ "$(stat -c %u "$folder/history.txt")" = "$uid" ] || fail "history.txt does not belong to $user"
+# The call records are the user's alone, whatever the file mode mask lets
+# through: the folders made for them and every file the programs made.
+for made in "$home/.local" "$home/.local/share" "$folder"; do
+  [ "$(stat -c %a "$made")" = 700 ] || fail "$made is open to others: $(stat -c %A "$made")"
+done
+for file in ringdex.ini history.txt shigai.txt; do
+  [ "$(stat -c %a "$folder/$file")" = 600 ] || fail "$file is open to others: $(stat -c %A "$folder/$file")"
+done
 [ -z "$(ls -A "$elsewhere")" ] || fail "files landed in the current folder: $(ls -A "$elsewhere")"
 [ ! -e "$stage/usr/libexec/yobelo/ringdex.ini" ] || fail "a ringdex.ini beside the installed programs"
 

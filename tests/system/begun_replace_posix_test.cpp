@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& d) { ASSERT_EQ(::chmod((d / "history.txt").c_str(), 0600), 0); }, 0600},
         Change{"FileMadeMeanwhile", Nothing, [](const fs::path& d) { FileWithMode(d, 0640); }, 0640},
         Change{"FileRemovedMeanwhile", [](const fs::path& d) { FileWithMode(d, 0600); },
-               [](const fs::path& d) { fs::remove(d / "history.txt"); }, std::nullopt}),
+               [](const fs::path& d) { fs::remove(d / "history.txt"); }, 0600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A symbolic link pointed elsewhere meanwhile: the file it names now is the

@@ -311,19 +311,7 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
 }
 
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
-  // Without a master folder there is nothing to copy; the bare file name
-  // would name the current folder's phone book instead.
-  if (master_dir.empty()) return false;
-  try {
-    const data_file::Contents master = data_file::Read(MasterPhoneBookPath(master_dir));
-    if (!master.Read()) return false;
-    // Replaced whole, so a failed copy leaves the old phone book and a lookup
-    // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(master.View()));
-  } catch (...) {
-    // The copy is silent by design: any failure just means nothing was copied.
-    return false;
-  }
+  return MasterPhoneBookCopier().Copy(master_dir, destination) == MasterPhoneBookCopier::Result::kCopied;
 }
 
 std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
@@ -340,12 +328,30 @@ std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
                                                           const std::filesystem::path& destination) {
   last_.reset();
-  // Taken before the read: a master changed while it is read differs next time.
-  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
-  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
-  const std::optional<Stamp> copy = StampOf(destination);
-  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
-  return Result::kCopied;
+  // Without a master folder there is nothing to copy; the bare file name
+  // would name the current folder's phone book instead.
+  if (master_dir.empty()) return Result::kFailed;
+  try {
+    const std::filesystem::path master_file = MasterPhoneBookPath(master_dir);
+    // A look before the read and one after it: a master being saved meanwhile
+    // changes its size or time, and what was read may end in a cut entry.
+    const std::optional<Stamp> master = StampOf(master_file);
+    if (!master) return Result::kFailed;
+    const data_file::Contents bytes = data_file::Read(master_file);
+    if (!bytes.Read()) return Result::kFailed;
+    MasterRead();
+    if (bytes.size != master->size || StampOf(master_file) != master) return Result::kFailed;
+    // Replaced whole, so a failed copy leaves the old phone book and a lookup
+    // never sees a half-written one.
+    if (atomic_file::Replace(destination, WithCrLfBreaks(bytes.View()))) return Result::kFailed;
+    if (const std::optional<Stamp> copy = StampOf(destination)) {
+      last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+    }
+    return Result::kCopied;
+  } catch (...) {
+    // The copy is silent by design: any failure just means nothing was copied.
+    return Result::kFailed;
+  }
 }
 
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The start command (tools/run-ringdex.sh) builds everything the logger
 # needs beside itself in build/bin, not only the two programs: the area
-# codes it hyphenates numbers with. Run from a copy of the command whose setup.sh only records
+# codes it hyphenates numbers with, and the helper that opens a port below
+# 1024 for it. Run from a copy of the command whose setup.sh only records
 # the targets it is asked to build; the build tree's own Ninja graph then
 # tells which files those targets make.
 #
@@ -34,7 +35,7 @@ bash "$work/tools/run-ringdex.sh" > "$work/run.log" 2>&1 || fail "the start comm
 mapfile -t targets < "$work/targets"
 commands=$(ninja -C "$build" -t commands "${targets[@]}") ||
   fail "ninja knows no targets '${targets[*]}'"
-for file in ringdex ringcfg shigai.txt; do
+for file in ringdex ringcfg ringdex-port shigai.txt; do
   grep -qE "(^|[ /])bin/$file( |\$)" <<< "$commands" ||
     fail "the start command's targets (${targets[*]}) make no build/bin/$file"
 done

@@ -5,6 +5,7 @@
 // current folder for history.txt, and a private runtime folder so that its
 // one-instance guard meets only the instances of the same test.
 
+#include "owned_process.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 
@@ -40,12 +41,12 @@ class RingdexFolders {
   int Port() const { return port_; }
 
   // Starts the program (offscreen) in the work folder.
-  std::unique_ptr<QProcess> Start() const;
+  std::unique_ptr<OwnedProcess> Start() const;
   // Starts it with this environment (a display, a session bus) instead.
-  std::unique_ptr<QProcess> Start(QProcessEnvironment environment) const;
+  std::unique_ptr<OwnedProcess> Start(QProcessEnvironment environment) const;
   // Starts it and waits until it listens on its port.
-  std::unique_ptr<QProcess> StartListening() const;
-  std::unique_ptr<QProcess> StartListening(QProcessEnvironment environment) const;
+  std::unique_ptr<OwnedProcess> StartListening() const;
+  std::unique_ptr<OwnedProcess> StartListening(QProcessEnvironment environment) const;
 
   // Sends the router's call message for `number` over loopback.
   void SendCall(std::string_view number) const;

@@ -90,9 +90,9 @@ programs_left() {
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    tr '\0' '\n' < "$environ" 2> /dev/null |
+    tr '\0' '\n' 2> /dev/null < "$environ" |
       grep -qx -e "WINEPREFIX=$WINEPREFIX" -e "WINEPREFIX=$high_dpi_prefix" || continue
-    command=$(tr '\0' ' ' < "/proc/$pid/cmdline" 2> /dev/null) || continue
+    command=$(tr '\0' ' ' 2> /dev/null < "/proc/$pid/cmdline") || continue
     case "$command" in
       *ringdex.exe* | *ringcfg.exe* | *end_session_helper.exe* | *_tests.exe*) echo "$pid $command" ;;
     esac

@@ -110,8 +110,8 @@ TEST_F(MasterCopy, CreatesAMissingPhoneBook) {
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
 }
 
-// Another PC saves the master while it is read: the copier is told between
-// its read and its second look at the master.
+// Another PC saves the master while it is read: the copier's hook runs
+// between its read and its second look at the master.
 class SavedWhileRead : public calllog::MasterPhoneBookCopier {
  public:
   explicit SavedWhileRead(std::function<void()> save) : save_(std::move(save)) {}
@@ -155,7 +155,7 @@ TEST_P(MasterSavedWhileRead, IsNotCopiedAndTheNextChanceCopiesTheWholeMaster) {
     SavedWhileRead copier([&] {
       WriteBytes(master, c.saved);
       // Saved within the same tick of the file system's clock: only the size
-      // tells, or, at the same size, a time that moved on.
+      // shows the change, or, at the same size, a time that moved on.
       std::filesystem::last_write_time(master, c.same_size_and_time ? an_hour_ago + std::chrono::seconds(2) : an_hour_ago);
     });
     const auto copy = [&] {

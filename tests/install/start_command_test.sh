@@ -4,7 +4,7 @@
 # codes it hyphenates numbers with, and the helper that opens a port below
 # 1024 for it. Run from a copy of the command whose setup.sh only records
 # the targets it is asked to build; the build tree's own Ninja graph then
-# tells which files those targets make.
+# names the files those targets make.
 #
 #   start_command_test.sh SOURCE_DIR BUILD_DIR
 # Exit codes: 0 passed, 1 failed, 77 skipped (not a Ninja build tree).

@@ -1,7 +1,7 @@
 // The helper that alone may bind a UDP port below 1024 (ringdex-port), as
 // built, started as the logger starts it: a Unix socket as its descriptor 3
-// and an empty environment. It refuses anything but one port number, tells
-// the error number of a bind that fails, and hands over a UDP socket bound
+// and an empty environment. It refuses anything but one port number,
+// reports the error number of a bind that fails, and hands over a UDP socket bound
 // to 0.0.0.0 on the port; the logger's side takes that socket and nothing
 // else.
 

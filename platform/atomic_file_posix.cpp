@@ -105,14 +105,13 @@ int CreateUnique(std::string& name, mode_t mode) {
 
 // The temporary file until it has been renamed over the target: removed if
 // anything, an exception included, stops the replace before that. It is
-// created with the replaced file's mode, and a new file's as the system
-// gives it to any new file (0666 less the file mode mask, or what the
-// folder's default access list says).
+// created with the replaced file's mode; a new file is the user's alone
+// (0600): call records, settings and phone books are nobody else's to read.
 class TempFile {
  public:
   explicit TempFile(const Target& target)
       : name_((target.file.parent_path() / (TempPrefix(target.file) + std::string(kTempTail))).string()),
-        fd_(CreateUnique(name_, target.exists ? (target.mode & 0777) : 0666)) {}
+        fd_(CreateUnique(name_, target.exists ? (target.mode & 0777) : 0600)) {}
   ~TempFile() {
     if (fd_ < 0) return;  // never created
     if (open_) ::close(fd_);

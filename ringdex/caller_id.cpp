@@ -316,39 +316,12 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
 
 namespace {
 
-// What a copy came to: the system's error (none when it was made), and the
-// step that failed, for the log.
-struct CopyOutcome {
-  bool copied = false;
-  std::error_code error;
-  std::string step;
-};
-
 std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
-
-CopyOutcome CopyMaster(std::string_view master_dir, const std::filesystem::path& destination) {
-  // Without a master folder there is nothing to copy; the bare file name
-  // would name the current folder's phone book instead.
-  if (master_dir.empty()) return {};
-  try {
-    const std::filesystem::path source = MasterPhoneBookPath(master_dir);
-    const data_file::Contents master = data_file::Read(source);
-    if (!master.Read()) return {false, master.error, "cannot read " + PathText(source)};
-    // Replaced whole, so a failed copy leaves the old phone book and a lookup
-    // never sees a half-written one.
-    if (const std::error_code ec = atomic_file::Replace(destination, WithCrLfBreaks(master.View()))) {
-      return {false, ec, "cannot write " + PathText(destination)};
-    }
-    return {true, {}, {}};
-  } catch (const std::exception& e) {
-    return {false, {}, e.what()};
-  }
-}
 
 }  // namespace
 
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
-  return CopyMaster(master_dir, destination).copied;
+  return MasterPhoneBookCopier().Copy(master_dir, destination) == MasterPhoneBookCopier::Result::kCopied;
 }
 
 std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
@@ -365,9 +338,7 @@ std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
                                                           const std::filesystem::path& destination) {
   last_.reset();
-  // Taken before the read: a master changed while it is read differs next time.
-  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
-  const CopyOutcome outcome = CopyMaster(master_dir, destination);
+  const Outcome outcome = CopyOnce(master_dir, destination);
   if (!outcome.copied) {
     // Once until a copy is made again: the per-call refresh tries at every
     // datagram.
@@ -380,9 +351,37 @@ MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view maste
     return Result::kFailed;
   }
   failing_ = false;
-  const std::optional<Stamp> copy = StampOf(destination);
-  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
   return Result::kCopied;
+}
+
+MasterPhoneBookCopier::Outcome MasterPhoneBookCopier::CopyOnce(std::string_view master_dir,
+                                                                const std::filesystem::path& destination) {
+  // Without a master folder there is nothing to copy; the bare file name
+  // would name the current folder's phone book instead.
+  if (master_dir.empty()) return {};
+  try {
+    const std::filesystem::path source = MasterPhoneBookPath(master_dir);
+    // A look before the read and one after it: a master being saved meanwhile
+    // changes its size or time, and what was read may end in a cut entry.
+    const std::optional<Stamp> master = StampOf(source);
+    const data_file::Contents bytes = data_file::Read(source);
+    if (!master || !bytes.Read()) return {false, bytes.error, "cannot read " + PathText(source)};
+    MasterRead();
+    if (bytes.size != master->size || StampOf(source) != master) {
+      return {false, {}, PathText(source) + " changed while it was read"};
+    }
+    // Replaced whole, so a failed copy leaves the old phone book and a lookup
+    // never sees a half-written one.
+    if (const std::error_code ec = atomic_file::Replace(destination, WithCrLfBreaks(bytes.View()))) {
+      return {false, ec, "cannot write " + PathText(destination)};
+    }
+    if (const std::optional<Stamp> copy = StampOf(destination)) {
+      last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+    }
+    return {true, {}, {}};
+  } catch (const std::exception& e) {
+    return {false, {}, e.what()};
+  }
 }
 
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(

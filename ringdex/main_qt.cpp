@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   InstallToolkitTranslations(QLocale::system());
 
   try {
+    // The ways Linux asks a program to end, caught before the history is
+    // loaded, which takes a while when it is long: a request during the
+    // start is acted on once the window exists. Then everything is saved
+    // and the program ends, even when the save fails.
+    EndSignals end_signals;
     application::SetTitle(texts::kProductTitle);
     const std::filesystem::path program_dir = settings::ProgramDir();
     program_log::Open(program_dir / program_log::kFileName, "ringdex");
@@ -78,9 +83,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     TForm1 form(program_dir / settings::kSettingsFileName, program_dir);
-    // The ways Linux asks a program to end: save everything, then end, even
-    // when the save fails.
-    EndSignals end_signals([&form] { form.EndOnSignal(); });
+    end_signals.Handle([&form] { form.EndOnSignal(); });
     return application::Run(form);
   } catch (...) {
     return TForm1::EndWithoutWindow(std::current_exception());

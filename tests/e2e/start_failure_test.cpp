@@ -4,6 +4,7 @@
 // Each says why and ends with exit code 1 instead of running without a
 // place for its settings.
 
+#include "owned_process.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
@@ -40,7 +41,7 @@ TEST_P(ProgramThatCannotStart, SaysWhyAndEndsWithCodeOne) {
   testing_support::MakeFileReadOnly(program / "ringdex.ini");
   testing_support::MakeFolderReadOnly(program);
 
-  QProcess process;
+  e2e::OwnedProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));

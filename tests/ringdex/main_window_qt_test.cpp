@@ -65,14 +65,18 @@ TEST_F(LoggerTest, MenuItemsAreQtActionsShowingTheirCaptionsWithoutAccelerators)
   }
 }
 
-TEST_F(LoggerTest, ToolkitClicksOnTheIconBecomeTheTwoMouseMessages) {
+// The left click shows the list; on the right button the toolkit or the
+// tray shows the tray menu, which is the icon's context menu, and the form
+// opens no second one.
+TEST_F(LoggerTest, ToolkitClicksOnTheIconShowTheListAndTheTrayMenuOnce) {
   WriteSettings();
   TForm1& form = StartLogger();
   form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.TrayIcon1->GetImpl()->icon->contextMenu(), form.PopupMenu1->GetImpl()->menu.data());
   const std::optional<TPoint> opened = testing_support::PopupOpenedBy(
       *form.PopupMenu1, [&] { form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Context); });
-  EXPECT_TRUE(opened.has_value());
+  EXPECT_FALSE(opened.has_value());
 }
 
 // The session manager ends the program with Qt's quit request, which closes

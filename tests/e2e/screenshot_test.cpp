@@ -1,6 +1,7 @@
 // The windows on a real X server (Xvfb) with the openbox window manager:
 // screenshots with their frames, kept in the build folder: the main window
-// with a few call lines (ringdex-window.png), and the settings editor's
+// with a few call lines (ringdex-window.png), the same window without a tray
+// at its default width (ringdex-menu-bar.png), and the settings editor's
 // dialog (ringcfg-window.png), whose group boxes show their titles inline
 // with their frames, as the dialog was laid out for.
 
@@ -59,6 +60,26 @@ TEST(MainWindowScreenshot, ShowsTheCallListOnARealDisplay) {
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 8);
+}
+
+// Without a notification area the menu bar carries the tray menu's two items
+// after its own three: at the default width of 418 pixels every one stands
+// on the bar, none in Qt's extension at its right end (the helper checks the
+// bar's items and fails otherwise).
+TEST(MenuBarScreenshot, ShowsEveryItemAtTheDefaultWidthWithoutATray) {
+  if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const e2e::XSession desktop;  // openbox, no tray
+  const QString output = QStringLiteral(MENU_BAR_SCREENSHOT_FILE);
+  QFile::remove(output);
+
+  const std::optional<std::string> failed = RunHelper(desktop, QStringLiteral(MENU_BAR_SCREENSHOT_HELPER), {output});
+  ASSERT_FALSE(failed) << *failed;
+
+  const QImage image(output);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 418);  // the outer bounds, frame included
 }
 
 // The dialog was laid out for group boxes whose title stands in the frame's

@@ -15,10 +15,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolButton>
 
 using logger_testing::HistoryLines;
 using logger_testing::LoggerTest;
@@ -79,6 +82,30 @@ TEST_F(LoggerTest, ToolkitClicksOnTheIconShowTheListAndTheTrayMenuOnce) {
   EXPECT_FALSE(opened.has_value());
 }
 
+// Without a notification area the bar carries the tray menu's two items too:
+// at the default width all five stand on the bar itself, none in Qt's
+// extension ("››") at its right end.
+TEST_F(LoggerTest, AtTheDefaultWidthWithoutATrayEveryMenuBarItemStandsOnTheBar) {
+  if (TTrayIcon::Available()) GTEST_SKIP() << "this desktop has a notification area";
+  WriteSettings();
+  TForm1& form = StartLogger();
+  form.Show();
+  ASSERT_EQ(form.Bounds().Width, 418);
+  QCoreApplication::processEvents();
+  const auto* window = static_cast<const QMainWindow*>(testing_support::QtWidget(&form));
+  QMenuBar* bar = window->menuBar();
+  const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  EXPECT_FALSE(extension->isVisible());
+  ASSERT_EQ(bar->actions().size(), 5);
+  for (QAction* action : bar->actions()) {
+    SCOPED_TRACE(action->text().toStdString());
+    const QRect item = bar->actionGeometry(action);
+    EXPECT_FALSE(item.isEmpty());
+    EXPECT_TRUE(bar->rect().contains(item)) << item.right() << " past " << bar->rect().right();
+  }
+}
+
 // The session manager ends the program with Qt's quit request, which closes
 // every window: the orderly end comes first, and the close then ends the run.
 TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
@@ -102,3 +129,4 @@ TEST_F(OrderlyEnd, QuitRequestOfTheSessionRunsTheOrderlyEndOnce) {
   EXPECT_EQ(settings::IniFile(SettingsPath()).ReadInteger("DIC", "AUTOCPY", -1), 1);
 }
 }  // namespace
+

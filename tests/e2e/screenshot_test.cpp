@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,36 @@ TEST(EditorScreenshot, ShowsEachGroupBoxTitleInlineWithItsFrame) {
   EXPECT_LT(title_top, *line) << "the title stands below the frame's top line";
   EXPECT_GT(title_bottom, *line) << "the title stands above the frame's top line";
   EXPECT_LT(line_through_title, 138 / 2) << "the line runs on through the title";
+}
+
+// A fixed-size dialog's frame (openbox's, drawn into the screenshot) holds
+// the close button alone at the right end of its title bar: no minimise or
+// maximise button. The right third of the bar, clear of the centred title, is
+// counted for buttons: runs of columns drawn apart from the bar's shading.
+TEST(EditorScreenshot, TitleBarHoldsTheCloseButtonAlone) {
+  if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const e2e::XSession desktop;
+  // Files of its own: the other screenshot tests may run at the same time.
+  const QTemporaryDir folder;
+  const QString output = folder.filePath("dialog.png");
+  const std::optional<std::string> failed =
+      RunHelper(desktop, QStringLiteral(EDITOR_SCREENSHOT_HELPER), {output, folder.filePath("group-box.png")});
+  ASSERT_FALSE(failed) << *failed;
+  const QImage dialog(output);
+  ASSERT_FALSE(dialog.isNull());
+
+  const QRgb title_bar = dialog.pixel(dialog.width() * 2 / 3, 3);
+  int buttons = 0;
+  bool in_button = false;
+  for (int x = dialog.width() * 2 / 3; x < dialog.width() - 3; ++x) {
+    bool inked = false;
+    for (int y = 4; y < 16; ++y) inked = inked || Inked(dialog, x, y, title_bar);
+    if (inked && !in_button) ++buttons;
+    in_button = inked;
+  }
+  EXPECT_EQ(buttons, 1) << "buttons at the right end of the title bar";
 }
 
 }  // namespace

@@ -8,16 +8,9 @@
 #include "ringdex_process.h"
 #include "x_session.h"
 
-#include "ringdex/texts.h"
-
-#include <QDBusArgument>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <map>
 
 using e2e::NotificationServerStandIn;
 using e2e::PrivateSessionBus;
@@ -155,106 +148,5 @@ INSTANTIATE_TEST_SUITE_P(
                    {" &lt;b&gt;0312345678&lt;", " &amp;amp;", " A&amp;B 0398765432"}},
         MarkupCase{"PlainBody", {"body", "sound"}, {" <b>0312345678<", " &amp;", " A&B 0398765432"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
-
-// One item of an exported menu's layout (com.canonical.dbusmenu's
-// "(ia{sv}av)"), with the items below it, by label.
-void ReadLayoutItem(const QDBusArgument& argument, std::map<QString, int>& items) {
-  int id = 0;
-  QVariantMap properties;
-  argument.beginStructure();
-  argument >> id >> properties;
-  argument.beginArray();
-  while (!argument.atEnd()) {
-    QDBusVariant child;
-    argument >> child;
-    ReadLayoutItem(child.variant().value<QDBusArgument>(), items);
-  }
-  argument.endArray();
-  argument.endStructure();
-  if (properties.contains("label")) items[properties.value("label").toString()] = id;
-}
-
-// The items of an exported menu, by label, as a tray reads them (GetLayout
-// of the whole tree).
-std::map<QString, int> MenuItems(const QDBusConnection& bus, const QString& service, const QString& path) {
-  QDBusMessage call = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "GetLayout");
-  call << 0 << -1 << QStringList();
-  const QDBusMessage reply = bus.call(call);
-  std::map<QString, int> items;
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) return items;
-  ReadLayoutItem(reply.arguments().at(1).value<QDBusArgument>(), items);
-  return items;
-}
-
-// A StatusNotifierItem tray (a desktop panel's notification area) shows the
-// menu the icon exports on the right click, and sends the item chosen back:
-// the tray menu is that menu, and its end item ends the program in order.
-TEST(StatusNotifierTray, ShowsTheTrayMenuWhoseEndItemEndsTheProgramWithItsSave) {
-  if (const std::string missing = PrivateSessionBus::Missing(); !missing.empty()) {
-    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
-  }
-  if (const std::string missing = XSession::MissingPrograms(); !missing.empty()) {
-    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
-  }
-  const PrivateSessionBus bus;
-  StatusNotifierWatcherStandIn watcher(bus.Connection());
-  const XSession desktop;
-  QProcessEnvironment environment = desktop.Environment();
-  environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-  const RingdexFolders folders;
-  auto process = folders.StartListening(environment);
-  ASSERT_TRUE(WaitUntil([&] { return !watcher.items.isEmpty(); }))
-      << process->readAllStandardError().toStdString();
-  const QString service = watcher.items.first();
-
-  // The menu the icon exports, as the tray reads it.
-  QString menu_path;
-  EXPECT_TRUE(WaitUntil([&] {
-    const QDBusMessage reply = bus.Connection().call(
-        QDBusMessage::createMethodCall(service, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get")
-        << QString("org.kde.StatusNotifierItem") << QString("Menu"));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-    menu_path = reply.arguments().at(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
-    return !menu_path.isEmpty() && menu_path != "/NO_DBUSMENU";
-  }));
-  if (menu_path.isEmpty() || menu_path == "/NO_DBUSMENU") {
-    process->kill();
-    process->waitForFinished();
-    FAIL() << "the icon " << service.toStdString() << " exports no menu (" << menu_path.toStdString() << "): "
-           << process->readAllStandardError().toStdString();
-  }
-
-  std::map<QString, int> items;
-  EXPECT_TRUE(WaitUntil([&] {
-    items = MenuItems(bus.Connection(), service, menu_path);
-    return items.contains(QStringLiteral("プログラム終了"));
-  }));
-  EXPECT_TRUE(items.contains(QStringLiteral("一覧の表示")));
-  if (!items.contains(QStringLiteral("プログラム終了"))) {
-    process->kill();
-    process->waitForFinished();
-    FAIL() << "no end item in the exported menu";
-  }
-
-  QDBusMessage click = QDBusMessage::createMethodCall(service, menu_path, "com.canonical.dbusmenu", "Event");
-  click << items.at(QStringLiteral("プログラム終了")) << QString("clicked")
-        << QVariant::fromValue(QDBusVariant(QVariant(0))) << 0u;
-  bus.Connection().call(click);
-
-  if (!process->waitForFinished(20000)) {
-    process->kill();
-    process->waitForFinished();
-    FAIL() << "the end item did not end the program";
-  }
-  EXPECT_EQ(process->exitCode(), 0);
-  const std::vector<std::string> history = e2e::FileLines(folders.History());
-  ASSERT_FALSE(history.empty());
-  EXPECT_TRUE(history[0].ends_with(texts::kStopMarker)) << history[0];
-  EXPECT_NE(testing_support::ReadBytes(folders.Settings()).find("[POS]"), std::string::npos);
-}
 
 }  // namespace

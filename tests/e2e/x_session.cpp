@@ -159,4 +159,32 @@ bool XSession::RequestClose(const QString& window) const {
   return Run("wmctrl", {"-i", "-c", window}).has_value();
 }
 
+QStringList XSession::ShownOverrideRedirectWindows() const {
+  // They are top-level windows: children of the root window.
+  const auto ids = Run("xdotool", {"search", "--onlyvisible", "--maxdepth", "1", "--name", ""});
+  QStringList windows;
+  for (const QString& id : ids.value_or("").split('\n', Qt::SkipEmptyParts)) {
+    const auto info = Run("xwininfo", {"-id", id});
+    if (!info || !info->contains("Override Redirect State: yes")) continue;
+    // Toolkits keep helper windows mapped off the screen (GTK at -100,-100).
+    const QRect area(FieldOf(*info, "Absolute upper-left X"), FieldOf(*info, "Absolute upper-left Y"),
+                     FieldOf(*info, "Width"), FieldOf(*info, "Height"));
+    if (area.right() >= 0 && area.bottom() >= 0) windows << id;
+  }
+  return windows;
+}
+
+std::optional<QRect> XSession::ClientArea(const QString& window) const {
+  const auto info = Run("xwininfo", {"-id", window});
+  if (!info || !info->contains("Map State: IsViewable")) return std::nullopt;
+  return QRect(FieldOf(*info, "Absolute upper-left X"), FieldOf(*info, "Absolute upper-left Y"),
+               FieldOf(*info, "Width"), FieldOf(*info, "Height"));
+}
+
+QStringList XSession::ShownWindowsOf(qint64 process_id) const {
+  return Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process_id)})
+      .value_or("")
+      .split('\n', Qt::SkipEmptyParts);
+}
+
 }  // namespace e2e

@@ -54,6 +54,14 @@ class XSession {
   // Asks the window manager to close the window, as its close button does.
   bool RequestClose(const QString& window) const;
 
+  // The windows shown on the screen now that bypass the window manager
+  // (pop-up menus, tooltips), whichever program shows them.
+  QStringList ShownOverrideRedirectWindows() const;
+  // The client area of a window on the screen.
+  std::optional<QRect> ClientArea(const QString& window) const;
+  // The mapped windows of a process, by decimal window id.
+  QStringList ShownWindowsOf(qint64 process_id) const;
+
  private:
   QString display_;
   std::unique_ptr<QProcess> xvfb_;

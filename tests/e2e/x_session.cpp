@@ -3,6 +3,7 @@
 #include "support/event_wait.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -179,6 +180,16 @@ std::optional<QRect> XSession::ClientArea(const QString& window) const {
   if (!info || !info->contains("Map State: IsViewable")) return std::nullopt;
   return QRect(FieldOf(*info, "Absolute upper-left X"), FieldOf(*info, "Absolute upper-left Y"),
                FieldOf(*info, "Width"), FieldOf(*info, "Height"));
+}
+
+QImage XSession::Grab(const QRect& area) const {
+  const QTemporaryDir folder;
+  const QString file = folder.filePath("grab.png");
+  if (!Run(SCREEN_GRAB_HELPER, {file, QString::number(area.x()), QString::number(area.y()),
+                                QString::number(area.width()), QString::number(area.height())})) {
+    return {};
+  }
+  return QImage(file);
 }
 
 QStringList XSession::ShownWindowsOf(qint64 process_id) const {

@@ -6,6 +6,7 @@
 // own tools (xdotool, wmctrl, xwininfo, xprop), as a user's desktop would.
 
 #include <QProcess>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -59,6 +60,9 @@ class XSession {
   QStringList ShownOverrideRedirectWindows() const;
   // The client area of a window on the screen.
   std::optional<QRect> ClientArea(const QString& window) const;
+  // What the screen shows in `area` now; a null image when it cannot be
+  // taken.
+  QImage Grab(const QRect& area) const;
   // The mapped windows of a process, by decimal window id.
   QStringList ShownWindowsOf(qint64 process_id) const;
 

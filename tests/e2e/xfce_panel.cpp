@@ -5,9 +5,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusReply>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,6 +17,7 @@ namespace e2e {
 namespace {
 
 constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
+constexpr const char* kSettingsService = "org.xfce.Xfconf";
 
 // One panel of 28 pixels along the bottom edge, holding the notification
 // area ("systray") alone. A panel without settings would ask on its first
@@ -106,6 +109,14 @@ void XfcePanel::Stop() {
   }
   // Its plugin runs in a process of its own, which ends with the panel.
   testing_support::WaitUntil([&] { return !bus_.interface()->isServiceRegistered(kWatcher).value(); }, 10000);
+  // The settings daemon the bus started for the panel writes its settings
+  // when it ends: it ends now, while their folder is still there.
+  const QDBusReply<uint> settings_daemon = bus_.interface()->servicePid(kSettingsService);
+  if (settings_daemon.isValid()) {
+    ::kill(static_cast<pid_t>(settings_daemon.value()), SIGTERM);
+    testing_support::WaitUntil(
+        [&] { return !bus_.interface()->isServiceRegistered(kSettingsService).value(); }, 10000);
+  }
 }
 
 QPoint XfcePanel::FirstIconCentre() const {

@@ -7,7 +7,7 @@
 #include "notification_stand_in.h"
 #include "ringdex_process.h"
 #include "x_session.h"
-#include "xfce_panel.h"
+#include "xfce_desktop.h"
 
 #include "common/ini_file.h"
 #include "ringdex/texts.h"

@@ -8,7 +8,7 @@
 #include "ringdex_process.h"
 #include "status_notifier_menu.h"
 #include "x_session.h"
-#include "xfce_panel.h"
+#include "xfce_desktop.h"
 
 #include "ringdex/texts.h"
 

@@ -42,7 +42,9 @@ std::string XSession::MissingPrograms(bool with_tray) {
   return {};
 }
 
-XSession::XSession(bool with_tray) {
+XSession::XSession(ServerOnly) { StartServer(); }
+
+void XSession::StartServer() {
   // -displayfd 1: Xvfb picks a free display and writes its number to stdout
   // once it accepts connections, so parallel tests never share a display.
   // -noreset: the server would otherwise reset when its last client leaves,
@@ -54,7 +56,10 @@ XSession::XSession(bool with_tray) {
     throw std::runtime_error("Xvfb gave no display number");
   }
   display_ = ":" + QString::fromLatin1(xvfb_->readLine()).trimmed();
+}
 
+XSession::XSession(bool with_tray) {
+  StartServer();
   openbox_ = std::make_unique<QProcess>();
   openbox_->setProcessEnvironment(Environment());
   openbox_->start("openbox", {});

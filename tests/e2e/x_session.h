@@ -27,6 +27,10 @@ class XSession {
   // Starts Xvfb (1024x768) and openbox, and trayer when `with_tray`; waits
   // until the window manager (and the tray) run. Throws when they do not.
   explicit XSession(bool with_tray = false);
+  // Starts Xvfb alone: a desktop session started on it brings its own window
+  // manager.
+  struct ServerOnly {};
+  explicit XSession(ServerOnly);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -67,6 +71,8 @@ class XSession {
   QStringList ShownWindowsOf(qint64 process_id) const;
 
  private:
+  void StartServer();
+
   QString display_;
   std::unique_ptr<QProcess> xvfb_;
   std::unique_ptr<QProcess> openbox_;

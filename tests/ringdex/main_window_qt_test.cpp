@@ -18,12 +18,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <iostream>
@@ -103,14 +106,42 @@ TEST_F(LoggerTest, MenuItemsAreQtActionsShowingTheirCaptionsWithoutAccelerators)
   }
 }
 
-TEST_F(LoggerTest, ToolkitClicksOnTheIconBecomeTheTwoMouseMessages) {
+// The left click shows the list; on the right button the toolkit or the
+// tray shows the tray menu, which is the icon's context menu, and the form
+// opens no second one.
+TEST_F(LoggerTest, ToolkitClicksOnTheIconShowTheListAndTheTrayMenuOnce) {
   WriteSettings();
   TForm1& form = StartLogger();
   form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.TrayIcon1->GetImpl()->icon->contextMenu(), form.PopupMenu1->GetImpl()->menu.data());
   const std::optional<TPoint> opened = testing_support::PopupOpenedBy(
       *form.PopupMenu1, [&] { form.TrayIcon1->GetImpl()->Activated(QSystemTrayIcon::Context); });
-  EXPECT_TRUE(opened.has_value());
+  EXPECT_FALSE(opened.has_value());
+}
+
+// Without a notification area the bar carries the tray menu's two items too:
+// at the default width all five stand on the bar itself, none in Qt's
+// extension ("››") at its right end.
+TEST_F(LoggerTest, AtTheDefaultWidthWithoutATrayEveryMenuBarItemStandsOnTheBar) {
+  if (TTrayIcon::Available()) GTEST_SKIP() << "this desktop has a notification area";
+  WriteSettings();
+  TForm1& form = StartLogger();
+  form.Show();
+  ASSERT_EQ(form.Bounds().Width, 418);
+  QCoreApplication::processEvents();
+  const auto* window = static_cast<const QMainWindow*>(testing_support::QtWidget(&form));
+  QMenuBar* bar = window->menuBar();
+  const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  EXPECT_FALSE(extension->isVisible());
+  ASSERT_EQ(bar->actions().size(), 5);
+  for (QAction* action : bar->actions()) {
+    SCOPED_TRACE(action->text().toStdString());
+    const QRect item = bar->actionGeometry(action);
+    EXPECT_FALSE(item.isEmpty());
+    EXPECT_TRUE(bar->rect().contains(item)) << item.right() << " past " << bar->rect().right();
+  }
 }
 
 // The session manager ends the program with Qt's quit request, which closes
@@ -162,3 +193,4 @@ TEST_F(OrderlyEnd, QuitRequestOfTheSessionWithTheAboutBoxOpenRunsTheOrderlyEndAn
   EXPECT_TRUE(history[0].ends_with(texts::kStopMarker));
 }
 }  // namespace
+

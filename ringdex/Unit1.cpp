@@ -537,7 +537,7 @@ void TForm1::N4Click() { Panel1->Show(); }
 
 void TForm1::Button1Click() {
   const std::string typed = Panel1->TypedText();
-  const std::string name = LookUpName(typed);
+  const std::string name = LookUpName(calllog::SearchedNumber(typed));
   const TitleKeeper title;
   application::SetTitle(texts::kSearchModeTitle);
   message_box::ShowMessage(calllog::SearchMessage(typed, name));

@@ -280,15 +280,19 @@ std::string WithCrLfBreaks(std::string_view in) {
 
 // The lookup's second pass: a word that begins with the number in another
 // notation. Its separator is one character, a two-byte one whole.
-std::optional<PhoneBookEntry> FindNotationEntry(std::string_view text, std::string_view number) {
-  const std::optional<NotationWord> word = FindNotationWord(text, number);
-  if (!word) return std::nullopt;
-  const std::size_t word_end = WordEnd(text, word->notation_end);
-  std::size_t name_start = word->notation_end;
+PhoneBookEntry NotationEntryAt(std::string_view text, const NotationWord& word) {
+  const std::size_t word_end = WordEnd(text, word.notation_end);
+  std::size_t name_start = word.notation_end;
   if (name_start < word_end) {
     name_start += cp932::IsLeadByte(static_cast<unsigned char>(text[name_start])) ? 2 : 1;
   }
-  return PhoneBookEntry{word->word_start, word->notation_end, std::min(name_start, word_end), word_end};
+  return PhoneBookEntry{word.word_start, word.notation_end, std::min(name_start, word_end), word_end};
+}
+
+std::optional<PhoneBookEntry> FindNotationEntry(std::string_view text, std::string_view number) {
+  const std::optional<NotationWord> word = FindNotationWord(text, number);
+  if (!word) return std::nullopt;
+  return NotationEntryAt(text, *word);
 }
 
 }  // namespace
@@ -303,19 +307,25 @@ std::string LookUpName(std::string_view number, const std::filesystem::path& pho
   // One pass over the bytes as read finds the number, unless a byte that
   // reading as text changes comes first. Then, or when such a byte lies in
   // the word that holds the number or ends it, the text is read as text.
+  // The same pass finds the first word in another notation, which counts
+  // when nothing holds the number as it is.
   const std::string_view raw = bytes->View();
-  const RawTextFind found = FindBytesOrTextModeByte(raw, number);
-  if (found.kind == RawTextFind::Kind::kNeedle) {
-    const std::size_t word_end = WordEnd(raw, found.at + number.size());
-    if (WordReadsAsItIs(raw, found.at, word_end)) return NameAfter(raw, found.at + number.size(), word_end);
+  const LookupFind found = FindForLookup(raw, number);
+  if (found.exact.kind == RawTextFind::Kind::kNeedle) {
+    const std::size_t word_end = WordEnd(raw, found.exact.at + number.size());
+    if (WordReadsAsItIs(raw, found.exact.at, word_end)) {
+      return NameAfter(raw, found.exact.at + number.size(), word_end);
+    }
   }
-  // Nothing found and no byte that reading as text changes: the bytes are the text.
-  const bool as_read = found.kind == RawTextFind::Kind::kNothing;
-  const FileText text = FileText::Of(as_read ? std::string_view() : raw);
-  const std::string_view view = as_read ? raw : text.View();
-  // When the bytes as read held no number, the text holds none either.
-  const std::optional<PhoneBookEntry> entry =
-      as_read ? FindNotationEntry(view, number) : FindPhoneBookEntry(view, number);
+  if (found.exact.kind == RawTextFind::Kind::kNothing) {
+    // No byte that reading as text changes: the bytes are the text.
+    if (!found.notation) return {};
+    const PhoneBookEntry entry = NotationEntryAt(raw, *found.notation);
+    return NameFrom(raw, entry.name_start, entry.word_end);
+  }
+  const FileText text = FileText::Of(raw);
+  const std::string_view view = text.View();
+  const std::optional<PhoneBookEntry> entry = FindPhoneBookEntry(view, number);
   if (!entry) return {};
   return NameFrom(view, entry->name_start, entry->word_end);
 }

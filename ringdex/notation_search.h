@@ -4,6 +4,8 @@
 // number written in another notation (ringdex/number_notation.h), for a
 // number that no word holds as it is.
 
+#include "ringdex/byte_search.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -24,5 +26,15 @@ struct NotationWord {
 // byte of a two-byte character ("０", "－", "（", ...) at the word's start
 // or right after an ASCII digit.
 std::optional<NotationWord> FindNotationWord(std::string_view text, std::string_view number);
+
+// The lookup's first look at a phone book's bytes as read, both passes:
+// `exact` is FindBytesOrTextModeByte(text, number); only when it found
+// nothing (no number, no byte that reading as text changes) does the
+// notation pass run, and `notation` is FindNotationWord(text, number).
+struct LookupFind {
+  RawTextFind exact;
+  std::optional<NotationWord> notation;
+};
+LookupFind FindForLookup(std::string_view text, std::string_view number);
 
 }  // namespace calllog

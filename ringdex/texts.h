@@ -66,5 +66,29 @@ inline constexpr std::string_view kSearchButton = "\x8C\x9F\x8D\xF5";  // 検索
 inline constexpr std::string_view kCloseButton = "\x8FI\x97\xB9";  // 終了
 inline constexpr std::string_view kAboutCaption = "\x83o\x81[\x83W\x83\x87\x83\x93\x8F\xEE\x95\xF1";  // バージョン情報
 inline constexpr std::string_view kIdeographicSpace = "\x81@";  // 　
+// The call list's pop-up menu on a call line.
+inline constexpr std::string_view kMenuAddToPhoneBook = "\x93" "d\x98" "b\x92\xA0\x82\xC9\x93o\x98^...";  // 電話帳に登録...
+inline constexpr std::string_view kMenuRenameInPhoneBook = "\x93" "d\x98" "b\x92\xA0\x82\xCC\x96\xBC\x91O\x82\xF0\x95\xCF\x8DX...";  // 電話帳の名前を変更...
+inline constexpr std::string_view kMenuCopyNumber = "\x94\xD4\x8D\x86\x82\xF0\x83R\x83s\x81[";  // 番号をコピー
+// Adding a caller to the phone book from the call list: the dialog, the
+// question before a name is changed, and what a failure reports
+// ("電話帳 <file> に書き込めませんでした。" and the reason on a line of its own).
+inline constexpr std::string_view kEntryAddCaption = "\x93" "d\x98" "b\x92\xA0\x82\xC9\x93o\x98^";  // 電話帳に登録
+inline constexpr std::string_view kEntryRenameCaption = "\x93" "d\x98" "b\x92\xA0\x82\xCC\x96\xBC\x91O\x82\xF0\x95\xCF\x8DX";  // 電話帳の名前を変更
+inline constexpr std::string_view kEntryNumberLabel = "\x93" "d\x98" "b\x94\xD4\x8D\x86";  // 電話番号
+inline constexpr std::string_view kEntryNameLabel = "\x96\xBC\x91O";  // 名前
+inline constexpr std::string_view kCancelButton = "\x83L\x83\x83\x83\x93\x83Z\x83\x8B";  // キャンセル
+inline constexpr std::string_view kEntryNameMissing = "\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81" "B";  // 名前を入力してください。
+inline constexpr std::string_view kRenameQuestionOpen = "\x93" "d\x98" "b\x92\xA0\x82\xCC\x96\xBC\x91O\x81u";  // 電話帳の名前「
+inline constexpr std::string_view kRenameQuestionMiddle = "\x81v\x82\xF0\x81u";  // 」を「
+inline constexpr std::string_view kRenameQuestionClose = "\x81v\x82\xC9\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81H";  // 」に変更しますか？
+inline constexpr std::string_view kPhoneBookFileOpen = "\x93" "d\x98" "b\x92\xA0";  // 電話帳
+inline constexpr std::string_view kPhoneBookNotWritten = "\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81" "B";  // に書き込めませんでした。
+inline constexpr std::string_view kPhoneBookNotRead = "\x82\xF0\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81" "B";  // を読み込めませんでした。
+inline constexpr std::string_view kFolderMissing = "\x83t\x83H\x83\x8B\x83_\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // フォルダが見つかりません。
+inline constexpr std::string_view kWriteNotAllowed = "\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x82\xAA\x8B\x96\x89\xC2\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81i\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x90\xEA\x97p\x81j\x81" "B";  // 書き込みが許可されていません（読み取り専用）。
+inline constexpr std::string_view kDiskFull = "\x83" "f\x83" "B\x83X\x83N\x82\xCC\x8B\xF3\x82\xAB\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // ディスクの空きが足りません。
+inline constexpr std::string_view kFileErrorNumber = "\x83G\x83\x89\x81[\x94\xD4\x8D\x86";  // エラー番号
+inline constexpr std::string_view kCopyNotRefreshed = "\x83}\x83X\x83^\x81[\x93" "d\x98" "b\x92\xA0\x82\xC9\x82\xCD\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x82\xDC\x82\xB5\x82\xBD\x82\xAA\x81" "A\x82\xB1\x82\xCC\x83p\x83\x5C\x83R\x83\x93\x82\xCC\x93" "d\x98" "b\x92\xA0\x82\xD6\x82\xCC\x83R\x83s\x81[\x82\xF0\x8DX\x90V\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81" "B";  // マスター電話帳には書き込みましたが、このパソコンの電話帳へのコピーを更新できませんでした。
 
 }  // namespace texts

@@ -10,7 +10,12 @@
 // at 100), inside the shown part, and the rest is shown when scrolled to.
 
 #include "platform/forms/control.h"
+#include "platform/forms/types.h"
 #include "platform/line_list.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
 
 class TMemo : public TControl {
  public:
@@ -23,6 +28,18 @@ class TMemo : public TControl {
   void SetReadOnly(bool read_only);
   // Brings the top of the list into view (the scroll after a trim).
   void ScrollToTop();
+
+  // A pop-up menu asked for on the list: a right click, the menu key or
+  // Shift+F10. `line`: the index in Lines() of the list line under the mouse
+  // pointer (for a key, the line of the caret), also of a long line that the
+  // control shows wrapped over several rows; none below the last line.
+  // `screen_point`: where the menu opens. Without a handler the toolkit
+  // shows its own menu of the text control.
+  std::function<void(std::optional<std::size_t> line, TPoint screen_point)> OnContextMenu;
+
+  // What the toolkit reports (memo_qt.cpp, memo_win32.cpp): OnContextMenu,
+  // through the standard error report; false when there is no handler.
+  bool ContextMenuRequested(std::optional<std::size_t> line, TPoint screen_point);
 
  private:
   LineList lines_;

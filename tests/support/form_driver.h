@@ -9,6 +9,7 @@
 #include "platform/forms/types.h"
 
 #include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,5 +84,17 @@ std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()
 void ScrollToEnd(TMemo& memo);
 // The index of the first line in view.
 int FirstVisibleLine(const TMemo& memo);
+// A right click on the call list, as the toolkit reports it: on character
+// `column` of list line `line` (a long line wraps over several rows), or
+// below the last line.
+void RightClickListLine(TMemo& memo, std::size_t line, std::size_t column = 0);
+void RightClickBelowTheLastLine(TMemo& memo);
+// The caret at the start of list line `line`, as a left click puts it.
+void PutCaretOnListLine(TMemo& memo, std::size_t line);
+// The pop-up menu asked for from the keyboard, at the caret.
+enum class MenuKey { kMenuKey, kShiftF10 };
+void PressMenuKey(TMemo& memo, MenuKey key);
+// How many rows the control shows list line `line` on.
+int RowsOfListLine(const TMemo& memo, std::size_t line);
 
 }  // namespace testing_support

@@ -3,6 +3,12 @@
 #include <windows.h>
 
 namespace file_problem {
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW-w64's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+}  // namespace
 
 Problem Of(const std::error_code& error) {
   if (error.category() == std::generic_category()) {
@@ -27,7 +33,7 @@ Problem Of(const std::error_code& error) {
       return Problem::kNotAllowed;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return Problem::kDiskFull;
     default:
       return Problem::kOther;

@@ -171,7 +171,8 @@ std::string ToCp932(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kCp932: return std::string(bytes);
     case TextEncoding::kUtf8: return cp932::FromUtf8Lossy(bytes);
-    case TextEncoding::kUtf8WithMark: return cp932::FromUtf8Lossy(bytes.substr(kUtf8Mark.size()));
+    // Decoded here first (what is no character one U+FFFD each), so that
+    // the text is the one MapToCp932 gives.
     default: return cp932::FromUtf8Lossy(AsUtf8(bytes, encoding));
   }
 }

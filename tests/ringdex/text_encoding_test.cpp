@@ -58,6 +58,9 @@ std::vector<EncodingCase> EncodingCases() {
       {"Utf16UnpairedSurrogateIsAQuestionMark", Utf16Le(u"03,a\xD800" u"b"), TextEncoding::kUtf16Le, "03,a?b"},
       {"Utf16OddLastByteIsAQuestionMark", Utf16Le(u"03,a") + "x", TextEncoding::kUtf16Le, "03,a?"},
       {"Utf8WithMarkAndABrokenSequence", Utf8WithMark("03,a\xFF" "b"), TextEncoding::kUtf8WithMark, "03,a?b"},
+      // A lead byte whose sequence is cut off: one '?', and the bytes after
+      // it read again on their own.
+      {"Utf8WithMarkAndACutSequence", Utf8WithMark("03,a\xE6" "Ab"), TextEncoding::kUtf8WithMark, "03,a?Ab"},
       // Ctrl-Z and carriage returns are characters like the others here;
       // the word rules apply to the converted text.
       {"Utf16CtrlZIsKeptForTheWordRules", Utf16Le(u"03,a\x1A" u"04,b"), TextEncoding::kUtf16Le, "03,a\x1A" "04,b"},

@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
+#include "platform/forms/clipboard.h"
 #include "platform/forms/date_time_text.h"
 #include "platform/forms/desktop_notifier.h"
 #include "platform/forms/error_report.h"
@@ -18,6 +19,8 @@
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/phone_book_registration.h"
+#include "ringdex/phone_book_writer.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/port_message.h"
 #include "ringdex/search_panel.h"
@@ -99,6 +102,7 @@ void TForm1::BuildComponents() {
   Memo1->SetReadOnly(true);
   Memo1->SetTabStop(false);
   Memo1->SetFont({std::string(texts::kFixedFontName), 12, true});
+  Memo1->OnContextMenu = [this](std::optional<std::size_t> line, TPoint at) { Memo1ContextPopup(line, at); };
 
   // Over the call list at its fixed place.
   Panel1 = new TSearchPanel(this);
@@ -153,6 +157,12 @@ void TForm1::BuildMenus() {
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
   TrayIcon1->SetMenu(PopupMenu1);
+
+  PopupMenu2 = new TPopupMenu(this);
+  N16 = PopupMenu2->Add(texts::kMenuAddToPhoneBook);
+  N16->OnClick = [this] { N16Click(); };
+  N17 = PopupMenu2->Add(texts::kMenuCopyNumber);
+  N17->OnClick = [this] { N17Click(); };
 
   if (!TTrayIcon::Available()) PutTrayItemsOnTheMenuBar();
 }
@@ -400,6 +410,11 @@ std::string TForm1::FormatByAreaCode(std::string_view number) {
 
 void TForm1::CopyMasterPhoneBook() { intake_.CopyMaster(); }
 
+std::filesystem::path TForm1::PhoneBookToWrite() const {
+  if (FMasterDir.empty()) return std::filesystem::path(calllog::kPhoneBookName);
+  return calllog::MasterPhoneBookPath(FMasterDir);
+}
+
 // ---- Menus ----
 
 void TForm1::N15Click() {
@@ -446,7 +461,7 @@ void TForm1::N4Click() { Panel1->Show(); }
 
 void TForm1::Button1Click() {
   const std::string typed = Panel1->TypedText();
-  const std::string name = LookUpName(typed);
+  const std::string name = LookUpName(calllog::SearchedNumber(typed));
   const TitleKeeper title;
   application::SetTitle(texts::kSearchModeTitle);
   message_box::ShowMessage(calllog::SearchMessage(typed, name));
@@ -457,6 +472,31 @@ void TForm1::Button2Click() { Panel1->Hide(); }
 void TForm1::N10Click() {
   TAboutBox box(this, FVersion);
   box.ShowModal();
+}
+
+void TForm1::Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos) {
+  menu_number_.reset();
+  if (Line && *Line < Memo1->Lines().Count()) menu_number_ = calllog::CallLineNumberOf(Memo1->Lines()[*Line]);
+  if (!menu_number_) return;  // no call line: nothing to offer
+  const calllog::EntryName entry = calllog::ReadEntryName(PhoneBookToWrite(), menu_number_->digits);
+  const bool named = entry.name && !entry.name->empty();
+  N16->SetCaption(named ? texts::kMenuRenameInPhoneBook : texts::kMenuAddToPhoneBook);
+  PopupMenu2->Popup(MousePos);
+}
+
+void TForm1::N16Click() {
+  if (!menu_number_) return;
+  calllog::RegistrationTarget target{PhoneBookToWrite(), {}};
+  if (!FMasterDir.empty()) {
+    target.refresh_copy = [this] {
+      return intake_.CopyMaster() == calllog::MasterPhoneBookCopier::Result::kCopied;
+    };
+  }
+  calllog::RegisterCaller(this, *menu_number_, target);
+}
+
+void TForm1::N17Click() {
+  if (menu_number_) clipboard::SetText(menu_number_->digits);
 }
 
 // ---- The end ----

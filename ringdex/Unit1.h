@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/types.h"
 #include "ringdex/call_intake.h"
+#include "ringdex/call_line.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,9 @@ class TForm1 : public TForm {
   TMenuItem* N11;  // 一覧の表示
   TMenuItem* N12;  // separator
   TMenuItem* N13;  // プログラム終了
+  TPopupMenu* PopupMenu2;  // the call list's, on a call line
+  TMenuItem* N16;  // 電話帳に登録... (電話帳の名前を変更... for a named caller)
+  TMenuItem* N17;  // 番号をコピー
   TSearchPanel* Panel1;
   TTrayIcon* TrayIcon1;
 
@@ -73,6 +78,11 @@ class TForm1 : public TForm {
   void Button1Click();
   void Button2Click();
   void N10Click();  // N5: About box
+  // The call list's pop-up menu asked for on list line `Line` (none: below
+  // the last): opened on a call line only.
+  void Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos);
+  void N16Click();  // N16: add the caller to the phone book, or rename it
+  void N17Click();  // N17: the number to the clipboard
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -139,6 +149,10 @@ class TForm1 : public TForm {
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
   void CopyMasterPhoneBook();
+  // Where an entry added from the call list goes: the master phone book when
+  // a master folder is set (and the copy is made again at once), else the
+  // one the lookups read.
+  std::filesystem::path PhoneBookToWrite() const;
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
@@ -160,6 +174,8 @@ class TForm1 : public TForm {
   TTimer* port_retry_ = nullptr;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
+  // The call line PopupMenu2 was opened on.
+  std::optional<calllog::CallLineNumber> menu_number_;
 
   // ---- Private fields ----
   std::string FMasterDir;

@@ -5,6 +5,7 @@
 // master phone book. Files are opened anew at every call; nothing is cached,
 // so an edited file counts at the next call.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,12 +19,32 @@ inline constexpr std::string_view kPhoneBookName = "teldic.txt";
 inline constexpr std::string_view kAreaCodeFileName = "shigai.txt";
 
 // The name of the first word of the phone book that holds `number`, followed
-// by one space; the empty text when nothing holds it or the file cannot be read.
+// by one space; when no word holds it, the same of the first word that
+// begins with it in another notation (03-1234-5678,山田商店). The empty text
+// when nothing names it or the file cannot be read. The file may be saved
+// in CP932, UTF-8 or UTF-16 (ringdex/text_encoding.h); the name is CP932.
 std::string LookUpName(std::string_view number,
                        const std::filesystem::path& phone_book = kPhoneBookName);
 
+// Where the entry that names a number lies in a phone book's text as its
+// words are read (CP932, byte 26 and carriage returns applied): offsets of
+// the word, the end of the number in it, the name's start (after one
+// separator) and the word's end. name_start == word_end: an empty name.
+struct PhoneBookEntry {
+  std::size_t word_start;
+  std::size_t number_end;
+  std::size_t name_start;
+  std::size_t word_end;
+};
+
+// The entry LookUpName takes the name of `number` from: the first word that
+// holds the number; when none does, the first that begins with it in another
+// notation (ringdex/number_notation.h).
+std::optional<PhoneBookEntry> FindPhoneBookEntry(std::string_view text, std::string_view number);
+
 // The number hyphenated by the first area record whose prefix begins it, or
-// unchanged. `area_note` is set every time (empty when nothing matched).
+// unchanged. The area-code file is read in the same encodings as the phone
+// book. `area_note` is set every time (empty when nothing matched).
 std::string FormatByAreaCode(std::string_view number, std::string& area_note,
                              const std::filesystem::path& area_file = kAreaCodeFileName);
 
@@ -33,7 +54,8 @@ std::string FormatNumber(std::string_view number, std::string& area_note,
                          const std::filesystem::path& area_file = kAreaCodeFileName);
 
 // Copies `master_dir` (CP932 folder text) + "teldic.txt" to `destination`,
-// every line break made CR LF, replacing the destination atomically. Silent:
+// every line break made CR LF (a master in UTF-16 byte for byte), replacing
+// the destination atomically; the copy keeps the master's encoding. Silent:
 // returns false when nothing was copied (also for an empty `master_dir`); the
 // destination is then unchanged. A master whose size or modification time
 // changed while it was read (another PC saving it on the share at that

@@ -37,7 +37,9 @@ void TForm::EnterPressed() {
   if (default_button_) default_button_->Click();
 }
 
-void TForm::EscapePressed() {}
+void TForm::EscapePressed() {
+  if (cancel_button_) cancel_button_->Click();
+}
 
 void TForm::SetDefaultButton(TButton* button) {
   if (default_button_) ShowAsDefault(*default_button_, false);

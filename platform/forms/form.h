@@ -62,6 +62,8 @@ class TForm : public TWinControl {
 
   // Enter presses this button (none: Enter presses nothing).
   void SetDefaultButton(TButton* button);
+  // Escape presses this button (none: Escape does nothing).
+  void SetCancelButton(TButton* button) { cancel_button_ = button; }
   // The order in which Tab visits the controls (containers are visited where
   // their first control stands); without it, the order of creation.
   void SetTabOrder(std::initializer_list<TControl*> order);
@@ -89,8 +91,7 @@ class TForm : public TWinControl {
   bool CloseRequested();
   // Enter typed where no control takes it: the default button, if any.
   void EnterPressed();
-  // Escape typed where no control takes it: nothing, as no form here has a
-  // cancel button.
+  // Escape typed where no control takes it: the cancel button, if any.
   void EscapePressed();
 
  private:
@@ -101,4 +102,5 @@ class TForm : public TWinControl {
   void ShowAsDefault(TButton& button, bool is_default);
 
   TButton* default_button_ = nullptr;
+  TButton* cancel_button_ = nullptr;
 };

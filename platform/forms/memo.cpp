@@ -1,8 +1,10 @@
-// The call list's rule, the same for every toolkit: how much of a line shows.
+// The toolkit-free part of the call list, the same for every toolkit: how
+// much of a line shows, and its pop-up menu request.
 
 #include "platform/forms/memo.h"
 
 #include "platform/cp932.h"
+#include "platform/forms/error_report.h"
 
 std::string TMemo::ShownLine(std::string_view line) {
   // Most lines are short: no character need be counted.
@@ -15,4 +17,10 @@ std::string TMemo::ShownLine(std::string_view line) {
   std::string shown(line.substr(0, end));
   shown += "\x81\x63";  // …
   return shown;
+}
+
+bool TMemo::ContextMenuRequested(std::optional<std::size_t> line, TPoint screen_point) {
+  if (!OnContextMenu) return false;
+  error_report::Guard([&] { OnContextMenu(line, screen_point); });
+  return true;
 }

@@ -124,6 +124,25 @@ TEST_F(RingdexUnderWine, CallDatagramsBecomeTheirLinesInTheHistoryByteForByte) {
   EXPECT_TRUE(ReadBytes(folders_->History()).ends_with("\r\n"));
 }
 
+// The phone book as Notepad saves it on Windows 10 and 11 (UTF-8), with
+// numbers written as Japan writes them: the call lines name the callers in
+// CP932.
+TEST_F(RingdexUnderWine, APhoneBookInUtf8WithHyphenatedNumbersNamesTheCallers) {
+  testing_support::WriteBytes(folders_->Work() / "teldic.txt",
+                              "090-1234-5678,鈴木医院\r\n０８０（１２３４）５６７８,大阪支店\r\n");
+  const std::time_t started = std::time(nullptr);
+  auto logger = folders_->StartListening();
+  folders_->SendCall("09012345678/5");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  folders_->SendCall("08012345678");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 3); }));
+  const std::time_t seen = std::time(nullptr);
+
+  const std::vector<std::string> lines = FileLines(folders_->History());
+  EXPECT_TRUE(IsStampedLine(lines[0], started, seen, Sjis("大阪支店 080-1234-5678"))) << lines[0];
+  EXPECT_TRUE(IsStampedLine(lines[1], started, seen, Sjis("鈴木医院 090-1234-5678"))) << lines[1];
+}
+
 // The box first, then the end: -1, which Windows keeps as 0xFFFFFFFF and a
 // shell that started the program through Wine sees as 255.
 TEST_F(RingdexUnderWine, SecondInstanceShowsItsBoxThenEndsWithMinusOneLeavingTheFirstAlone) {

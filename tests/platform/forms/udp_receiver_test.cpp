@@ -395,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first look is for what will be handled: a datagram read while a
 // handler runs is looked at at once, though its event comes after that
-// handler; one dropped from a full queue is not looked at.
+// handler; one dropped from a full queue is not looked at, but seen by
+// OnDatagramDropped.
 TEST(UdpReceiverQueue, GivesTheFirstLookAtOnceAndOnlyToWhatItWillHandle) {
   QueueOnly udp;
   std::vector<std::string> log;
@@ -420,9 +421,17 @@ TEST(UdpReceiverQueue, GivesTheFirstLookAtOnceAndOnlyToWhatItWillHandle) {
 
   log.clear();
   udp.OnDataReceived = nullptr;
-  for (std::size_t i = 0; i < kMaxDatagrams + 3; ++i) udp.Queue("flood", "192.0.2.1", 514);
+  std::vector<std::string> dropped;
+  udp.OnDatagramDropped = [&](std::string_view bytes, const std::string& from_ip) {
+    dropped.push_back(std::string(bytes) + " from " + from_ip);
+  };
+  for (std::size_t i = 0; i < kMaxDatagrams; ++i) udp.Queue("flood", "192.0.2.1", 514);
+  for (const char* late : {"late 1", "late 2", "late 3"}) udp.Queue(late, "192.0.2.7", 514);
   EXPECT_EQ(log.size(), kMaxDatagrams);
   EXPECT_EQ(udp.DroppedDatagrams(), 3u);
+  // Each dropped datagram is looked at as it goes, with its sender.
+  EXPECT_EQ(dropped, (std::vector<std::string>{"late 1 from 192.0.2.7", "late 2 from 192.0.2.7",
+                                               "late 3 from 192.0.2.7"}));
 }
 
 // While a flood goes on the count is told at the first drop and then at

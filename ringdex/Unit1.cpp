@@ -19,6 +19,7 @@
 #include "ringdex/caller_id.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/port_message.h"
+#include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "ringdex/texts.h"
 
@@ -95,6 +96,9 @@ void TForm1::BuildComponents() {
   NMUDP1->OnDatagramQueued = [this](std::string_view bytes, const std::string& from_ip) {
     ExpectCallLine(bytes, from_ip);
   };
+  NMUDP1->OnDatagramDropped = [this](std::string_view bytes, const std::string& from_ip) {
+    reception_.Record(calllog::Reception::kDropped, bytes, from_ip, local_time::Now());
+  };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -157,10 +161,14 @@ void TForm1::BuildMenus() {
   N10 = MainMenu1->Add(texts::kMenuInformation);
   N5 = N10->Add(texts::kMenuVersion);
   N5->OnClick = [this] { N10Click(); };
+  MonitorItem = N10->Add(texts::kMenuReceptionMonitor);
+  MonitorItem->OnClick = [this] { MonitorItemClick(); };
 
   PopupMenu1 = new TPopupMenu(this);
   N11 = PopupMenu1->Add(texts::kMenuShowList);
   N11->OnClick = [this] { N11Click(); };
+  TrayMonitorItem = PopupMenu1->Add(texts::kMenuReceptionMonitor);
+  TrayMonitorItem->OnClick = [this] { MonitorItemClick(); };
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
@@ -239,6 +247,7 @@ void TForm1::FormCreate() {
     FServerPort = read.server_port;
     FDetectText = read.detect_text;
     sender_filter_ = calllog::SenderFilter(read.allow_from);
+    if (const auto& b = read.monitor_bounds) monitor_bounds_ = TRect{b->left, b->top, b->width, b->height};
   }
   TellUnreadableAllowFrom();
 
@@ -275,6 +284,7 @@ void TForm1::OpenPort() {
   } catch (const std::exception& error) {
     port_problem_ = error.what();
   }
+  reception_.SetListening(FServerPort, port_problem_);
 }
 
 void TForm1::RetryPort() {
@@ -378,6 +388,7 @@ void TForm1::TellHistoryWrite(bool written) {
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
   if (!sender_filter_.Accepts(FromIP)) {
+    RecordReception(calllog::Reception::kRefused, FromIP, local_time::Now());
     TellRefusedSender(FromIP, ReceivedText(NumberBytes));
     return;
   }
@@ -405,7 +416,10 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
       [this] { return FAreaNote; },
   };
   const auto call = calllog::BuildCallLines(text, FDetectText, now, identification);
-  if (!call) return;
+  if (!call) {
+    RecordReception(calllog::Reception::kNoPhrase, FromIP, now);
+    return;
+  }
 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
@@ -415,6 +429,13 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   HoldListUntilWritten();
   tip_ = call->notice_line;
   TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
+  RecordReception(calllog::Reception::kCall, FromIP, now);
+}
+
+void TForm1::RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now) {
+  char head[calllog::ReceptionMonitor::kShownBytes];
+  const int read = NMUDP1->ReadBuffer(head, static_cast<int>(sizeof head));
+  reception_.Record(outcome, std::string_view(head, static_cast<std::size_t>(std::max(read, 0))), from_ip, now);
 }
 
 // Laying out and drawing the list takes the processors for about a
@@ -573,6 +594,11 @@ void TForm1::N10Click() {
   box.ShowModal();
 }
 
+void TForm1::MonitorItemClick() {
+  if (!monitor_form_) monitor_form_ = new TReceptionMonitorForm(this, reception_, FDetectText, monitor_bounds_);
+  monitor_form_->ShowMonitor();
+}
+
 // ---- The end ----
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
@@ -585,9 +611,14 @@ void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
   const TRect bounds = Bounds();
   FAutoCopy = N7->Checked() ? 1 : 0;
+  std::optional<settings::WindowBounds> monitor;
+  if (const std::optional<TRect> shown = monitor_form_ ? monitor_form_->ShownBounds() : std::nullopt) {
+    monitor = settings::WindowBounds{.top = shown->Top, .left = shown->Left, .height = shown->Height,
+                                     .width = shown->Width};
+  }
   settings::WriteLoggerExit(
       file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
-      FAutoCopy);
+      FAutoCopy, monitor);
 }
 
 // A session save that the program outlives: the list as it stands, without

@@ -9,6 +9,7 @@
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/reception_monitor.h"
 #include "ringdex/refused_senders.h"
 #include "ringdex/sender_filter.h"
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,7 @@ class TMemo;
 class TMenuItem;
 class TNMUDP;
 class TPopupMenu;
+class TReceptionMonitorForm;
 class TSearchPanel;
 class TTimer;
 class TTrayIcon;
@@ -56,6 +59,10 @@ class TForm1 : public TForm {
   TMenuItem* N13;  // プログラム終了
   TSearchPanel* Panel1;
   TTrayIcon* TrayIcon1;
+  // The reception monitor, in 情報 after バージョン情報 and in the tray menu
+  // after 一覧の表示.
+  TMenuItem* MonitorItem;
+  TMenuItem* TrayMonitorItem;
 
   // ---- Event handlers ----
   void FormCreate();
@@ -72,6 +79,11 @@ class TForm1 : public TForm {
   void Button1Click();
   void Button2Click();
   void N10Click();  // N5: About box
+  void MonitorItemClick();  // MonitorItem, TrayMonitorItem: the reception monitor
+
+  // The reception monitor's window once it was opened (none before).
+  TReceptionMonitorForm* MonitorForm() const { return monitor_form_; }
+  const calllog::ReceptionMonitor& Reception() const { return reception_; }
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -136,6 +148,8 @@ class TForm1 : public TForm {
   std::string ReceivedText(int NumberBytes);
   void TellRefusedSender(const std::string& from_ip, const std::string& text);
   void TellUnreadableAllowFrom();
+  // What the reception monitor keeps of the datagram being handled.
+  void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
 
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
@@ -155,6 +169,9 @@ class TForm1 : public TForm {
   calllog::SenderFilter sender_filter_;
   calllog::RefusedSenders refused_senders_;
   calllog::MasterPhoneBookCopier master_copier_;
+  calllog::ReceptionMonitor reception_;
+  TReceptionMonitorForm* monitor_form_ = nullptr;
+  std::optional<TRect> monitor_bounds_;  // ringdex.ini [MONITOR], if there
   // The orderly end has run: a close request may now close the window.
   bool ended_ = false;
   // The tray tip while nothing is wrong: the product title, then the last

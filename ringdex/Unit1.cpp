@@ -303,7 +303,9 @@ void TForm1::ShowSigns() {
   const std::string signs = Signs();
   const std::string sign = std::string(texts::kProductTitle) + signs;
   if (TTrayIcon::Available()) TrayIcon1->SetTip(signs.empty() ? tip_ : sign);
-  if (!TTrayIcon::Available() || dropped_datagrams_ > 0) SetCaption(sign);
+  // Otherwise the title is the product title alone: also once a sign it
+  // showed before a notification area came has gone.
+  SetCaption(!TTrayIcon::Available() || dropped_datagrams_ > 0 ? sign : std::string(texts::kProductTitle));
 }
 
 // Each sign of what is wrong as " - " and its text; empty while nothing is.

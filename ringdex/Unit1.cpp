@@ -67,7 +67,11 @@ TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path progra
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { application::SetSessionHooks({}); }
+TForm1::~TForm1() {
+  application::SetSessionHooks({});
+  // Before the record its rows are read from goes with the form's members.
+  delete monitor_form_;
+}
 
 void TForm1::BuildComponents() {
   SetCaption(texts::kProductTitle);

@@ -6,12 +6,13 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/types.h"
+#include "ringdex/call_intake.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/logger_status.h"
+#include "ringdex/program_end.h"
 #include "ringdex/reception_monitor.h"
-#include "ringdex/refused_senders.h"
-#include "ringdex/sender_filter.h"
 
 #include <cstdint>
 #include <ctime>
@@ -83,7 +84,6 @@ class TForm1 : public TForm {
 
   // The reception monitor's window once it was opened (none before).
   TReceptionMonitorForm* MonitorForm() const { return monitor_form_; }
-  const calllog::ReceptionMonitor& Reception() const { return reception_; }
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -97,14 +97,16 @@ class TForm1 : public TForm {
 
   // How often a UDP port that could not be opened is tried again.
   static constexpr int kPortRetryMs = 5000;
-  // The call list's control lays out and draws a call once the history writer
-  // has it on disk, or after this long.
-  static constexpr int kListHoldMs = 20;
 
-  // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
-  // it cannot be refused; a save that fails is told on standard error and
-  // the program ends with exit code 1.
+  // The orderly end for `reason` (calllog::kEndRules): saves, then ends the
+  // program, or keeps it running where the rule lets a failed save refuse.
+  // True when the program ends. Runs once, whichever end comes first.
+  bool End(calllog::EndReason reason);
+  // SIGTERM, SIGHUP or SIGINT: End(kEndSignal).
   void EndOnSignal();
+  // The main window could not be made: the error shown as the rule for
+  // that end says; gives the exit code.
+  static int EndWithoutWindow(const std::exception_ptr& error);
 
   const std::string& Version() const { return FVersion; }
 
@@ -120,8 +122,8 @@ class TForm1 : public TForm {
   void OnQueryEndSession(TMessage& message);
   void SaveStateAndRemoveTrayIcon();
   void WriteBoundsAndOption();
-  void SaveListAndSettings();
-  void EndWithTheSession();
+  void SaveListAndSettings(bool at_the_end);
+  static void ShowFailure(const std::exception_ptr& error, calllog::FailureShown shown);
 
   void PutTrayItemsOnTheMenuBar();
   void TakeTrayItemsOffTheMenuBar();
@@ -131,25 +133,20 @@ class TForm1 : public TForm {
 
   void OpenPort();
   void RetryPort();
-  void ShowSigns();
-  std::string Signs() const;
-  std::string SignedTip(std::string_view tip) const;
-  void TellPortNotOpen();
+  void ShowStatus();
+  void ReportPortNotOpen();
   calllog::HistoryWriter::Outcome HistoryWriteOutcome();
-  void TellHistoryWrite(bool written);
+  void ShowHistoryWrite(bool written);
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
-  void TellDroppedDatagrams(std::uint64_t dropped);
+  void ShowDroppedDatagrams(std::uint64_t dropped);
 
-  void HoldListUntilWritten();
-  void ReleaseList();
-
-  void ExpectCallLine(std::string_view bytes, const std::string& from_ip);
   std::string ReceivedText(int NumberBytes);
-  void TellRefusedSender(const std::string& from_ip, const std::string& text);
-  void TellUnreadableAllowFrom();
+  calllog::CallerIdentification Identification();
+  void ShowRefusedSender(const std::string& from_ip, const std::string& text);
   // What the reception monitor keeps of the datagram being handled.
   void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
+  void ShowUnreadableAllowFrom();
 
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
@@ -166,29 +163,17 @@ class TForm1 : public TForm {
   // tells how each write went; ends (finishing its last write) before
   // alive_ and history_ go.
   calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome()};
-  calllog::SenderFilter sender_filter_;
-  calllog::RefusedSenders refused_senders_;
-  calllog::MasterPhoneBookCopier master_copier_;
+  // From a datagram to the call's lines: the sender check, the trim, the
+  // per-call copy, the phrase and the caller.
+  calllog::CallIntake intake_;
   calllog::ReceptionMonitor reception_;
   TReceptionMonitorForm* monitor_form_ = nullptr;
   std::optional<TRect> monitor_bounds_;  // ringdex.ini [MONITOR], if there
-  // The orderly end has run: a close request may now close the window.
-  bool ended_ = false;
-  // The tray tip while nothing is wrong: the product title, then the last
-  // call's notice line.
-  std::string tip_;
-  // Why the UDP port is not open (CP932); empty once it is.
-  std::string port_problem_;
-  // Datagrams dropped since the start because they came faster than the
-  // handler took them.
-  std::uint64_t dropped_datagrams_ = 0;
-  // The last history write after a call failed: signed until one lands.
-  bool history_not_saved_ = false;
-  // A save at the exit command failed: the next one may end without it.
-  bool exit_save_failed_ = false;
+  // What the tray tip and the window title show.
+  calllog::LoggerStatus status_;
+  // Whether the orderly end has run, and what a failed save leads to.
+  calllog::ProgramEnd program_end_;
   TTimer* port_retry_ = nullptr;
-  // The list's control waits for the history writer (HoldListUntilWritten).
-  TTimer* list_hold_limit_ = nullptr;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
 

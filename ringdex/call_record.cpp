@@ -84,11 +84,9 @@ std::string Timestamp(const std::tm& local_time) {
 
 std::string DatagramText(const char* buffer, std::size_t count) {
   if (buffer == nullptr || count == 0) return {};
-  return std::string(DatagramTextIn(std::string_view(buffer, count)));
-}
-
-std::string_view DatagramTextIn(std::string_view received) {
-  return received.substr(0, std::min(received.find('\0'), received.size()));
+  const void* zero = std::memchr(buffer, '\0', count);
+  const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - buffer) : count;
+  return std::string(buffer, length);
 }
 
 bool HoldsCall(std::string_view text, std::string_view detect_text) {

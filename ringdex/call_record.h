@@ -23,8 +23,6 @@ std::string Timestamp(const std::tm& local_time);
 
 // The datagram's text: the received bytes up to the first zero byte.
 std::string DatagramText(const char* buffer, std::size_t count);
-// The same text, where the received bytes lie, without a copy.
-std::string_view DatagramTextIn(std::string_view received);
 
 // What identification offers to the line building, so it can be tested alone.
 struct CallerIdentification {

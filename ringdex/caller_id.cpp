@@ -3,6 +3,8 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
+#include "platform/program_log.h"
 #include "ringdex/byte_search.h"
 #include "ringdex/texts.h"
 
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -310,20 +314,14 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
   return cp932::ToPath(master_dir) / kPhoneBookName;
 }
 
+namespace {
+
+std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
+
+}  // namespace
+
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
-  // Without a master folder there is nothing to copy; the bare file name
-  // would name the current folder's phone book instead.
-  if (master_dir.empty()) return false;
-  try {
-    const data_file::Contents master = data_file::Read(MasterPhoneBookPath(master_dir));
-    if (!master.Read()) return false;
-    // Replaced whole, so a failed copy leaves the old phone book and a lookup
-    // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(master.View()));
-  } catch (...) {
-    // The copy is silent by design: any failure just means nothing was copied.
-    return false;
-  }
+  return MasterPhoneBookCopier().Copy(master_dir, destination) == MasterPhoneBookCopier::Result::kCopied;
 }
 
 std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
@@ -340,12 +338,50 @@ std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
                                                           const std::filesystem::path& destination) {
   last_.reset();
-  // Taken before the read: a master changed while it is read differs next time.
-  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
-  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
-  const std::optional<Stamp> copy = StampOf(destination);
-  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+  const Outcome outcome = CopyOnce(master_dir, destination);
+  if (!outcome.copied) {
+    // Once until a copy is made again: the per-call refresh tries at every
+    // datagram.
+    if (!failing_ && !master_dir.empty()) {
+      std::string line = "Master phone book not copied: " + outcome.step;
+      if (outcome.error) line += ": " + error_reason::SystemTextUtf8(outcome.error);
+      program_log::Warning(line);
+    }
+    failing_ = true;
+    return Result::kFailed;
+  }
+  failing_ = false;
   return Result::kCopied;
+}
+
+MasterPhoneBookCopier::Outcome MasterPhoneBookCopier::CopyOnce(std::string_view master_dir,
+                                                                const std::filesystem::path& destination) {
+  // Without a master folder there is nothing to copy; the bare file name
+  // would name the current folder's phone book instead.
+  if (master_dir.empty()) return {};
+  try {
+    const std::filesystem::path source = MasterPhoneBookPath(master_dir);
+    // A look before the read and one after it: a master being saved meanwhile
+    // changes its size or time, and what was read may end in a cut entry.
+    const std::optional<Stamp> master = StampOf(source);
+    const data_file::Contents bytes = data_file::Read(source);
+    if (!master || !bytes.Read()) return {false, bytes.error, "cannot read " + PathText(source)};
+    MasterRead();
+    if (bytes.size != master->size || StampOf(source) != master) {
+      return {false, {}, PathText(source) + " changed while it was read"};
+    }
+    // Replaced whole, so a failed copy leaves the old phone book and a lookup
+    // never sees a half-written one.
+    if (const std::error_code ec = atomic_file::Replace(destination, WithCrLfBreaks(bytes.View()))) {
+      return {false, ec, "cannot write " + PathText(destination)};
+    }
+    if (const std::optional<Stamp> copy = StampOf(destination)) {
+      last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+    }
+    return {true, {}, {}};
+  } catch (const std::exception& e) {
+    return {false, {}, e.what()};
+  }
 }
 
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(

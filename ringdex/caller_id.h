@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace calllog {
 
@@ -34,7 +35,9 @@ std::string FormatNumber(std::string_view number, std::string& area_note,
 // Copies `master_dir` (CP932 folder text) + "teldic.txt" to `destination`,
 // every line break made CR LF, replacing the destination atomically. Silent:
 // returns false when nothing was copied (also for an empty `master_dir`); the
-// destination is then unchanged.
+// destination is then unchanged. A master whose size or modification time
+// changed while it was read (another PC saving it on the share at that
+// moment) is not copied: what was read may end in a cut entry.
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination);
 
 // The master phone book's path for a CP932 folder text (a trailing "/" is fine).
@@ -45,15 +48,27 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir);
 // what they were at the last copy made here, or either cannot be read. The
 // phone book the lookups read is then exactly what a copy would leave, and a
 // router that logs a thousand lines a second costs a few file status reads
-// per datagram instead of a copy with two flushes.
+// per datagram instead of a copy with two flushes. A copy that fails is
+// written to the log with its reason, once until one is made again.
+//
+// A copy that fails, a master changed while it was read included, leaves no
+// stamps: the next chance (the next datagram's refresh, the next manual
+// update) copies again.
 class MasterPhoneBookCopier {
  public:
   enum class Result { kCopied, kUpToDate, kFailed };
+
+  virtual ~MasterPhoneBookCopier() = default;
 
   // Copies whatever the stamps say (the manual update).
   Result Copy(std::string_view master_dir, const std::filesystem::path& destination);
   // Copies when something changed since the last copy.
   Result CopyIfChanged(std::string_view master_dir, const std::filesystem::path& destination);
+
+ protected:
+  // Between the read of the master and the second look at its size and time:
+  // where a test changes the master, as another PC saving it then would.
+  virtual void MasterRead() {}
 
  private:
   struct Stamp {
@@ -69,7 +84,17 @@ class MasterPhoneBookCopier {
   };
   static std::optional<Stamp> StampOf(const std::filesystem::path& file);
 
+  // What one copy came to: whether it was made, else the system's error (if
+  // any) and the step that failed, for the log. A copy made sets last_.
+  struct Outcome {
+    bool copied = false;
+    std::error_code error;
+    std::string step;
+  };
+  Outcome CopyOnce(std::string_view master_dir, const std::filesystem::path& destination);
+
   std::optional<Stamps> last_;
+  bool failing_ = false;  // the last copy failed, and the log says so
 };
 
 }  // namespace calllog

@@ -8,9 +8,18 @@
 // lines would otherwise cost megabytes and seconds before the window shows);
 // every change the program makes happens near the top (inserts at 0, the trim
 // at 100), inside the shown part, and the rest is shown when scrolled to.
+//
+// A line longer than kMaxShownChars characters shows its start only, with an
+// ellipsis: a history file without line breaks is one line of megabytes,
+// which the toolkits lay out in time quadratic in its length (minutes before
+// the window shows). The list keeps the whole line, and so does the file.
 
 #include "platform/forms/control.h"
 #include "platform/line_list.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 class TMemo : public TControl {
  public:
@@ -23,6 +32,12 @@ class TMemo : public TControl {
   void SetReadOnly(bool read_only);
   // Brings the top of the list into view (the scroll after a trim).
   void ScrollToTop();
+
+  // Far more than any call or marker line, a few lines of the window.
+  static constexpr std::size_t kMaxShownChars = 4000;
+  // What the control shows of a line (CP932): the line itself, or its first
+  // kMaxShownChars characters (never half of a two-byte one) and "…".
+  static std::string ShownLine(std::string_view line);
 
  private:
   LineList lines_;

@@ -55,10 +55,6 @@ void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   }
   pending_bytes_ += bytes.size();
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
-  if (OnDatagramQueued) {
-    const Datagram& queued = pending_.back();
-    error_report::Guard([&] { OnDatagramQueued(queued.bytes, queued.from_ip); });
-  }
 }
 
 void TNMUDP::DeliverQueued() {

@@ -78,14 +78,6 @@ class TNMUDP : public TComponent {
   // Event: NumberBytes, FromIP (dotted decimal), Port.
   std::function<void(int, const std::string&, int)> OnDataReceived;
 
-  // Event: a first look at each datagram as soon as it has been read and
-  // queued, before its OnDataReceived, which may come a turn later: for work
-  // that should start at once (a helper thread woken for what the datagram
-  // will ask of it), never for the datagram's handling itself. Raised for
-  // every datagram that OnDataReceived will see, in the same order; must be
-  // quick. Bytes as received, FromIP.
-  std::function<void(std::string_view bytes, const std::string& from_ip)> OnDatagramQueued;
-
   // The queue holds at most this many datagrams, and this many of their
   // bytes: a few seconds of the heaviest router log, a fraction of a second
   // of a hostile flood, and never more memory than that.

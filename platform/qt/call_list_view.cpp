@@ -1,5 +1,6 @@
 #include "platform/qt/call_list_view.h"
 
+#include "platform/forms/memo.h"
 #include "platform/qt/qt_text.h"
 
 #include <QScrollBar>
@@ -14,9 +15,10 @@
 namespace {
 
 // One list line is one text block: a CR or LF inside a line must not split it,
-// or the blocks would no longer match the list's indexes.
+// or the blocks would no longer match the list's indexes. A very long line
+// shows its start only (TMemo::ShownLine).
 QString BlockText(const std::string& line) {
-  QString text = ToQString(line);
+  QString text = ToQString(TMemo::ShownLine(line));
   for (QChar& c : text) {
     if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u' ';
   }

@@ -21,9 +21,10 @@ constexpr std::size_t kChunk = 1000;
 constexpr wchar_t kMemoProperty[] = L"ringdex.memo";
 
 // One list line is one line of the control: a CR or LF inside a line would
-// break it in two (CR LF) or show as a box, and shift every line below.
+// break it in two (CR LF) or show as a box, and shift every line below. A
+// very long line shows its start only (TMemo::ShownLine).
 std::wstring ShownText(const std::string& line) {
-  std::wstring text = win32::Wide(line);
+  std::wstring text = win32::Wide(TMemo::ShownLine(line));
   std::replace(text.begin(), text.end(), L'\r', L' ');
   std::replace(text.begin(), text.end(), L'\n', L' ');
   return text;

@@ -191,7 +191,7 @@ TEST(EditorUnderOpenbox, OpensWithItsFrameCentredOnTheScreen) {
   const XSession desktop;
   testing_support::TempDir program;
   std::filesystem::copy_file(RINGCFG_BINARY, program / "ringcfg");
-  QProcess editor;
+  e2e::OwnedProcess editor;
   editor.setProcessEnvironment(desktop.Environment());
   editor.start(QString::fromStdString((program / "ringcfg").string()), {});
   ASSERT_TRUE(editor.waitForStarted());

@@ -38,7 +38,7 @@ QProcessEnvironment WithRuntimeFolder(const std::optional<std::string>& runtime)
 
 // Starts the logger and waits until it listens on its port; fails the test
 // (the process ended, or did not listen) otherwise.
-std::unique_ptr<QProcess> StartListening(const RingdexFolders& folders, const QProcessEnvironment& environment) {
+std::unique_ptr<e2e::OwnedProcess> StartListening(const RingdexFolders& folders, const QProcessEnvironment& environment) {
   auto process = folders.StartInEnvironment(environment);
   const bool listening = WaitUntil([&] {
     return e2e::UdpPortBound(folders.Port()) || process->state() != QProcess::Running;

@@ -114,10 +114,13 @@ TEST_P(EndedBySignal, WhoseSaveFailsReportsItAndEndsWithANonzeroCode) {
 
   EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process->exitCode(), 1);
-  EXPECT_NE(process->readAllStandardError().toStdString().find(
-                "ファイル history.txt を作成できません."),
-            std::string::npos);
+  // The folder refuses by its immutable flag for root, by its mode for a user.
+  const std::string report = "ファイル history.txt を作成できません (アクセスが拒否されました).";
+  EXPECT_NE(process->readAllStandardError().toStdString().find(report), std::string::npos);
   EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);
+  // In the log beside ringdex.ini too, where it can be looked up afterwards.
+  const std::string log = testing_support::ReadBytes(folders.Log());
+  EXPECT_NE(log.find(" ERROR ringdex: " + report + "\n"), std::string::npos) << log;
 }
 
 TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
@@ -135,6 +138,8 @@ TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
   EXPECT_EQ(second->exitCode(), 255);
   EXPECT_NE(second->readAllStandardError().toStdString().find(
                 "２つ起動するのは勘弁してください mOm"),
+            std::string::npos);
+  EXPECT_NE(testing_support::ReadBytes(folders.Log()).find(" NOTE ringdex: 確認: ２つ起動するのは勘弁してください mOm"),
             std::string::npos);
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);

@@ -4,6 +4,7 @@
 // dialog (ringcfg-window.png), whose group boxes show their titles inline
 // with their frames, as the dialog was laid out for.
 
+#include "owned_process.h"
 #include "x_session.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ namespace {
 // Runs a screenshot helper on the desktop with the Japanese locale; its
 // standard error when it fails.
 std::optional<std::string> RunHelper(const e2e::XSession& desktop, const QString& helper, const QStringList& outputs) {
-  QProcess run;
+  e2e::OwnedProcess run;
   QProcessEnvironment environment = desktop.Environment();
   environment.insert("LC_ALL", "ja_JP.UTF-8");
   run.setProcessEnvironment(environment);

@@ -16,7 +16,7 @@ QStringList NeededPrograms(bool with_tray) {
   return programs;
 }
 
-void Stop(std::unique_ptr<QProcess>& process) {
+void Stop(std::unique_ptr<OwnedProcess>& process) {
   if (!process || process->state() == QProcess::NotRunning) return;
   process->terminate();
   if (!process->waitForFinished(5000)) {
@@ -46,7 +46,7 @@ XSession::XSession(bool with_tray) {
   // once it accepts connections, so parallel tests never share a display.
   // -noreset: the server would otherwise reset when its last client leaves,
   // and a window manager connecting just then would find no display.
-  xvfb_ = std::make_unique<QProcess>();
+  xvfb_ = std::make_unique<OwnedProcess>();
   xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
   if (!xvfb_->waitForStarted()) throw std::runtime_error("Xvfb did not start");
   if (!testing_support::WaitUntil([&] { return xvfb_->canReadLine(); }, 30000)) {
@@ -54,13 +54,13 @@ XSession::XSession(bool with_tray) {
   }
   display_ = ":" + QString::fromLatin1(xvfb_->readLine()).trimmed();
 
-  openbox_ = std::make_unique<QProcess>();
+  openbox_ = std::make_unique<OwnedProcess>();
   openbox_->setProcessEnvironment(Environment());
   openbox_->start("openbox", {});
   if (!openbox_->waitForStarted()) throw std::runtime_error("openbox did not start");
   // wmctrl -m names the window manager once one manages the screen.
   if (!testing_support::WaitUntil([&] { return Run("wmctrl", {"-m"}).has_value(); }, 30000)) {
-    QProcess probe;
+    OwnedProcess probe;
     probe.setProcessEnvironment(Environment());
     probe.start("wmctrl", {"-m"});
     probe.waitForFinished();
@@ -75,7 +75,7 @@ XSession::XSession(bool with_tray) {
 }
 
 void XSession::StartTray() {
-  trayer_ = std::make_unique<QProcess>();
+  trayer_ = std::make_unique<OwnedProcess>();
   trayer_->setProcessEnvironment(Environment());
   trayer_->start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
                             "--width", "120", "--height", "24"});
@@ -106,7 +106,7 @@ QProcessEnvironment XSession::Environment() const {
 }
 
 std::optional<QString> XSession::Run(const QString& program, const QStringList& arguments) const {
-  QProcess tool;
+  OwnedProcess tool;
   tool.setProcessEnvironment(Environment());
   tool.start(program, arguments);
   if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||

@@ -5,6 +5,8 @@
 // notification area. Windows are found and asked to close with the desktop's
 // own tools (xdotool, wmctrl, xwininfo, xprop), as a user's desktop would.
 
+#include "owned_process.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -56,9 +58,9 @@ class XSession {
 
  private:
   QString display_;
-  std::unique_ptr<QProcess> xvfb_;
-  std::unique_ptr<QProcess> openbox_;
-  std::unique_ptr<QProcess> trayer_;
+  std::unique_ptr<OwnedProcess> xvfb_;
+  std::unique_ptr<OwnedProcess> openbox_;
+  std::unique_ptr<OwnedProcess> trayer_;
 };
 
 }  // namespace e2e

@@ -10,7 +10,9 @@
 #include "platform/forms/tray_icon.h"
 #include "ringdex/texts.h"
 #include "support/form_driver.h"
+#include "platform/qt/qt_text.h"
 #include "support/qt_widget.h"
+#include "support/temp_dir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +21,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <chrono>
+#include <iostream>
 
 using logger_testing::HistoryLines;
 using logger_testing::LoggerTest;
@@ -49,6 +56,36 @@ TEST_F(LoggerTest, WindowHasItsCaptionJapaneseFontsAndNoCloseButton) {
   EXPECT_EQ(memo->parentWidget(), qt_forms::ClientOf(form));
   EXPECT_EQ(memo->parentWidget()->layout()->indexOf(const_cast<QPlainTextEdit*>(memo)), 0);
 }
+// A history file without line breaks is one line of megabytes, which the
+// text control would lay out for minutes: the window shows the line's start,
+// cut, and the list keeps every byte of it for the next write.
+TEST_F(LoggerTest, AHistoryLineOfMegabytesShowsItsStartWhileTheListKeepsItWhole) {
+  WriteSettings("[DEBUG]\r\nFLAG=1\r\n");
+  // No space either, where a line could wrap: 14 bytes, 10 characters.
+  const std::string piece = testing_support::Sjis("031234山田商店");
+  std::string line;
+  while (line.size() < (std::size_t{3} << 20)) line += piece;
+  testing_support::WriteBytes(work_dir_ / "history.txt", line);
+
+  const auto started = std::chrono::steady_clock::now();
+  TForm1& form = StartLogger();
+  form.Show();
+  auto* memo = testing_support::QtWidget<QPlainTextEdit>(form.Memo1);
+  ASSERT_NE(memo, nullptr);
+  memo->repaint();
+  QCoreApplication::processEvents();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  std::cout << "Start and first paint with a history line of " << line.size() << " bytes: " << took.count()
+            << " ms" << std::endl;
+
+  ASSERT_EQ(form.Memo1->Lines().Count(), 1u);
+  EXPECT_TRUE(form.Memo1->Lines()[0] == line) << "the list lost bytes of the line";
+  std::string start;
+  for (std::size_t chars = 0; chars < TMemo::kMaxShownChars; chars += 10) start += piece;
+  EXPECT_EQ(memo->document()->blockCount(), 1);
+  EXPECT_EQ(memo->document()->firstBlock().text(), ToQString(start) + QChar(0x2026));
+}
+
 TEST_F(LoggerTest, MenuItemsAreQtActionsShowingTheirCaptionsWithoutAccelerators) {
   WriteSettings("[DIC]\r\nDIR=/srv/master\r\n");
   TForm1& form = StartLogger();

@@ -91,6 +91,8 @@ std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()
 void ScrollToEnd(TMemo& memo);
 // The index of the first line in view.
 int FirstVisibleLine(const TMemo& memo);
+// The lines the call list's control holds to show, as UTF-8 text.
+std::vector<std::string> ShownLines(const TMemo& memo);
 
 // ---- The list view ----
 // A cell's text (UTF-8) as the widget gets it to paint.

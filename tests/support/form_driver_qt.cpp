@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <cstdlib>
@@ -267,5 +269,16 @@ TPoint ClickHeader(TListView& list, Click click) {
 }
 
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  std::vector<std::string> shown;
+  const QTextDocument& document = *QtWidget<QPlainTextEdit>(&memo)->document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    shown.push_back(block.text().toStdString());
+  }
+  // An empty control still has one empty block.
+  if (shown.size() == 1 && shown[0].empty()) shown.clear();
+  return shown;
+}
 
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -302,6 +303,18 @@ std::vector<ShownColumn> ShownColumns(const TListView& list) {
     got.cchTextMax = 256;
     if (!SendMessageW(ListOf(list), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&got))) break;
     shown.push_back({win32::Utf8FromWide(text), got.cx});
+  }
+  return shown;
+}
+
+// Each shown line is followed by CR LF in the control.
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  const std::string text = win32::Utf8FromWide(win32::WindowTextOf(WindowOf(memo)));
+  std::vector<std::string> shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", start), text.size());
+    shown.push_back(text.substr(start, end - start));
+    start = end + 2;
   }
   return shown;
 }

@@ -27,6 +27,8 @@ class WritesRefused {
   static const char* Cause();
   // Whether `error` is what the system answers a write it refuses so.
   static bool Explains(const std::error_code& error);
+  // The words a box names that refusal with, after what failed (UTF-8).
+  static const char* ReasonWords();
 
  private:
   struct Hold;

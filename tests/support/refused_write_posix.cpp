@@ -28,4 +28,6 @@ bool WritesRefused::Explains(const std::error_code& error) {
   return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
+const char* WritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
+
 }  // namespace testing_support

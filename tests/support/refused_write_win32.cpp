@@ -24,4 +24,8 @@ bool WritesRefused::Explains(const std::error_code& error) {
          error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
 }
 
+// The rename over a file that another program holds without sharing its
+// removal is refused as access denied.
+const char* WritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
+
 }  // namespace testing_support

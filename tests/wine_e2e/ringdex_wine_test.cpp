@@ -194,12 +194,12 @@ TEST_F(RingdexUnderWine, ExitThatCannotSaveAsksTheSecondTimeAndEndsOnlyOnYes) {
   ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), box_open));
   std::optional<Box> box = WaitForBox(logger->Id());
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->text, L"ファイル history.txt を作成できません.");
+  EXPECT_EQ(box->text, L"ファイル history.txt を作成できません (アクセスが拒否されました).");
   PressOk(*box);
   ASSERT_TRUE(WaitUntil([&] { return !box_open(); }));
   EXPECT_TRUE(logger->Running());
 
-  const std::wstring question = L"ファイル history.txt を作成できません.\n保存せずに終了しますか？";
+  const std::wstring question = L"ファイル history.txt を作成できません (アクセスが拒否されました).\n保存せずに終了しますか？";
   ASSERT_TRUE(ChooseEndFromTheTrayMenu(window, logger->Id(), box_open));
   box = WaitForBox(logger->Id());
   ASSERT_TRUE(box);

@@ -41,9 +41,15 @@ void ReceptionMonitor::Record(Reception outcome, std::string_view bytes, std::st
 
   ++counts_.received;
   switch (outcome) {
-    case Reception::kCall: ++counts_.calls; break;
-    case Reception::kNoPhrase: ++counts_.no_phrase; break;
-    case Reception::kDropped: ++counts_.dropped; break;
+    case Reception::kCall:
+      ++counts_.calls;
+      break;
+    case Reception::kNoPhrase:
+      ++counts_.no_phrase;
+      break;
+    case Reception::kDropped:
+      ++counts_.dropped;
+      break;
     case Reception::kRefused:
       ++counts_.refused;
       // A new sender only: a flood from one sender allocates nothing.
@@ -95,15 +101,20 @@ std::string ShownText(std::string_view bytes) {
 
 std::string_view ReceptionText(Reception outcome) {
   switch (outcome) {
-    case Reception::kCall: return texts::kMonitorCall;
-    case Reception::kNoPhrase: return texts::kMonitorNoPhrase;
-    case Reception::kRefused: return texts::kMonitorRefused;
-    case Reception::kDropped: return texts::kMonitorDropped;
+    case Reception::kCall:
+      return texts::kMonitorCall;
+    case Reception::kNoPhrase:
+      return texts::kMonitorNoPhrase;
+    case Reception::kRefused:
+      return texts::kMonitorRefused;
+    case Reception::kDropped:
+      return texts::kMonitorDropped;
   }
   return {};
 }
 
-std::vector<std::string> Hints(const ReceptionMonitor& monitor, std::time_t now, std::string_view detect_text) {
+std::vector<std::string> Hints(const ReceptionMonitor& monitor, std::time_t now,
+                               std::string_view detect_text) {
   const ReceptionMonitor::Counts& counts = monitor.Totals();
   const std::string port = std::to_string(monitor.Port());
   if (!monitor.Listening()) {
@@ -111,15 +122,17 @@ std::vector<std::string> Hints(const ReceptionMonitor& monitor, std::time_t now,
   }
   if (counts.received == 0) {
     if (now - monitor.Started() < kQuietSeconds) return {std::string(texts::kHintWaiting)};
-    return {std::string(texts::kHintNothingReceived), std::string(texts::kHintSyslogHost),
-            std::string(texts::kHintFirewallOpen) + ' ' + port + ' ' + std::string(texts::kHintFirewallClose)};
+    return {
+        std::string(texts::kHintNothingReceived), std::string(texts::kHintSyslogHost),
+        std::string(texts::kHintFirewallOpen) + ' ' + port + ' ' + std::string(texts::kHintFirewallClose)};
   }
   if (counts.calls > 0) return {};
   if (counts.refused > 0 && counts.refused + counts.dropped == counts.received) {
     return {std::string(texts::kHintAllRefused), std::string(texts::kHintAllowFrom)};
   }
   if (counts.no_phrase > 0) {
-    return {std::string(texts::kHintNoPhraseOpen) + std::string(detect_text) + std::string(texts::kHintNoPhraseClose),
+    return {std::string(texts::kHintNoPhraseOpen) + std::string(detect_text) +
+                std::string(texts::kHintNoPhraseClose),
             std::string(texts::kHintDetectPhrase)};
   }
   return {};

@@ -96,6 +96,7 @@ inline constexpr int kQuietSeconds = 120;
 // router's syslog host, the firewall); datagrams but no call (the detect
 // phrase, quoted); every datagram refused (ALLOWFROM). Each hint is a few
 // short lines; none while the calls come.
-std::vector<std::string> Hints(const ReceptionMonitor& monitor, std::time_t now, std::string_view detect_text);
+std::vector<std::string> Hints(const ReceptionMonitor& monitor, std::time_t now,
+                               std::string_view detect_text);
 
 }  // namespace calllog

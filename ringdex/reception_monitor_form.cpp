@@ -154,10 +154,15 @@ std::string TReceptionMonitorForm::CellText(std::size_t row, std::size_t column)
   if (row >= monitor_.KeptCount()) return {};
   const calllog::ReceptionMonitor::Datagram& datagram = monitor_.Kept(row);
   switch (column) {
-    case kTime: return calllog::Timestamp(datagram.time);
-    case kSender: return std::string(datagram.From());
-    case kBytes: return calllog::ShownText(datagram.Bytes());
-    case kOutcome: return std::string(calllog::ReceptionText(datagram.outcome));
-    default: return {};
+    case kTime:
+      return calllog::Timestamp(datagram.time);
+    case kSender:
+      return std::string(datagram.From());
+    case kBytes:
+      return calllog::ShownText(datagram.Bytes());
+    case kOutcome:
+      return std::string(calllog::ReceptionText(datagram.outcome));
+    default:
+      return {};
   }
 }

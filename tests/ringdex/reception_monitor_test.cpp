@@ -65,10 +65,11 @@ TEST(ReceptionMonitor, CountsEachOutcomeAndKeepsTheDatagramsNewestFirst) {
   EXPECT_EQ(counts.dropped, 1u);
   EXPECT_EQ(monitor.RefusedSenders(), std::vector<std::string>{"10.1.2.3"});
   EXPECT_EQ(KeptOf(monitor),
-            (std::vector<Kept>{{Reception::kDropped, "203.0.113.9", "flood", 4},
-                               {Reception::kRefused, "10.1.2.3", "[ISDN] Detect call at bri1 from 0399999999", 3},
-                               {Reception::kNoPhrase, "192.168.0.1", "PP[01] Rejected at IN(1012) filter", 2},
-                               {Reception::kCall, "192.168.0.1", "[ISDN] Detect call at bri1 from 0312345678", 1}}));
+            (std::vector<Kept>{
+                {Reception::kDropped, "203.0.113.9", "flood", 4},
+                {Reception::kRefused, "10.1.2.3", "[ISDN] Detect call at bri1 from 0399999999", 3},
+                {Reception::kNoPhrase, "192.168.0.1", "PP[01] Rejected at IN(1012) filter", 2},
+                {Reception::kCall, "192.168.0.1", "[ISDN] Detect call at bri1 from 0312345678", 1}}));
 }
 
 TEST(ReceptionMonitor, KeepsTheFirstHundredBytesOfTheLastFiftyOfAFlood) {
@@ -133,19 +134,20 @@ TEST_P(ShownTexts, KeepCp932AndShowControlBytes) {
   EXPECT_EQ(calllog::ShownText(GetParam().bytes), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShownTexts,
-    testing::ValuesIn(std::vector<ShownCase>{
-        {"PlainText", "<190>Jun 10 [ISDN] Detect", "<190>Jun 10 [ISDN] Detect"},
-        {"LineEndsAndTab", "a\r\nb\tc", "a<0D><0A>b<09>c"},
-        {"ZeroAndEscapeAndDelete", std::string("a\0b\x1B\x7F", 5), "a<00>b<1B><7F>"},
-        {"JapaneseStaysText", Sjis("着信 山田"), Sjis("着信 山田")},
-        {"TrailByteThatLooksLikeABackslashStays", Sjis("表示"), Sjis("表示")},
-        {"LeadByteCutAtTheEnd", Sjis("ab着").substr(0, 3), "ab<92>"},
-        {"LeadByteBeforeAControlByte", "\x81\n", "<81><0A>"},
-        {"Empty", "", ""},
-    }),
-    [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ShownTexts,
+                         testing::ValuesIn(std::vector<ShownCase>{
+                             {"PlainText", "<190>Jun 10 [ISDN] Detect", "<190>Jun 10 [ISDN] Detect"},
+                             {"LineEndsAndTab", "a\r\nb\tc", "a<0D><0A>b<09>c"},
+                             {"ZeroAndEscapeAndDelete", std::string("a\0b\x1B\x7F", 5), "a<00>b<1B><7F>"},
+                             {"JapaneseStaysText", Sjis("着信 山田"), Sjis("着信 山田")},
+                             {"TrailByteThatLooksLikeABackslashStays", Sjis("表示"), Sjis("表示")},
+                             {"LeadByteCutAtTheEnd", Sjis("ab着").substr(0, 3), "ab<92>"},
+                             {"LeadByteBeforeAControlByte", "\x81\n", "<81><0A>"},
+                             {"Empty", "", ""},
+                         }),
+                         [](const testing::TestParamInfo<ShownCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // What the monitor saw, and when.
 struct HintCase {
@@ -163,7 +165,8 @@ class MonitorHints : public testing::TestWithParam<HintCase> {};
 TEST_P(MonitorHints, ComeOnlyFromWhatWasSeen) {
   const HintCase& c = GetParam();
   ReceptionMonitor monitor(1000);
-  monitor.SetListening(5514, c.port_open ? "" : Sjis("UDPポート 5514 を開けません: 他のプログラムが使用中です"));
+  monitor.SetListening(5514,
+                       c.port_open ? "" : Sjis("UDPポート 5514 を開けません: 他のプログラムが使用中です"));
   for (const Reception outcome : c.seen) monitor.Record(outcome, "x", "192.168.0.1", At(0));
   std::vector<std::string> expected;
   for (const std::string& hint : c.hints) expected.push_back(Sjis(hint));
@@ -179,7 +182,8 @@ const std::vector<std::string> kNothingHints = {
     "ファイアウォール: このプログラムの UDPポート 5514 の受信が許可されているか。"};
 const std::vector<std::string> kPhraseHints = {
     "データは届いていますが、検出文字列「SIP Call from」を含むものがありません。",
-    "ringcfg のルーターの種類 (「その他」なら入力した文字列) が着信のメッセージと合っているか確かめてください。"};
+    "ringcfg のルーターの種類 (「その他」なら入力した文字列) "
+    "が着信のメッセージと合っているか確かめてください。"};
 const std::vector<std::string> kAllowFromHints = {
     "受信したデータはすべて、許可されていない送信元からでした。",
     "ringdex.ini の [SYSTEM] の ALLOWFROM に送信元のアドレスを加えてください。"};
@@ -193,12 +197,27 @@ INSTANTIATE_TEST_SUITE_P(
         {"NothingYetInTheFirstMinutesIsWaiting", true, {}, 60, kWaiting},
         {"NothingJustBeforeTheQuietTimeIsWaiting", true, {}, calllog::kQuietSeconds - 1, kWaiting},
         {"NothingAfterTheQuietTimeIsTheRouterOrTheFirewall", true, {}, calllog::kQuietSeconds, kNothingHints},
-        {"DatagramsButNoCallIsThePhrase", true, {Reception::kNoPhrase, Reception::kNoPhrase}, 600, kPhraseHints},
-        {"NoCallSomeRefusedIsStillThePhrase", true, {Reception::kRefused, Reception::kNoPhrase}, 600,
+        {"DatagramsButNoCallIsThePhrase",
+         true,
+         {Reception::kNoPhrase, Reception::kNoPhrase},
+         600,
+         kPhraseHints},
+        {"NoCallSomeRefusedIsStillThePhrase",
+         true,
+         {Reception::kRefused, Reception::kNoPhrase},
+         600,
          kPhraseHints},
         {"AllRefusedIsAllowFrom", true, {Reception::kRefused, Reception::kRefused}, 5, kAllowFromHints},
-        {"RefusedAndDroppedIsAllowFrom", true, {Reception::kRefused, Reception::kDropped}, 5, kAllowFromHints},
-        {"CallsComeNothingToHint", true, {Reception::kNoPhrase, Reception::kCall, Reception::kRefused}, 600, {}},
+        {"RefusedAndDroppedIsAllowFrom",
+         true,
+         {Reception::kRefused, Reception::kDropped},
+         5,
+         kAllowFromHints},
+        {"CallsComeNothingToHint",
+         true,
+         {Reception::kNoPhrase, Reception::kCall, Reception::kRefused},
+         600,
+         {}},
         {"OnlyDroppedIsNoHintOfThese", true, {Reception::kDropped}, 600, {}},
     }),
     [](const testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });

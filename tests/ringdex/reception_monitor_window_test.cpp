@@ -38,8 +38,10 @@ TEST_F(LoggerTest, MonitorShowsEachDatagramLiveWithItsOutcomeAndTheCounts) {
   ASSERT_NE(monitor, nullptr);
   EXPECT_TRUE(monitor->Visible());
   EXPECT_EQ(Utf8(monitor->Caption()), "受信状況");
-  EXPECT_EQ(Utf8(monitor->ListeningLabel->Caption()), "UDPポート " + std::to_string(port_) + " で待ち受けています");
-  EXPECT_EQ(Utf8(monitor->HintLabels[0]->Caption()), "まだ何も受信していません。ルーターからのデータを待っています。");
+  EXPECT_EQ(Utf8(monitor->ListeningLabel->Caption()),
+            "UDPポート " + std::to_string(port_) + " で待ち受けています");
+  EXPECT_EQ(Utf8(monitor->HintLabels[0]->Caption()),
+            "まだ何も受信していません。ルーターからのデータを待っています。");
   EXPECT_EQ(ShownRowCount(*monitor->DatagramList), 0u);
 
   SendDatagram(port_, "<190>PP[01] Rejected at IN(1012) filter\n");
@@ -70,8 +72,9 @@ TEST_F(LoggerTest, MonitorShowsEachDatagramLiveWithItsOutcomeAndTheCounts) {
   EXPECT_EQ(ShownCellText(list, row, 3), "検出文字列なし");
 
   const std::string counts = Utf8(monitor->CountsLabel->Caption());
-  EXPECT_TRUE(counts.starts_with(other_senders ? "受信 3 件 / 着信 1 件 / 検出文字列なし 1 件 / 拒否 1 件 / 破棄 0 件"
-                                               : "受信 2 件 / 着信 1 件 / 検出文字列なし 1 件 / 拒否 0 件 / 破棄 0 件"))
+  EXPECT_TRUE(counts.starts_with(other_senders
+                                     ? "受信 3 件 / 着信 1 件 / 検出文字列なし 1 件 / 拒否 1 件 / 破棄 0 件"
+                                     : "受信 2 件 / 着信 1 件 / 検出文字列なし 1 件 / 拒否 0 件 / 破棄 0 件"))
       << counts;
   EXPECT_EQ(Utf8(monitor->SendersLabel->Caption()),
             other_senders ? "拒否した送信元: 127.0.0.2" : "拒否した送信元: なし");
@@ -113,9 +116,10 @@ TEST_F(LoggerTest, MonitorShowsThePortProblemWhileThePortIsHeld) {
             "UDPポート " + std::to_string(port_) + " を開けません: 他のプログラムが使用中です");
   EXPECT_TRUE(Utf8(monitor.HintLabels[0]->Caption()).starts_with("UDPポートが開くまで受信できません。"));
   holder.reset();
-  EXPECT_TRUE(WaitUntil([&] {
-    return Utf8(monitor.ListeningLabel->Caption()).ends_with(" で待ち受けています");
-  }, 3 * TForm1::kPortRetryMs)) << Utf8(monitor.ListeningLabel->Caption());
+  EXPECT_TRUE(
+      WaitUntil([&] { return Utf8(monitor.ListeningLabel->Caption()).ends_with(" で待ち受けています"); },
+                3 * TForm1::kPortRetryMs))
+      << Utf8(monitor.ListeningLabel->Caption());
   testing::internal::GetCapturedStderr();
 }
 
@@ -123,7 +127,8 @@ TEST_F(LoggerTest, MonitorShowsThePortProblemWhileThePortIsHeld) {
 bool CentredOnTheScreen(const TForm& form) {
   const TRect frame = form.Bounds();
   const TPoint centre = testing_support::ScreenCentre();
-  return std::abs(frame.Left + frame.Width / 2 - centre.X) <= 1 && std::abs(frame.Top + frame.Height / 2 - centre.Y) <= 1;
+  return std::abs(frame.Left + frame.Width / 2 - centre.X) <= 1 &&
+         std::abs(frame.Top + frame.Height / 2 - centre.Y) <= 1;
 }
 
 TEST_F(LoggerTest, MonitorIsCentredFirstThenWhereItWasAndItsBoundsAreWrittenAtTheEnd) {

@@ -34,23 +34,23 @@ TReceptionMonitorForm::TReceptionMonitorForm(TForm* owner, const calllog::Recept
   SetClientSize(640, 430);
 
   ListeningLabel = new TLabel(this, "");
-  ListeningLabel->SetBounds(8, 8, 624, 14);
+  ListeningLabel->SetBounds(8, 8, 624, 17);
   CountsLabel = new TLabel(this, "");
-  CountsLabel->SetBounds(8, 26, 624, 14);
+  CountsLabel->SetBounds(8, 27, 624, 17);
   CountsLabel->SetFitToWidth(true);
   SendersLabel = new TLabel(this, "");
-  SendersLabel->SetBounds(8, 44, 624, 14);
+  SendersLabel->SetBounds(8, 46, 624, 17);
   SendersLabel->SetFitToWidth(true);
   HintsTitle = new TLabel(this, texts::kMonitorHintsTitle);
-  HintsTitle->SetBounds(8, 66, 624, 14);
+  HintsTitle->SetBounds(8, 68, 624, 17);
   for (std::size_t i = 0; i < kHintLines; ++i) {
     HintLabels[i] = new TLabel(this, "");
-    HintLabels[i]->SetBounds(20, 84 + 18 * static_cast<int>(i), 612, 14);
+    HintLabels[i]->SetBounds(20, 87 + 19 * static_cast<int>(i), 612, 17);
     HintLabels[i]->SetFitToWidth(true);
   }
 
   DatagramList = new TListView(this);
-  DatagramList->SetBounds(8, 144, 624, 246);
+  DatagramList->SetBounds(8, 148, 624, 242);
   DatagramList->AddColumn(texts::kMonitorColumnTime, 128);
   DatagramList->AddColumn(texts::kMonitorColumnSender, 100);
   DatagramList->AddColumn(texts::kMonitorColumnBytes, 300);

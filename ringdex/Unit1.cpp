@@ -23,6 +23,7 @@
 #include "ringdex/phone_book_writer.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/port_message.h"
+#include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "ringdex/texts.h"
 
@@ -70,7 +71,11 @@ TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path progra
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { application::SetSessionHooks({}); }
+TForm1::~TForm1() {
+  application::SetSessionHooks({});
+  // Before the record its rows are read from goes with the form's members.
+  delete monitor_form_;
+}
 
 void TForm1::BuildComponents() {
   SetCaption(texts::kProductTitle);
@@ -96,6 +101,9 @@ void TForm1::BuildComponents() {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
   NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { ShowDroppedDatagrams(dropped); };
+  NMUDP1->OnDatagramDropped = [this](std::string_view bytes, const std::string& from_ip) {
+    reception_.Record(calllog::Reception::kDropped, bytes, from_ip, local_time::Now());
+  };
 
   Memo1 = new TMemo(this);
   Memo1->SetAlign(TAlign::Client);
@@ -149,10 +157,14 @@ void TForm1::BuildMenus() {
   N10 = MainMenu1->Add(texts::kMenuInformation);
   N5 = N10->Add(texts::kMenuVersion);
   N5->OnClick = [this] { N10Click(); };
+  MonitorItem = N10->Add(texts::kMenuReceptionMonitor);
+  MonitorItem->OnClick = [this] { MonitorItemClick(); };
 
   PopupMenu1 = new TPopupMenu(this);
   N11 = PopupMenu1->Add(texts::kMenuShowList);
   N11->OnClick = [this] { N11Click(); };
+  TrayMonitorItem = PopupMenu1->Add(texts::kMenuReceptionMonitor);
+  TrayMonitorItem->OnClick = [this] { MonitorItemClick(); };
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
@@ -235,6 +247,7 @@ void TForm1::FormCreate() {
     FDebugFlag = read.debug_flag;
     FServerPort = read.server_port;
     FDetectText = read.detect_text;
+    if (const auto& b = read.monitor_bounds) monitor_bounds_ = TRect{b->left, b->top, b->width, b->height};
     intake_ = calllog::CallIntake({.detect_text = FDetectText,
                                    .master_dir = FMasterDir,
                                    .phone_book_copy = program_dir_ / calllog::kPhoneBookName,
@@ -275,6 +288,7 @@ void TForm1::OpenPort() {
   } catch (const std::exception& error) {
     status_.SetPortProblem(error.what());
   }
+  reception_.SetListening(FServerPort, status_.PortProblem());
 }
 
 void TForm1::RetryPort() {
@@ -286,7 +300,7 @@ void TForm1::RetryPort() {
 // The status decides what the tray tip and the window title show.
 void TForm1::ShowStatus() {
   if (TTrayIcon::Available()) TrayIcon1->SetTip(status_.Tip());
-  if (const std::optional<std::string> caption = status_.Caption(TTrayIcon::Available())) SetCaption(*caption);
+  SetCaption(status_.Caption(TTrayIcon::Available()));
 }
 
 // A flood came faster than the handler: what the queue could not hold was
@@ -343,6 +357,7 @@ void TForm1::ShowHistoryWrite(bool written) {
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
   if (!intake_.Accepts(FromIP)) {
+    RecordReception(calllog::Reception::kRefused, FromIP, local_time::Now());
     ShowRefusedSender(FromIP, ReceivedText(NumberBytes));
     return;
   }
@@ -357,7 +372,10 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   intake_.CopyForCall(N7->Checked());
   // The phrase and the caller.
   const std::optional<calllog::CallLines> call = intake_.Call(text, now, Identification());
-  if (!call) return;
+  if (!call) {
+    RecordReception(calllog::Reception::kNoPhrase, FromIP, now);
+    return;
+  }
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
   // A kill, a crash or a power cut must not lose the call: the writer has
@@ -365,6 +383,13 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   history_writer_.Submit(lines.Text());
   status_.SetCallNotice(call->notice_line);
   TrayIcon1->Modify(status_.CallTip(), call->notice_line, texts::kBalloonTitle);
+  RecordReception(calllog::Reception::kCall, FromIP, now);
+}
+
+void TForm1::RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now) {
+  char head[calllog::ReceptionMonitor::kShownBytes];
+  const int read = NMUDP1->ReadBuffer(head, static_cast<int>(sizeof head));
+  reception_.Record(outcome, std::string_view(head, static_cast<std::size_t>(std::max(read, 0))), from_ip, now);
 }
 
 calllog::CallerIdentification TForm1::Identification() {
@@ -499,6 +524,11 @@ void TForm1::N17Click() {
   if (menu_number_) clipboard::SetText(menu_number_->digits);
 }
 
+void TForm1::MonitorItemClick() {
+  if (!monitor_form_) monitor_form_ = new TReceptionMonitorForm(this, reception_, FDetectText, monitor_bounds_);
+  monitor_form_->ShowMonitor();
+}
+
 // ---- The end ----
 
 bool TForm1::End(calllog::EndReason reason) {
@@ -551,9 +581,14 @@ void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
   const TRect bounds = Bounds();
   FAutoCopy = N7->Checked() ? 1 : 0;
+  std::optional<settings::WindowBounds> monitor;
+  if (const std::optional<TRect> shown = monitor_form_ ? monitor_form_->ShownBounds() : std::nullopt) {
+    monitor = settings::WindowBounds{.top = shown->Top, .left = shown->Left, .height = shown->Height,
+                                     .width = shown->Width};
+  }
   settings::WriteLoggerExit(
       file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
-      FAutoCopy);
+      FAutoCopy, monitor);
 }
 
 // The list, with the stop marker at the end of the program, then the

@@ -13,6 +13,7 @@
 #include "ringdex/history_writer.h"
 #include "ringdex/logger_status.h"
 #include "ringdex/program_end.h"
+#include "ringdex/reception_monitor.h"
 
 #include <cstdint>
 #include <ctime>
@@ -29,6 +30,7 @@ class TMemo;
 class TMenuItem;
 class TNMUDP;
 class TPopupMenu;
+class TReceptionMonitorForm;
 class TSearchPanel;
 class TTimer;
 class TTrayIcon;
@@ -62,6 +64,10 @@ class TForm1 : public TForm {
   TMenuItem* N17;  // 番号をコピー
   TSearchPanel* Panel1;
   TTrayIcon* TrayIcon1;
+  // The reception monitor, in 情報 after バージョン情報 and in the tray menu
+  // after 一覧の表示.
+  TMenuItem* MonitorItem;
+  TMenuItem* TrayMonitorItem;
 
   // ---- Event handlers ----
   void FormCreate();
@@ -83,6 +89,10 @@ class TForm1 : public TForm {
   void Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos);
   void N16Click();  // N16: add the caller to the phone book, or rename it
   void N17Click();  // N17: the number to the clipboard
+  void MonitorItemClick();  // MonitorItem, TrayMonitorItem: the reception monitor
+
+  // The reception monitor's window once it was opened (none before).
+  TReceptionMonitorForm* MonitorForm() const { return monitor_form_; }
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -143,6 +153,8 @@ class TForm1 : public TForm {
   std::string ReceivedText(int NumberBytes);
   calllog::CallerIdentification Identification();
   void ShowRefusedSender(const std::string& from_ip, const std::string& text);
+  // What the reception monitor keeps of the datagram being handled.
+  void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
   void ShowUnreadableAllowFrom();
 
   std::string LookUpName(std::string_view number);
@@ -167,6 +179,9 @@ class TForm1 : public TForm {
   // From a datagram to the call's lines: the sender check, the trim, the
   // per-call copy, the phrase and the caller.
   calllog::CallIntake intake_;
+  calllog::ReceptionMonitor reception_;
+  TReceptionMonitorForm* monitor_form_ = nullptr;
+  std::optional<TRect> monitor_bounds_;  // ringdex.ini [MONITOR], if there
   // What the tray tip and the window title show.
   calllog::LoggerStatus status_;
   // Whether the orderly end has run, and what a failed save leads to.

@@ -47,8 +47,8 @@ std::string LoggerStatus::CallTip() const {
   return std::string(texts::kProductTitle) + Problems();
 }
 
-std::optional<std::string> LoggerStatus::Caption(bool tray_available) const {
-  if (tray_available && dropped_datagrams_ == 0) return std::nullopt;
+std::string LoggerStatus::Caption(bool tray_available) const {
+  if (tray_available && dropped_datagrams_ == 0) return std::string(texts::kProductTitle);
   return std::string(texts::kProductTitle) + Problems();
 }
 

@@ -36,10 +36,11 @@ class LoggerStatus {
   // the port is not open or the history not saved, which a call's tip must
   // not hide. Dropped datagrams keep their place in the window title.
   std::string CallTip() const;
-  // The window title, where it shows the status: without a notification
-  // area always, and once datagrams were dropped also with one (a call
-  // changes the tray tip, never the title). Nothing where the title stays.
-  std::optional<std::string> Caption(bool tray_available) const;
+  // The window title: the status without a notification area, and once
+  // datagrams were dropped also with one (a call changes the tray tip, never
+  // the title); otherwise the product title alone, also where the title
+  // showed a problem before a notification area came.
+  std::string Caption(bool tray_available) const;
   // Whether anything is wrong (the tip and the title show a problem).
   bool HasProblems() const { return !Problems().empty(); }
 

@@ -50,6 +50,7 @@ int TNMUDP::ReadBuffer(char* buffer, int size) {
 void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   if (pending_.size() >= kMaxPendingDatagrams || bytes.size() > kMaxPendingBytes - pending_bytes_) {
     ++dropped_;
+    if (OnDatagramDropped) error_report::Guard([&] { OnDatagramDropped(bytes, from_ip); });
     return;
   }
   pending_bytes_ += bytes.size();

@@ -91,6 +91,10 @@ class TNMUDP : public TComponent {
   // last count is always told.
   std::function<void(std::uint64_t dropped)> OnDatagramsDropped;
   static constexpr std::chrono::seconds kDropReportInterval{1};
+  // Event: a first look at each datagram dropped, as it is dropped: bytes
+  // as received, FromIP. Raised while the queue is full, so it must be
+  // quick and must not wait for anything.
+  std::function<void(std::string_view bytes, const std::string& from_ip)> OnDatagramDropped;
   std::uint64_t DroppedDatagrams() const { return dropped_; }
 
   // Copies the datagram just received (at most `size` bytes) and gives its count.

@@ -1,6 +1,7 @@
 // What the tray tip and the window title show of the logger's state: each
 // problem while it lasts, the last call's notice while nothing is wrong,
-// and the title only where there is no tray or datagrams were dropped.
+// and the problems in the title only where there is no tray or datagrams
+// were dropped (else the product title alone).
 
 #include "ringdex/logger_status.h"
 
@@ -31,7 +32,7 @@ struct StatusCase {
   bool tray_available;
   std::string tip;
   std::string call_tip;
-  std::optional<std::string> caption;
+  std::string caption;
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
@@ -54,18 +55,18 @@ TEST_P(LoggerStatusShown, InTheTrayTipTheCallsTipAndTheTitle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoggerStatusShown,
     ::testing::Values(
-        StatusCase{"NothingWrongAtStart", "", 0, true, false, true, "Yobelo", "Yobelo", std::nullopt},
+        StatusCase{"NothingWrongAtStart", "", 0, true, false, true, "Yobelo", "Yobelo", "Yobelo"},
         StatusCase{"NothingWrongAtStartWithoutTray", "", 0, true, false, false, "Yobelo", "Yobelo", "Yobelo"},
-        StatusCase{"NothingWrongAfterACall", "", 0, true, true, true, kNotice, kNotice, std::nullopt},
+        StatusCase{"NothingWrongAfterACall", "", 0, true, true, true, kNotice, kNotice, "Yobelo"},
         StatusCase{"PortNotOpen", kPort, 0, true, true, true, "Yobelo - " + kPort, "Yobelo - " + kPort,
-                   std::nullopt},
+                   "Yobelo"},
         StatusCase{"PortNotOpenWithoutTray", kPort, 0, true, false, false, "Yobelo - " + kPort,
                    "Yobelo - " + kPort, "Yobelo - " + kPort},
         // The call's tip may hide dropped datagrams: the title keeps them.
         StatusCase{"DatagramsDropped", "", 3, true, true, true, "Yobelo - " + kDropped, kNotice,
                    "Yobelo - " + kDropped},
         StatusCase{"HistoryNotSaved", "", 0, false, true, true, "Yobelo - " + kNotSaved, "Yobelo - " + kNotSaved,
-                   std::nullopt},
+                   "Yobelo"},
         StatusCase{"EveryProblemInOrder", kPort, 3, false, true, true,
                    "Yobelo - " + kPort + " - " + kDropped + " - " + kNotSaved,
                    "Yobelo - " + kPort + " - " + kDropped + " - " + kNotSaved,

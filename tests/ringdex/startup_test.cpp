@@ -122,8 +122,8 @@ TEST_F(LoggerTest, MenusCarryTheirCaptionsInOrderWithoutAccelerators) {
   ASSERT_GE(bar.size(), 3u);
   EXPECT_EQ(Items(bar.begin(), bar.begin() + 3), (Items{form.N8, form.N1, form.N10}));
   EXPECT_EQ(form.N1->Items(), (Items{form.N2, form.N7, form.N3, form.N4}));
-  EXPECT_EQ(form.N10->Items(), Items{form.N5});
-  EXPECT_EQ(form.PopupMenu1->Items().Items(), (Items{form.N11, form.N12, form.N13}));
+  EXPECT_EQ(form.N10->Items(), (Items{form.N5, form.MonitorItem}));
+  EXPECT_EQ(form.PopupMenu1->Items().Items(), (Items{form.N11, form.TrayMonitorItem, form.N12, form.N13}));
   EXPECT_TRUE(form.N3->IsSeparator());
   EXPECT_TRUE(form.N12->IsSeparator());
 
@@ -132,7 +132,8 @@ TEST_F(LoggerTest, MenusCarryTheirCaptionsInOrderWithoutAccelerators) {
       {form.N2, "電話帳データ手動更新"}, {form.N7, "着信があるたび電話帳データ更新"},
       {form.N4, "電話帳検索"},           {form.N10, "情報"},
       {form.N5, "バージョン情報"},       {form.N11, "一覧の表示"},
-      {form.N13, "プログラム終了"},
+      {form.N13, "プログラム終了"},       {form.MonitorItem, "受信状況"},
+      {form.TrayMonitorItem, "受信状況"},
   };
   for (const auto& [item, caption] : captions) {
     SCOPED_TRACE(caption);

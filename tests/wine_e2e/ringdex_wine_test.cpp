@@ -6,6 +6,10 @@
 // the logger goes on; an exit whose save fails asks, the second time,
 // whether to end without saving.
 
+// Before windows.h, which wine_program.h brings.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include "wine_program.h"
 
 #include "ringdex/texts.h"
@@ -58,9 +62,10 @@ bool ChooseEndFromTheTrayMenu(HWND window, DWORD logger, const std::function<boo
     HWND menu_window = WaitForWindow(logger, L"#32768");
     if (!menu_window) return false;
     Sleep(300);
-    // "一覧の表示", the separator, "プログラム終了": down to the third, then Enter.
-    // (Wine keeps a menu's items in its own process: another one cannot read them.)
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    // "一覧の表示", "受信状況", the separator, "プログラム終了": down to the
+    // fourth, then Enter. (Wine keeps a menu's items in its own process:
+    // another one cannot read them.)
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
       PostMessageW(menu_window, WM_KEYDOWN, key, 0);
       Sleep(200);
     }
@@ -293,6 +298,52 @@ TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
   EXPECT_EQ(box->caption, L"Yobelo");
   EXPECT_EQ(box->text, L"UDPポート 999 を開けません: 他のプログラムが使用中か、アクセスが拒否されました.");
   EXPECT_TRUE(logger->Running());
+}
+
+// A port held as a syslog daemon holds it (rsyslogd: one socket on 0.0.0.0
+// and one on [::] for IPv6 alone, both with SO_REUSEADDR): the logger tells
+// it, tries again, takes the port once the daemon has stopped, and records
+// the next call.
+TEST_F(RingdexUnderWine, PortHeldByASyslogDaemonIsTakenOnceItStopsAndTheNextCallIsRecorded) {
+  const int port = folders_->Port();
+  const BOOL yes = TRUE;
+  SOCKET ipv4 = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  ASSERT_NE(ipv4, INVALID_SOCKET);
+  setsockopt(ipv4, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
+  sockaddr_in any4{};
+  any4.sin_family = AF_INET;
+  any4.sin_port = htons(static_cast<u_short>(port));
+  ASSERT_EQ(bind(ipv4, reinterpret_cast<sockaddr*>(&any4), sizeof any4), 0) << WSAGetLastError();
+  SOCKET ipv6 = socket(AF_INET6, SOCK_DGRAM, IPPROTO_UDP);
+  if (ipv6 != INVALID_SOCKET) {
+    setsockopt(ipv6, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&yes), sizeof yes);
+    setsockopt(ipv6, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
+    sockaddr_in6 any6{};
+    any6.sin6_family = AF_INET6;
+    any6.sin6_port = htons(static_cast<u_short>(port));
+    bind(ipv6, reinterpret_cast<sockaddr*>(&any6), sizeof any6);  // where the system has IPv6
+  }
+
+  auto logger = folders_->Start();
+  const std::optional<Box> box = WaitForBox(logger->Id());
+  if (!box) {
+    closesocket(ipv4);
+    if (ipv6 != INVALID_SOCKET) closesocket(ipv6);
+  }
+  ASSERT_TRUE(box) << "the held port was not reported";
+  EXPECT_TRUE(box->text.starts_with(L"UDPポート " + std::to_wstring(port) + L" を開けません: ")) << box->text;
+  PressOk(*box);
+
+  closesocket(ipv4);
+  if (ipv6 != INVALID_SOCKET) closesocket(ipv6);
+  // Tried again every few seconds: only the logger can hold the port now.
+  ASSERT_TRUE(WaitUntil([&] { return UdpPortBound(port); }, 30s)) << "the logger did not take the freed port";
+  folders_->SendCall("0311111111");
+  ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
+  EXPECT_TRUE(FileLines(folders_->History())[0].ends_with("0311111111"));
+  const HWND window = folders_->MainWindow(*logger);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(window), L"Yobelo");
 }
 
 // history.txt held open by another program: the save fails, the user is

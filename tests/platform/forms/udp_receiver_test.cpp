@@ -371,6 +371,22 @@ INSTANTIATE_TEST_SUITE_P(
                                      kBytesToFill}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A datagram that a full queue drops is not handled, but seen as it goes,
+// with its sender.
+TEST(UdpReceiverQueue, ShowsEachDroppedDatagramAsItGoes) {
+  QueueOnly udp;
+  std::vector<std::string> dropped;
+  udp.OnDatagramDropped = [&](std::string_view bytes, const std::string& from_ip) {
+    dropped.push_back(std::string(bytes) + " from " + from_ip);
+  };
+  for (std::size_t i = 0; i < kMaxDatagrams; ++i) udp.Queue("flood", "192.0.2.1", 514);
+  EXPECT_TRUE(dropped.empty());
+  for (const char* late : {"late 1", "late 2", "late 3"}) udp.Queue(late, "192.0.2.7", 514);
+  EXPECT_EQ(udp.DroppedDatagrams(), 3u);
+  EXPECT_EQ(dropped, (std::vector<std::string>{"late 1 from 192.0.2.7", "late 2 from 192.0.2.7",
+                                               "late 3 from 192.0.2.7"}));
+}
+
 // While a flood goes on the count is told at the first drop and then at
 // most once a second; the last count is told when the queue has drained.
 TEST(UdpReceiverQueue, TellsTheFirstDropAtOnceAndTheLastCountWhenDrained) {

@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "ringcfg/Unit1.h"
 #include "ringdex/Unit2.h"
+#include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "platform/win32/win32_impl.h"
 #include "support/screen_dpi.h"
@@ -121,6 +122,23 @@ const std::vector<Case>& Windows() {
       {"the About box", {298, 257},
        [](const std::filesystem::path&) {
          auto form = std::make_unique<TAboutBox>(nullptr, "1.97");
+         HWND window = form->GetImpl()->hwnd;
+         return Shown{std::move(form), window};
+       }},
+      {"the reception monitor", {640, 430},
+       [](const std::filesystem::path&) {
+         // Datagrams but no call: the longest hint, and every label filled.
+         static calllog::ReceptionMonitor monitor = [] {
+           calllog::ReceptionMonitor seen(0);
+           seen.SetListening(514, "");
+           const std::tm at{};
+           seen.Record(calllog::Reception::kNoPhrase, "PP[01] Rejected at IN(1012) filter", "192.168.100.200", at);
+           seen.Record(calllog::Reception::kRefused, "x", "203.0.113.250", at);
+           return seen;
+         }();
+         auto form = std::make_unique<TReceptionMonitorForm>(nullptr, monitor, "Detect call at bri1 from",
+                                                             std::nullopt);
+         form->UpdateFromMonitor();
          HWND window = form->GetImpl()->hwnd;
          return Shown{std::move(form), window};
        }},

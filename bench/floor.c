@@ -12,11 +12,7 @@
  * No toolkit, no window, no thread. The benchmark starts it in a folder with
  * the same files as the logger and times it the same way, from outside.
  *
- * With "ahead", the temporary file of the next call is made as soon as the
- * last call's rename is done (and at the start), as the logger makes its
- * own: the floor of a call whose file needs no making.
- *
- * Usage: ringdex_floor PORT [ahead]   (bound to 127.0.0.1; ends on SIGTERM)
+ * Usage: ringdex_floor PORT    (bound to 127.0.0.1; ends on SIGTERM)
  */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
@@ -54,13 +50,8 @@ static char* read_whole(const char* name, size_t* size) {
 
 static int is_blank(char c) { return (unsigned char)c <= ' ' || c == 0x7F; }
 
-static int make_temporary(void) {
-  return open(".history.txt.floor", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 3 && strcmp(argv[2], "ahead") == 0)) return 2;
-  const int ahead = argc == 3;
+  if (argc != 2) return 2;
   int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   struct sockaddr_in addr;
   memset(&addr, 0, sizeof addr);
@@ -73,7 +64,6 @@ int main(int argc, char** argv) {
   char* list = read_whole("history.txt", &list_size);
   if (!list) list = calloc(1, 1);
   int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int next = ahead ? make_temporary() : -1;
 
   for (;;) {
     char datagram[2049];
@@ -128,14 +118,12 @@ int main(int argc, char** argv) {
     list = longer;
     list_size += (size_t)line_size;
 
-    int fd = next >= 0 ? next : make_temporary();
-    next = -1;
+    int fd = open(".history.txt.floor", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) continue;
     ssize_t written = write(fd, list, list_size);
     int synced = fsync(fd);
     close(fd);
     if (written != (ssize_t)list_size || synced != 0) continue;
     if (rename(".history.txt.floor", "history.txt") == 0 && folder >= 0) fsync(folder);
-    if (ahead) next = make_temporary();
   }
 }

@@ -2,7 +2,9 @@
 //
 // Figure 1: LookUpName + FormatNumber against the physical floor (read both
 //   files whole, find the number with a plain byte search), at 1,000, 10,000
-//   and 100,000 phone book entries.
+//   and 100,000 phone book entries: the last number, an absent one (the exact
+//   search and the notation pass both read the whole book) and the last
+//   number written with hyphens (found by the notation pass).
 // Figure 2: the whole datagram handler of a running TForm1 (offscreen), fed
 //   through a real loopback socket, at 10,000 entries, against figure 1.
 // Figure 5: the per-call refresh from a 1 MB master phone book: datagrams per
@@ -21,6 +23,7 @@
 #include "ringdex/Unit1.h"
 #include "ringdex/byte_search.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/notation_search.h"
 #include "ringdex/history.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +67,8 @@ struct Data {
   std::size_t area_bytes = 0;
   std::map<std::size_t, fs::path> phone_books;
   std::map<std::size_t, bench::PhoneBookFacts> facts;
+  // The same books with the last entry's number written 031-2345-6789.
+  std::map<std::size_t, fs::path> notation_books;
   fs::path master_dir;
   bench::PhoneBookFacts master;
   fs::path history_100;     // a full call list, as the handler writes it after a call
@@ -82,6 +87,11 @@ void MakeData() {
   for (std::size_t size : kSizes) {
     d.phone_books[size] = d.root / ("teldic-" + std::to_string(size) + ".txt");
     d.facts[size] = bench::WritePhoneBook(d.phone_books[size], size);
+    std::string text = bench::ReadWhole(d.phone_books[size]);
+    const std::string& last = d.facts[size].last_number;
+    text.replace(text.rfind(last), last.size(), last.substr(0, 3) + "-" + last.substr(3, 4) + "-" + last.substr(7));
+    d.notation_books[size] = d.root / ("teldic-" + std::to_string(size) + "-notation.txt");
+    bench::WriteWhole(d.notation_books[size], text);
   }
   d.master_dir = d.root / "master";
   fs::create_directory(d.master_dir);
@@ -130,7 +140,7 @@ std::size_t ReadAndFind(const fs::path& file, std::string_view number) {
 // (FindBytes), glibc's memmem (the floor) and std::string_view::find; the
 // first two also right after code that left the upper halves of the 256-bit
 // registers in use, as code in the toolkit's libraries does in the logger.
-enum class Search { kLookup, kMemmem, kFind, kLookupAfterWideCode, kMemmemAfterWideCode };
+enum class Search { kLookup, kMemmem, kFind, kLookupAfterWideCode, kMemmemAfterWideCode, kNotation, kFirstLook };
 
 // One 256-bit instruction and no clearing after it: the compiler sees no
 // wide register in use, so it adds none.
@@ -164,6 +174,16 @@ void SearchOnly(benchmark::State& state, const fs::path& phone_book, const std::
       case Search::kFind:
         at = std::string_view(text).find(number);
         break;
+      case Search::kFirstLook: {
+        const calllog::LookupFind found = calllog::FindForLookup(text, number);
+        at = found.notation ? found.notation->word_start : found.exact.at;
+        break;
+      }
+      case Search::kNotation: {
+        const auto word = calllog::FindNotationWord(text, number);
+        at = word ? word->word_start : std::string::npos;
+        break;
+      }
     }
     benchmark::DoNotOptimize(at);
   }
@@ -486,6 +506,8 @@ void Register() {
           ->Repetitions(3)
           ->DisplayAggregatesOnly(true);
       for (const auto& [kind, how] : {std::pair{"fig1_search_lookup", Search::kLookup},
+                                      std::pair{"fig1_search_notation", Search::kNotation},
+                                      std::pair{"fig1_search_first_look", Search::kFirstLook},
                                       std::pair{"fig1_search_memmem", Search::kMemmem},
                                       std::pair{"fig1_search_find", Search::kFind},
                                       std::pair{"fig1_search_lookup_after_wide", Search::kLookupAfterWideCode},
@@ -497,6 +519,20 @@ void Register() {
             ->DisplayAggregatesOnly(true);
       }
     }
+  }
+  for (std::size_t size : kSizes) {
+    // The last number written with hyphens: no word holds it as it is.
+    const std::string& number = d.facts[size].last_number;
+    benchmark::RegisterBenchmark(Name("fig1_identify", "notation", size).c_str(), Identify,
+                                 d.notation_books[size], d.area_file, number)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+    benchmark::RegisterBenchmark(Name("fig1_baseline", "notation", size).c_str(), Baseline,
+                                 d.notation_books[size], d.area_file, number)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
   }
   const bench::PhoneBookFacts& f = d.facts[kHandlerEntries];
   const fs::path& book = d.phone_books[kHandlerEntries];
@@ -560,16 +596,22 @@ std::string Kb(std::size_t bytes) { return bench::Fixed(static_cast<double>(byte
 void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, double> io_calls) {
   Data& d = TheData();
   std::cout << "\nFigure 1: LookUpName + FormatNumber against reading both files and one find\n";
+  // A number found by the exact search, one that no word names (both passes
+  // read the whole book), one found by the notation pass.
+  const std::pair<std::string, double> kinds[] = {
+      {"last", 1.5}, {"absent", 1.3}, {"notation", 1.5}};
   for (std::size_t size : kSizes) {
-    for (const std::string which : {"last", "absent"}) {
+    for (const auto& [which, goal] : kinds) {
       const double t = c.Seconds(Name("fig1_identify", which, size));
       const double b = c.Seconds(Name("fig1_baseline", which, size));
       if (t == 0 || b == 0) continue;
       const double ratio = t / b;
-      table.Row("1", "LookUpName+FormatNumber, " + which + " number, " + std::to_string(size) +
-                         " entries (" + Kb(d.facts[size].bytes) + ")",
+      const std::string number = which == "notation" ? "last number written 031-2345-6789" : which + " number";
+      table.Row("1", "LookUpName+FormatNumber, " + number + ", " + std::to_string(size) + " entries (" +
+                         Kb(d.facts[size].bytes) + ")",
                 Us(t) + " = " + bench::Fixed(ratio, 2) + "× baseline",
-                "baseline " + Us(b) + "; goal ≤ 1.50×", bench::Verdict(ratio <= 1.5));
+                "baseline (read + memmem) " + Us(b) + "; goal ≤ " + bench::Fixed(goal, 2) + "×",
+                bench::Verdict(ratio <= goal));
     }
   }
   // The search alone, in memory: the lookup's against glibc's memmem.
@@ -584,6 +626,18 @@ void Summarise(const Collector& c, bench::ReportTable& table, std::pair<double, 
                 Us(own) + " = " + bench::Fixed(own / floor, 2) + "× memmem",
                 "memmem " + Us(floor) + ", std::string_view::find " + Us(find) + "; goal ≤ 1.30×",
                 bench::Verdict(own <= 1.3 * floor));
+      const double first_look = c.Seconds(Name("fig1_search_first_look", which, size));
+      table.Row("1", "the lookup's first look at the bytes (in memory), " + which + " number, " + std::to_string(size) +
+                         " entries: the exact search and the text-mode test, 32 bytes at a time where the processor can" +
+                         (which == "absent" ? ", then the notation pass" : ""),
+                Us(first_look) + " = " + bench::Fixed(first_look / floor, 2) + "× memmem", "memmem " + Us(floor),
+                "figure");
+      if (which == "absent") {
+        const double notation = c.Seconds(Name("fig1_search_notation", which, size));
+        table.Row("1", "the notation pass alone (in memory), absent number, " + std::to_string(size) + " entries",
+                  Us(notation) + " = " + bench::Fixed(notation / floor, 2) + "× memmem",
+                  "memmem " + Us(floor) + "; runs only when the exact search found nothing", "figure");
+      }
       const double own_wide = c.Seconds(Name("fig1_search_lookup_after_wide", which, size));
       const double floor_wide = c.Seconds(Name("fig1_search_memmem_after_wide", which, size));
       if (own_wide == 0 || floor_wide == 0) continue;

@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in the build folder after a build.
-# Installs to /usr; the logger gets the right to bind port 514 from the
-# package's own postinst.
+# Installs to /usr; the helper that opens port 514 for the logger gets the
+# right to bind it from the package's own postinst.
 
 set(CPACK_PACKAGE_NAME ringdex)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, libcap2-bin")
 # Japanese texts on the toolkit's own buttons.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
-set(RINGDEX_LOGGER_PATH "${CPACK_PACKAGING_INSTALL_PREFIX}/${RINGDEX_PROGRAMS_INSTALL_DIR}/ringdex")
+set(RINGDEX_PORT_HELPER_PATH "${CPACK_PACKAGING_INSTALL_PREFIX}/${RINGDEX_PROGRAMS_INSTALL_DIR}/ringdex-port")
 configure_file("${PROJECT_SOURCE_DIR}/data/debian/postinst"
                "${PROJECT_BINARY_DIR}/debian/postinst" @ONLY)
 # The start-at-login entry and the administrator's ringdex.ini are

@@ -214,15 +214,17 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (ec) full = path_;
   // A link to the settings file stays a link: the file it names is replaced.
   const std::filesystem::path target = atomic_file::WriteTarget(full);
-  auto fail = [&full]() {
-    return WriteError(cp932::FromPath(full) + " " + std::string(settings_texts::kCannotWrite));
+  auto fail = [&full](std::error_code reason) {
+    return WriteError(cp932::FromPath(full) + " " + std::string(settings_texts::kCannotWrite), reason);
   };
 
   FolderLock lock(target.parent_path());
   const data_file::Contents old = data_file::Read(target);
   // Without the old content its unknown lines would be lost: better not write.
-  if (old.status == data_file::Status::kUnreadable) throw fail();
-  if (old.Read() && write_permission::ExistingFileRefusesWrites(target)) throw fail();
+  if (old.status == data_file::Status::kUnreadable) throw fail(old.error);
+  if (old.Read()) {
+    if (const std::error_code refused = write_permission::ExistingFileRefusesWrites(target)) throw fail(refused);
+  }
   std::string text(old.View());
 
   std::string line;
@@ -247,7 +249,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     text.append("[").append(section).append("]").append(kLineEnd).append(line);
   }
 
-  if (atomic_file::Replace(target, text)) throw fail();
+  if (const std::error_code ec = atomic_file::Replace(target, text)) throw fail(ec);
 }
 
 }  // namespace settings

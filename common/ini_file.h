@@ -8,18 +8,20 @@
 //  - lines we do not know (comments, other keys, blank lines) are kept;
 //  - every write replaces the file atomically.
 
+#include "platform/error_reason.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace settings {
 
-// "%s に書き込めません" with the file's full path (CP932).
-class WriteError : public std::runtime_error {
+// "%s に書き込めません" with the file's full path (CP932), and the system's
+// reason.
+class WriteError : public error_reason::Failure {
  public:
-  using std::runtime_error::runtime_error;
+  using error_reason::Failure::Failure;
 };
 
 class IniFile {

@@ -30,15 +30,26 @@ LoggerSettings ReadLoggerSettings(const IniFile& file) {
   s.server_port = Read(file, keys::kServerPort);
   s.detect_text = ReadText(file, keys::kDetect);
   s.allow_from = ReadText(file, keys::kAllowFrom);
+  const WindowBounds monitor{.top = Read(file, keys::kMonitorTop),
+                             .left = Read(file, keys::kMonitorLeft),
+                             .height = Read(file, keys::kMonitorHeight),
+                             .width = Read(file, keys::kMonitorWidth)};
+  if (monitor.height > 0 && monitor.width > 0) s.monitor_bounds = monitor;
   return s;
 }
 
-void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t auto_copy) {
+void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t auto_copy,
+                     const std::optional<WindowBounds>& monitor_bounds) {
   Write(file, keys::kTop, bounds.top);
   Write(file, keys::kLeft, bounds.left);
   Write(file, keys::kHeight, bounds.height);
   Write(file, keys::kWidth, bounds.width);
   Write(file, keys::kAutoCopy, auto_copy);
+  if (!monitor_bounds) return;
+  Write(file, keys::kMonitorTop, monitor_bounds->top);
+  Write(file, keys::kMonitorLeft, monitor_bounds->left);
+  Write(file, keys::kMonitorHeight, monitor_bounds->height);
+  Write(file, keys::kMonitorWidth, monitor_bounds->width);
 }
 
 WindowBounds ReadJournalBounds(const IniFile& file) {

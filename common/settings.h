@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ inline constexpr Key kTop{"POS", "T", ValueType::Integer, 0, ""};
 inline constexpr Key kLeft{"POS", "L", ValueType::Integer, 0, ""};
 inline constexpr Key kHeight{"POS", "H", ValueType::Integer, 180, ""};
 inline constexpr Key kWidth{"POS", "W", ValueType::Integer, 418, ""};
+// The reception monitor's window; W 0: never placed, centred on the screen.
+inline constexpr Key kMonitorTop{"MONITOR", "T", ValueType::Integer, 0, ""};
+inline constexpr Key kMonitorLeft{"MONITOR", "L", ValueType::Integer, 0, ""};
+inline constexpr Key kMonitorHeight{"MONITOR", "H", ValueType::Integer, 0, ""};
+inline constexpr Key kMonitorWidth{"MONITOR", "W", ValueType::Integer, 0, ""};
 inline constexpr Key kMasterDir{"DIC", "DIR", ValueType::Text, 0, ""};
 inline constexpr Key kAutoCopy{"DIC", "AUTOCPY", ValueType::Integer, 0, ""};
 inline constexpr Key kServerPort{"SYSTEM", "SERVERPORT", ValueType::Integer, 514, ""};
@@ -55,6 +61,8 @@ struct WindowBounds {
 
 struct LoggerSettings {
   WindowBounds bounds;
+  // The reception monitor's, when ringdex.ini has them (a width and a height).
+  std::optional<WindowBounds> monitor_bounds;
   std::string master_dir;
   std::int32_t auto_copy = 0;
   std::int32_t debug_flag = 0;
@@ -63,10 +71,14 @@ struct LoggerSettings {
   std::string allow_from;
 };
 
-// At start: POS T, L, H, W; then DIR, AUTOCPY, FLAG, SERVERPORT, DETECT (and ALLOWFROM).
+// At start: POS T, L, H, W; then DIR, AUTOCPY, FLAG, SERVERPORT, DETECT (and
+// ALLOWFROM); then MONITOR T, L, H, W.
 LoggerSettings ReadLoggerSettings(const IniFile& file);
-// At the orderly end: POS T, L, H, W, then DIC AUTOCPY. Throws WriteError.
-void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t auto_copy);
+// At the orderly end: POS T, L, H, W, then DIC AUTOCPY, then MONITOR T, L,
+// H, W when the monitor was shown (else the section stays as it is). Throws
+// WriteError.
+void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t auto_copy,
+                     const std::optional<WindowBounds>& monitor_bounds = std::nullopt);
 // The journal window's place: JOURNAL T, L, H, W, read when it first opens
 // and written after WriteLoggerExit where it was opened. Throws WriteError.
 WindowBounds ReadJournalBounds(const IniFile& file);

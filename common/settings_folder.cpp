@@ -1,10 +1,10 @@
 #include "common/settings_folder.h"
 
+#include "platform/atomic_file.h"
 #include "platform/data_file.h"
 #include "platform/file_entry.h"
 #include "platform/program_folder.h"
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -21,17 +21,15 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   return name;
 }
 
-// The bytes of `source` in a new file of the user's: not the system's copy,
-// which would carry the administrator's read-only mark (or mode) along and
-// leave the user a settings file that no program may write.
+// The bytes of `source` in a new file of the user's, made as every data file
+// is (on Linux the user's alone): not the system's copy, which would carry
+// the administrator's read-only mark (or mode) along and leave the user a
+// settings file that no program may write.
 // A source that is missing or no regular file gives no copy.
 bool WriteCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
   const data_file::Contents bytes = data_file::Read(source);
   if (!bytes.Read()) return false;
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data.get(), static_cast<std::streamsize>(bytes.size));
-  out.close();
-  return out.good();
+  return !atomic_file::Replace(target, bytes.View());
 }
 
 void CopyUnlessPresent(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -54,8 +52,7 @@ std::filesystem::path ProgramDir(const std::filesystem::path& executable_dir) {
   }
   std::filesystem::path own = program_folder::PerUserDir();
   if (own.empty()) return executable_dir;
-  std::error_code ignored;  // a later write tells the user, naming the file
-  std::filesystem::create_directories(own, ignored);
+  program_folder::CreatePerUserDir(own);
   SeedFolder(own, program_folder::AdministratorFiles(executable_dir));
   return own;
 }
@@ -78,12 +75,29 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
   return current_dir;
 }
 
-void EnterDataDir(const std::filesystem::path& program_dir) {
+FolderProblem RequireFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (std::filesystem::is_directory(status)) return {};
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // Making it anew gives the reason it could not be made before.
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return {};
+  } else if (!ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  return {folder, ec ? ec : std::make_error_code(std::errc::not_a_directory)};
+}
+
+FolderProblem EnterDataDir(const std::filesystem::path& program_dir) {
   std::error_code ec;
   const std::filesystem::path current = std::filesystem::current_path(ec);
-  if (ec) return;
+  if (ec) return {".", ec};
   const std::filesystem::path data = DataDir(current, program_folder::ExecutableDir(), program_dir);
-  if (data != current) std::filesystem::current_path(data, ec);
+  if (data == current) return {};
+  std::filesystem::current_path(data, ec);
+  if (ec) return {data, ec};
+  return {};
 }
 
 }  // namespace settings

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace settings {
@@ -58,9 +59,23 @@ std::filesystem::path DataDir(const std::filesystem::path& current_dir,
                               const std::filesystem::path& executable_dir,
                               const std::filesystem::path& program_dir);
 
+// A folder that a program cannot start without, and why it cannot be used;
+// false when it can.
+struct FolderProblem {
+  std::filesystem::path folder;
+  std::error_code reason;
+  explicit operator bool() const { return static_cast<bool>(reason); }
+};
+
+// Both programs' start: the program folder must be a folder (ProgramDir
+// returns a user's folder that could not be made, so that this names it).
+// Makes it when it is missing; gives why when it cannot.
+FolderProblem RequireFolder(const std::filesystem::path& folder);
+
 // Makes DataDir() of the running executable the current folder: once at
-// the logger's start, before any data file is opened. Where that folder
-// cannot be entered the current one stays (its writes then tell the user).
-void EnterDataDir(const std::filesystem::path& program_dir);
+// the logger's start, before any data file is opened. Gives why when that
+// folder cannot be entered, which the logger cannot start without: every
+// call of the run would be lost.
+FolderProblem EnterDataDir(const std::filesystem::path& program_dir);
 
 }  // namespace settings

@@ -38,20 +38,8 @@ using Compose = std::function<std::string(const End& end)>;
 // Opens `path` (creating it), composes, writes the bytes at its end, flushes
 // them to disk (fdatasync, FlushFileBuffers) and closes it. Only a regular
 // file is written. Returns the error on failure; bytes written before a
-// failure (a disk that filled up half-way) stay.
+// failure (a disk that filled up half-way) stay. Why it failed, in the
+// user's terms: error_reason::KindOf.
 std::error_code Append(const std::filesystem::path& path, const Compose& compose);
-
-// Why an addition failed, as far as the user can do something about it.
-enum class Problem {
-  kInUse,     // another program has the file open and lets nobody write it
-  kDenied,    // no permission, a read-only file, folder or disk
-  kDiskFull,  // no space left, or the user's quota used up
-  kOther,
-};
-Problem ProblemOf(const std::error_code& error);
-
-// The system's own text for an error, on one line, as CP932 (lossy: for
-// messages only).
-std::string ReasonText(const std::error_code& error);
 
 }  // namespace append_file

@@ -3,8 +3,6 @@
 // The addition on POSIX systems: open with O_APPEND, pread the end, write,
 // fdatasync, close; a new file's folder is synced as well.
 
-#include "platform/cp932.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,28 +96,5 @@ std::error_code Append(const std::filesystem::path& path, const Compose& compose
   if (created) return SyncFolderOf(path);
   return {};
 }
-
-Problem ProblemOf(const std::error_code& error) {
-  if (error.category() != std::generic_category() && error.category() != std::system_category()) {
-    return Problem::kOther;
-  }
-  switch (error.value()) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return Problem::kDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return Problem::kDiskFull;
-    case EBUSY:
-    case ETXTBSY:
-      return Problem::kInUse;
-    default:
-      return Problem::kOther;
-  }
-}
-
-std::string ReasonText(const std::error_code& error) { return cp932::FromUtf8Lossy(error.message()); }
 
 }  // namespace append_file

@@ -7,9 +7,6 @@
 // writing (a spreadsheet showing it) makes the open fail with
 // ERROR_SHARING_VIOLATION.
 
-#include "platform/cp932.h"
-#include "platform/cp932_wide.h"
-
 #include <windows.h>
 
 #include <string>
@@ -81,39 +78,6 @@ std::error_code Append(const std::filesystem::path& path, const Compose& compose
   // The file's data and its size, the folder's entry included on NTFS.
   if (!::FlushFileBuffers(file.Get())) return LastError();
   return {};
-}
-
-Problem ProblemOf(const std::error_code& error) {
-  if (error.category() != std::system_category()) return Problem::kOther;
-  switch (error.value()) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return Problem::kInUse;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return Problem::kDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return Problem::kDiskFull;
-    default:
-      return Problem::kOther;
-  }
-}
-
-std::string ReasonText(const std::error_code& error) {
-  if (error.category() != std::system_category()) return cp932::FromUtf8Lossy(error.message());
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide(text ? text : L"", length);
-  if (text) ::LocalFree(text);
-  // Windows ends its texts with a line break, often after a full stop.
-  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' || wide.back() == L'.')) {
-    wide.pop_back();
-  }
-  if (wide.empty()) return "error " + std::to_string(error.value());
-  return cp932::FromWideLossy(wide);
 }
 
 }  // namespace append_file

@@ -28,27 +28,8 @@ std::error_code platform::Gather(const Fill& fill, std::string& bytes) {
   }
 }
 
-namespace {
-
-platform::Fill BytesFill(std::string_view bytes) {
-  return [bytes](const platform::Write& write) { return write(bytes); };
-}
-
-}  // namespace
-
 std::error_code Replace(const std::filesystem::path& target, std::string_view bytes) {
-  return platform::ReplaceWith(target, BytesFill(bytes));
-}
-
-BegunReplace::BegunReplace(const std::filesystem::path& target) : begun_(platform::Begin(target)) {}
-BegunReplace::~BegunReplace() = default;
-BegunReplace::BegunReplace(BegunReplace&&) noexcept = default;
-BegunReplace& BegunReplace::operator=(BegunReplace&&) noexcept = default;
-
-std::error_code BegunReplace::Finish(std::string_view bytes) {
-  const std::unique_ptr<platform::Begun> begun = std::move(begun_);
-  if (!begun) return std::make_error_code(std::errc::invalid_argument);
-  return begun->Finish(BytesFill(bytes));
+  return platform::ReplaceWith(target, [bytes](const platform::Write& write) { return write(bytes); });
 }
 
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk) {

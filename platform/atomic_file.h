@@ -18,16 +18,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace atomic_file {
-
-namespace platform {
-class Begun;
-}
 
 // Returns an error code on failure; the target is then unchanged (but see the
 // in-place rewrite above).
@@ -45,34 +40,6 @@ using ChunkSource = std::function<void(std::string& chunk)>;
 // from `next_chunk` passes through. Either way no temporary file is left and
 // the target is unchanged (but see the in-place rewrite above).
 std::error_code Replace(const std::filesystem::path& target, const ChunkSource& next_chunk);
-
-// A replace begun before its bytes are known: what does not depend on them
-// (the name's status read, the temporary file made with the replaced file's
-// mode, on Linux the folder opened for its flush) is done at once, so that
-// once the bytes come only their write, the flush and the rename are left.
-// It may be begun on one thread and finished on another, but by one at a
-// time. One that is dropped unfinished removes its temporary file.
-//
-// Finish is the replace, with the same rules and outcomes as Replace(target,
-// bytes), the in-place rewrite of a folder that takes no new file included:
-// what changed since the beginning counts (the name's link and mode, a file
-// made or removed, on Linux a folder that refuses the rename by now, where
-// the replace is done afresh). A temporary file made before its folder was
-// closed to changes cannot be removed until the folder is open again; the
-// next start's RemoveLeftovers does it. A replace is finished once; a
-// second Finish gives an invalid-argument error.
-class BegunReplace {
- public:
-  explicit BegunReplace(const std::filesystem::path& target);
-  ~BegunReplace();
-  BegunReplace(BegunReplace&&) noexcept;
-  BegunReplace& operator=(BegunReplace&&) noexcept;
-
-  std::error_code Finish(std::string_view bytes);
-
- private:
-  std::unique_ptr<platform::Begun> begun_;
-};
 
 // The file a replace of `path` writes: the file a symbolic link names, or
 // `path` itself.

@@ -12,9 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <utility>
 
 namespace atomic_file {
 namespace {
@@ -38,6 +36,14 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 
 platform::Write WriterTo(int fd) {
   return [fd](std::string_view bytes) { return WriteAll(fd, bytes); };
+}
+
+// The rename is only durable once the folder's entry is on disk too.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 // What the replace needs of the name it replaces, from one status read of
@@ -99,14 +105,13 @@ int CreateUnique(std::string& name, mode_t mode) {
 
 // The temporary file until it has been renamed over the target: removed if
 // anything, an exception included, stops the replace before that. It is
-// created with the replaced file's mode, and a new file's as the system
-// gives it to any new file (0666 less the file mode mask, or what the
-// folder's default access list says).
+// created with the replaced file's mode; a new file is the user's alone
+// (0600): call records, settings and phone books are nobody else's to read.
 class TempFile {
  public:
   explicit TempFile(const Target& target)
       : name_((target.file.parent_path() / (TempPrefix(target.file) + std::string(kTempTail))).string()),
-        fd_(CreateUnique(name_, target.exists ? (target.mode & 0777) : 0666)) {}
+        fd_(CreateUnique(name_, target.exists ? (target.mode & 0777) : 0600)) {}
   ~TempFile() {
     if (fd_ < 0) return;  // never created
     if (open_) ::close(fd_);
@@ -120,18 +125,13 @@ class TempFile {
 
   // The replaced file's mode exactly: the mask may have taken bits, and the
   // set-id and sticky bits are not given at creation. (As ever, a mode the
-  // system refuses leaves the new file's.) Taken before the bytes are
-  // written, unless it has a set-id bit, which a write by anyone but root
-  // takes away again: true when TakeModeAfterWrite is still to come.
-  bool TakeModeBeforeWrite(const Target& target) {
-    if (!target.exists) return false;
+  // system refuses leaves the new file's.)
+  void TakeMode(const Target& target) {
+    if (!target.exists) return;
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == target.mode) return false;
-    if (target.mode & (S_ISUID | S_ISGID)) return true;
+    if (::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == target.mode) return;
     ::fchmod(fd_, target.mode);
-    return false;
   }
-  void TakeModeAfterWrite(const Target& target) { ::fchmod(fd_, target.mode); }
 
   std::error_code FlushAndClose() {
     std::error_code ec;
@@ -195,85 +195,20 @@ bool IsTempTail(std::string_view tail) {
          });
 }
 
-// What a folder closed to changes (or a file system mounted read-only)
-// answers.
-bool IsRefusal(const std::error_code& ec) {
-  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-         ec == std::errc::read_only_file_system;
-}
-
-// Everything up to the bytes: the name's status, the temporary file with
-// its mode, and the folder, whose flush makes the rename durable.
-class BegunPosix final : public platform::Begun {
- public:
-  explicit BegunPosix(std::filesystem::path requested)
-      : requested_(std::move(requested)),
-        target_(Inspect(requested_)),
-        temp_(target_),
-        refused_(temp_.Created() ? std::error_code() : LastError()) {
-    if (!temp_.Created()) return;
-    mode_after_write_ = temp_.TakeModeBeforeWrite(target_);
-    const std::filesystem::path folder = target_.file.parent_path();
-    folder_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~BegunPosix() override {
-    if (folder_ >= 0) ::close(folder_);
-  }
-  BegunPosix(const BegunPosix&) = delete;
-  BegunPosix& operator=(const BegunPosix&) = delete;
-
-  // Begun a while ago: the name is read again. A temporary file that could
-  // not be made, a link that now leads elsewhere or a file made or removed
-  // meanwhile start the replace afresh; a changed mode is taken over. A
-  // folder closed since refuses the rename, and the replace afresh then
-  // rewrites the file in place, as in any folder that takes no new file.
-  std::error_code Finish(const platform::Fill& fill) override {
-    const Target now = Inspect(requested_);
-    if (!temp_.Created() || now.file != target_.file || now.exists != target_.exists) {
-      return platform::ReplaceWith(requested_, fill);
-    }
-    if (now.mode != target_.mode) {
-      target_.mode = now.mode;
-      mode_after_write_ = temp_.TakeModeBeforeWrite(target_);
-    }
-    const std::error_code ec = FinishNow(fill);
-    if (rename_failed_ && IsRefusal(ec)) return platform::ReplaceWith(requested_, fill);
-    return ec;
-  }
-
-  // `fill` writes the temporary file (or the file itself, written in place).
-  std::error_code FinishNow(const platform::Fill& fill) {
-    if (!temp_.Created()) return RewriteInPlace(target_.file, fill, refused_);
-    if (std::error_code ec = fill(WriterTo(temp_.Fd()))) return ec;
-    if (mode_after_write_) temp_.TakeModeAfterWrite(target_);
-    if (std::error_code ec = temp_.FlushAndClose()) return ec;
-    if (std::error_code ec = temp_.RenameOver(target_.file)) {
-      rename_failed_ = true;
-      return ec;
-    }
-    if (folder_ >= 0) ::fsync(folder_);
-    return {};
-  }
-
- private:
-
-  std::filesystem::path requested_;
-  Target target_;
-  TempFile temp_;
-  std::error_code refused_;  // the folder's answer when it took no new file
-  bool mode_after_write_ = false;
-  bool rename_failed_ = false;
-  int folder_ = -1;
-};
-
 }  // namespace
 
+// The steps common to both forms: `fill` writes the temporary file (or the
+// file itself, written in place).
 std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
-  return BegunPosix(requested).FinishNow(fill);
-}
-
-std::unique_ptr<platform::Begun> platform::Begin(const std::filesystem::path& requested) {
-  return std::make_unique<BegunPosix>(requested);
+  const Target target = Inspect(requested);
+  TempFile temp(target);
+  if (!temp.Created()) return RewriteInPlace(target.file, fill, LastError());
+  if (std::error_code ec = fill(WriterTo(temp.Fd()))) return ec;
+  temp.TakeMode(target);
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  if (std::error_code ec = temp.RenameOver(target.file)) return ec;
+  SyncFolder(target.file.parent_path());
+  return {};
 }
 
 int RemoveLeftovers(const std::filesystem::path& target) {

@@ -15,10 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <random>
 #include <string>
-#include <utility>
 
 namespace atomic_file {
 namespace {
@@ -42,17 +40,11 @@ platform::Write WriterTo(HANDLE file) {
   return [file](std::string_view bytes) { return WriteAll(file, bytes); };
 }
 
-// A replaced file keeps its own attributes (hidden, archive and the like),
-// as a replaced file keeps its mode on Linux; a new file gets the folder's
-// usual ones. The temporary file is hidden until then: one begun ahead may
-// wait in the folder for a long time.
+// A new file gets the folder's usual attributes; a replaced one keeps its own
+// (hidden, archive and the like), as a replaced file keeps its mode on Linux.
 void TakeTargetAttributes(const std::filesystem::path& temp, const std::filesystem::path& target) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    const DWORD own = ::GetFileAttributesW(temp.c_str());
-    if (own != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(temp.c_str(), own & ~FILE_ATTRIBUTE_HIDDEN);
-    return;
-  }
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   ::SetFileAttributesW(temp.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
@@ -94,7 +86,7 @@ class TempFile {
       std::filesystem::path name = target.parent_path();
       name /= TempPrefix(target) + RandomTail(random);
       handle_ = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         name_ = std::move(name);
         return;
@@ -179,49 +171,18 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
   return {};
 }
 
-// Everything up to the bytes: the file a link leads to, and the temporary file.
-class BegunWin32 final : public platform::Begun {
- public:
-  explicit BegunWin32(std::filesystem::path requested)
-      : requested_(std::move(requested)),
-        target_(WriteTarget(requested_)),
-        temp_(target_),
-        refused_(temp_.Created() ? std::error_code() : LastError()) {}
-
-  // Begun a while ago: a temporary file that could not be made, or a link
-  // that now leads elsewhere, start the replace afresh. A move that fails is
-  // not tried afresh: on Windows it is the target held by another program
-  // far more often than a folder closed since, and the next write begins
-  // afresh anyway.
-  std::error_code Finish(const platform::Fill& fill) override {
-    if (!temp_.Created() || WriteTarget(requested_) != target_) return platform::ReplaceWith(requested_, fill);
-    return FinishNow(fill);
-  }
-
-  // `fill` writes the temporary file (or the file itself, written in place).
-  std::error_code FinishNow(const platform::Fill& fill) {
-    if (!temp_.Created()) return RewriteInPlace(target_, fill, refused_);
-    if (std::error_code ec = fill(WriterTo(temp_.Handle()))) return ec;
-    if (std::error_code ec = temp_.FlushAndClose()) return ec;
-    TakeTargetAttributes(temp_.Name(), target_);
-    return temp_.MoveOver(target_);
-  }
-
- private:
-  std::filesystem::path requested_;
-  std::filesystem::path target_;
-  TempFile temp_;
-  std::error_code refused_;  // the folder's answer when it took no new file
-};
-
 }  // namespace
 
+// The steps common to both forms: `fill` writes the temporary file (or the
+// file itself, written in place).
 std::error_code platform::ReplaceWith(const std::filesystem::path& requested, const platform::Fill& fill) {
-  return BegunWin32(requested).FinishNow(fill);
-}
-
-std::unique_ptr<platform::Begun> platform::Begin(const std::filesystem::path& requested) {
-  return std::make_unique<BegunWin32>(requested);
+  const std::filesystem::path target = WriteTarget(requested);
+  TempFile temp(target);
+  if (!temp.Created()) return RewriteInPlace(target, fill, LastError());
+  if (std::error_code ec = fill(WriterTo(temp.Handle()))) return ec;
+  if (std::error_code ec = temp.FlushAndClose()) return ec;
+  TakeTargetAttributes(temp.Name(), target);
+  return temp.MoveOver(target);
 }
 
 int RemoveLeftovers(const std::filesystem::path& target) {

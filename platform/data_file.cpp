@@ -11,14 +11,15 @@
 namespace data_file::platform {
 
 Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSome& read_some) {
-  if (told_size > max_bytes) return Unreadable();
+  const std::error_code too_large = std::make_error_code(std::errc::file_too_large);
+  if (told_size > max_bytes) return Unreadable(too_large);
   try {
     std::size_t capacity = std::max<std::size_t>(static_cast<std::size_t>(told_size) + 1, 4096);
-    Contents contents{Status::kRead, std::make_unique_for_overwrite<char[]>(capacity), 0};
+    Contents contents{Status::kRead, std::make_unique_for_overwrite<char[]>(capacity), 0, {}};
     for (;;) {
       if (contents.size == capacity) {
         // It grew since it was opened (or tells no size).
-        if (capacity > max_bytes) return Unreadable();
+        if (capacity > max_bytes) return Unreadable(too_large);
         const std::size_t larger_size = std::min(capacity * 2, max_bytes + 1);
         auto larger = std::make_unique_for_overwrite<char[]>(larger_size);
         std::memcpy(larger.get(), contents.data.get(), contents.size);
@@ -26,16 +27,16 @@ Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSo
         capacity = larger_size;
       }
       const std::optional<std::size_t> got = read_some(contents.data.get() + contents.size, capacity - contents.size);
-      if (!got) return Unreadable();
+      if (!got) return Unreadable(std::make_error_code(std::errc::io_error));
       if (*got == 0) break;
       contents.size += *got;
       // A short read at or past the size told at the open is the end.
       if (told_size > 0 && contents.size < capacity && contents.size >= told_size) break;
     }
-    if (contents.size > max_bytes) return Unreadable();
+    if (contents.size > max_bytes) return Unreadable(too_large);
     return contents;
   } catch (const std::bad_alloc&) {
-    return Unreadable();
+    return Unreadable(std::make_error_code(std::errc::not_enough_memory));
   }
 }
 

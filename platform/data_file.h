@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 namespace data_file {
 
@@ -31,6 +32,10 @@ struct Contents {
   Status status = Status::kUnreadable;
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
+  // Why it was not read: the system's error, std::errc::is_a_directory or
+  // invalid_argument for what is no regular file, file_too_large past the
+  // cap, not_enough_memory.
+  std::error_code error;
 
   bool Read() const { return status == Status::kRead; }
   std::string_view View() const { return {data.get(), size}; }

@@ -26,6 +26,8 @@ class Handle {
   HANDLE h_;
 };
 
+std::error_code LastError(DWORD error) { return {static_cast<int>(error), std::system_category()}; }
+
 }  // namespace
 
 Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
@@ -33,26 +35,37 @@ Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) {
-    Contents missing;
     const DWORD error = ::GetLastError();
+    Contents missing = platform::Unreadable(LastError(error));
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) missing.status = Status::kMissing;
     return missing;
   }
+  if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
+    return platform::Unreadable(std::make_error_code(std::errc::invalid_argument));
+  }
   BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER size{};
-  if (::GetFileType(handle.get()) != FILE_TYPE_DISK ||
-      !::GetFileInformationByHandle(handle.get(), &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !::GetFileSizeEx(handle.get(), &size) ||
-      size.QuadPart < 0) {
-    return platform::Unreadable();
+  if (!::GetFileInformationByHandle(handle.get(), &info) || !::GetFileSizeEx(handle.get(), &size)) {
+    return platform::Unreadable(LastError(::GetLastError()));
   }
-  return platform::ReadToEnd(static_cast<std::uintmax_t>(size.QuadPart), max_bytes,
-                             [&handle](char* into, std::size_t room) -> std::optional<std::size_t> {
-                               const DWORD want = room > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(room);
-                               DWORD got = 0;
-                               if (!::ReadFile(handle.get(), into, want, &got, nullptr)) return std::nullopt;
-                               return got;
-                             });
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return platform::Unreadable(std::make_error_code(std::errc::is_a_directory));
+  }
+  if (size.QuadPart < 0) return platform::Unreadable(std::make_error_code(std::errc::invalid_argument));
+  std::error_code read_error;
+  Contents contents = platform::ReadToEnd(
+      static_cast<std::uintmax_t>(size.QuadPart), max_bytes,
+      [&handle, &read_error](char* into, std::size_t room) -> std::optional<std::size_t> {
+        const DWORD want = room > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(room);
+        DWORD got = 0;
+        if (!::ReadFile(handle.get(), into, want, &got, nullptr)) {
+          read_error = LastError(::GetLastError());
+          return std::nullopt;
+        }
+        return got;
+      });
+  if (!contents.Read() && read_error) contents.error = read_error;
+  return contents;
 }
 
 }  // namespace data_file

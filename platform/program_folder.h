@@ -25,6 +25,13 @@ bool UserCanWriteFile(const std::filesystem::path& file);
 // folder. Empty when the user has no such folder.
 std::filesystem::path PerUserDir();
 
+// Creates the user's own folder and the folders missing on the way to it. On
+// Linux each folder made here is the user's alone (0700), as the XDG rules
+// ask of the data folder: it holds the call records. On Windows the local
+// application data folder is the user's own already. A folder that exists
+// keeps its mode. Silent: a later write reports what could not be made.
+void CreatePerUserDir(const std::filesystem::path& dir);
+
 // The files an administrator lays out for every user of an installed copy,
 // which a user's own folder starts with: the settings file and the area
 // codes. On Windows both lie beside the executable; on Linux the settings

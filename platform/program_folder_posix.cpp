@@ -5,8 +5,10 @@
 #include "platform/program_folder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -55,6 +57,16 @@ std::filesystem::path PerUserDir() {
     data = home / ".local" / "share";
   }
   return data / "yobelo";
+}
+
+void CreatePerUserDir(const std::filesystem::path& dir) {
+  // From the top down, each missing folder made with 0700; the file mode
+  // mask can only take bits away from that.
+  std::filesystem::path on_the_way;
+  for (const std::filesystem::path& part : dir) {
+    on_the_way /= part;
+    if (::mkdir(on_the_way.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
 }
 
 std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir) {

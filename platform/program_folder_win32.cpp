@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace program_folder {
 namespace {
@@ -68,6 +69,11 @@ std::filesystem::path PerUserDir() {
   }
   ::CoTaskMemFree(folder);
   return result;
+}
+
+void CreatePerUserDir(const std::filesystem::path& dir) {
+  std::error_code ignored;  // a later write reports it, naming the file
+  std::filesystem::create_directories(dir, ignored);
 }
 
 std::vector<std::filesystem::path> AdministratorFiles(const std::filesystem::path& executable_dir) {

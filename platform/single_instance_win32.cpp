@@ -4,12 +4,21 @@
 
 #include <windows.h>
 
-SingleInstanceGuard::SingleInstanceGuard(std::string_view name) {
+SingleInstanceGuard::SingleInstanceGuard(std::string_view name, const std::filesystem::path&) {
   // No security attributes, not owned: the mutex only marks that an instance
-  // runs; nobody waits on it. It lives in the session's namespace.
+  // runs; nobody waits on it. It lives in the session's namespace, where
+  // only the user's own programs (and administrators) can make objects.
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, cp932::ToWide(name).c_str());
-  if (mutex == nullptr) return;  // no mutex at all: run without the guard
-  if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+  const DWORD error = ::GetLastError();
+  if (mutex == nullptr) {
+    // The mutex is there, but this process may not open it: a logger
+    // started with other rights (as administrator) holds it.
+    if (error == ERROR_ACCESS_DENIED) already_exists_ = true;
+    // Otherwise another kind of object has the name, which only one of the
+    // user's own programs can have made: run without the guard.
+    return;
+  }
+  if (error == ERROR_ALREADY_EXISTS) {
     already_exists_ = true;
     ::CloseHandle(mutex);
     return;

@@ -6,9 +6,13 @@
 // that does not exist refuses nothing.
 
 #include <filesystem>
+#include <system_error>
 
 namespace write_permission {
 
-bool ExistingFileRefusesWrites(const std::filesystem::path& path);
+// The refusal as the system words it (on Windows ERROR_FILE_READ_ONLY, on
+// Linux what access(2) answers, EACCES for root); empty when the file may
+// be written.
+std::error_code ExistingFileRefusesWrites(const std::filesystem::path& path);
 
 }  // namespace write_permission

@@ -4,10 +4,11 @@
 
 namespace write_permission {
 
-bool ExistingFileRefusesWrites(const std::filesystem::path& path) {
+std::error_code ExistingFileRefusesWrites(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+  return {ERROR_FILE_READ_ONLY, std::system_category()};
 }
 
 }  // namespace write_permission

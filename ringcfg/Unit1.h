@@ -20,7 +20,8 @@ class TRadioButton;
 class TForm1 : public TForm {
  public:
   // `settings_file` is the ringdex.ini to read and write; the program passes
-  // settings::SettingsFilePath(), tests a file in a temporary folder.
+  // the one in its program folder (settings::ProgramDir()), tests a file in
+  // a temporary folder.
   explicit TForm1(std::filesystem::path settings_file);
 
   // Handlers, named after component and event.

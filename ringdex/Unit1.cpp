@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "platform/cp932.h"
 #include "platform/forms/application.h"
+#include "platform/forms/clipboard.h"
 #include "platform/forms/date_time_text.h"
 #include "platform/forms/desktop_notifier.h"
 #include "platform/forms/error_report.h"
@@ -14,21 +15,25 @@
 #include "platform/forms/tray_icon.h"
 #include "platform/forms/udp_receiver.h"
 #include "platform/local_time.h"
+#include "platform/program_log.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/journal_form.h"
 #include "ringdex/journal_report.h"
 #include "ringdex/journal_row.h"
+#include "ringdex/phone_book_registration.h"
+#include "ringdex/phone_book_writer.h"
 #include "ringdex/phone_search.h"
 #include "ringdex/port_message.h"
+#include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "ringdex/texts.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -69,7 +74,11 @@ TForm1::TForm1(std::filesystem::path settings_file, std::filesystem::path progra
   error_report::Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { application::SetSessionHooks({}); }
+TForm1::~TForm1() {
+  application::SetSessionHooks({});
+  // Before the record its rows are read from goes with the form's members.
+  delete monitor_form_;
+}
 
 void TForm1::BuildComponents() {
   SetCaption(texts::kProductTitle);
@@ -81,7 +90,7 @@ void TForm1::BuildComponents() {
   OnActivate = [this] { FormActivate(); };
   OnClose = [this](TCloseAction& action) {
     FormClose();
-    if (ended_) return;
+    if (program_end_.Ended()) return;
     // The window manager's close button, Alt+F4 or another program's close
     // request: put the list away as "<一覧を非表示にする>" does. Only the
     // exit command, the end of the session and the end signals end the
@@ -94,9 +103,9 @@ void TForm1::BuildComponents() {
   NMUDP1->OnDataReceived = [this](int number_bytes, const std::string& from_ip, int port) {
     NMUDP1DataReceived(number_bytes, from_ip, port);
   };
-  NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { TellDroppedDatagrams(dropped); };
-  NMUDP1->OnDatagramQueued = [this](std::string_view bytes, const std::string& from_ip) {
-    ExpectCallLine(bytes, from_ip);
+  NMUDP1->OnDatagramsDropped = [this](std::uint64_t dropped) { ShowDroppedDatagrams(dropped); };
+  NMUDP1->OnDatagramDropped = [this](std::string_view bytes, const std::string& from_ip) {
+    reception_.Record(calllog::Reception::kDropped, bytes, from_ip, local_time::Now());
   };
 
   Memo1 = new TMemo(this);
@@ -104,6 +113,7 @@ void TForm1::BuildComponents() {
   Memo1->SetReadOnly(true);
   Memo1->SetTabStop(false);
   Memo1->SetFont({std::string(texts::kFixedFontName), 12, true});
+  Memo1->OnContextMenu = [this](std::optional<std::size_t> line, TPoint at) { Memo1ContextPopup(line, at); };
 
   // Over the call list at its fixed place.
   Panel1 = new TSearchPanel(this);
@@ -119,25 +129,13 @@ void TForm1::BuildComponents() {
       .CommitData = [this](const std::function<bool()>& allows_interaction) {
         return CommitData(allows_interaction);
       },
-      .Quit = [this] { EndWithTheSession(); },
+      // The session ends the program (its quit request, or the loop ending
+      // any other way): the orderly end, unless it has run already.
+      .Quit = [this] { End(calllog::EndReason::kSessionQuit); },
   });
 
   // A notification area that comes after the start, or goes.
   TrayIcon1->OnAvailabilityChange = [this] { FollowTheTray(); };
-
-  // While a call is on its way to the disk, the list's control waits: until
-  // the writer tells it has written, or kListHoldMs at the latest.
-  list_hold_limit_ = new TTimer(this);
-  list_hold_limit_->SetInterval(kListHoldMs);
-  list_hold_limit_->OnTimer = [this] { ReleaseList(); };
-  // The journal's rows go to disk right after each history write.
-  history_writer_.SetAfterWrite([this] { journal_.WritePending(); });
-  history_writer_.SetIdleNotice([this, alive = std::weak_ptr<const bool>(alive_)] {
-    application::Post([this, alive] {
-      // A newer text is on its way: its own notice will come.
-      if (!alive.expired() && history_writer_.Idle()) ReleaseList();
-    });
-  });
 
   // A port that could not be opened is tried again now and then.
   port_retry_ = new TTimer(this);
@@ -162,43 +160,46 @@ void TForm1::BuildMenus() {
   N10 = MainMenu1->Add(texts::kMenuInformation);
   N5 = N10->Add(texts::kMenuVersion);
   N5->OnClick = [this] { N10Click(); };
+  MonitorItem = N10->Add(texts::kMenuReceptionMonitor);
+  MonitorItem->OnClick = [this] { MonitorItemClick(); };
+
+  JournalItem = MainMenu1->Add(texts::kMenuJournal);
+  JournalItem->OnClick = [this] { JournalItemClick(); };
 
   PopupMenu1 = new TPopupMenu(this);
   N11 = PopupMenu1->Add(texts::kMenuShowList);
   N11->OnClick = [this] { N11Click(); };
+  TrayMonitorItem = PopupMenu1->Add(texts::kMenuReceptionMonitor);
+  TrayMonitorItem->OnClick = [this] { MonitorItemClick(); };
+  JournalTrayItem = PopupMenu1->Add(texts::kMenuJournal);
+  JournalTrayItem->OnClick = [this] { JournalItemClick(); };
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
-  AddJournalItems();
   TrayIcon1->SetMenu(PopupMenu1);
+
+  PopupMenu2 = new TPopupMenu(this);
+  N16 = PopupMenu2->Add(texts::kMenuAddToPhoneBook);
+  N16->OnClick = [this] { N16Click(); };
+  N17 = PopupMenu2->Add(texts::kMenuCopyNumber);
+  N17->OnClick = [this] { N17Click(); };
 
   if (!TTrayIcon::Available()) PutTrayItemsOnTheMenuBar();
 }
 
-// The journal window's items: on the menu bar after the original items
-// (before the tray menu's items, where they stand on the bar too), and on
-// the tray menu after 一覧の表示.
-void TForm1::AddJournalItems() {
-  const std::vector<TMenuItem*>& bar = MainMenu1->Items().Items();
-  const auto after_information = std::find(bar.begin(), bar.end(), N10) + 1;
-  JournalItem = MainMenu1->Items().Insert(static_cast<std::size_t>(after_information - bar.begin()),
-                                          texts::kMenuJournal);
-  JournalItem->OnClick = [this] { JournalItemClick(); };
-  const std::vector<TMenuItem*>& tray = PopupMenu1->Items().Items();
-  const auto after_show = std::find(tray.begin(), tray.end(), N11) + 1;
-  JournalTrayItem = PopupMenu1->Items().Insert(static_cast<std::size_t>(after_show - tray.begin()),
-                                               texts::kMenuJournal);
-  JournalTrayItem->OnClick = [this] { JournalItemClick(); };
-}
-
 // Without a notification area there is no tray menu: its two items go on
 // the menu bar too, so the list can still be shown and the program ended
-// in order.
+// in order. They stand before the journal's item: where the bar is too
+// narrow for all of them (the default width is), the toolkit moves the last
+// items aside (Qt's "››") or onto a second line (Windows), and the end of
+// the program must not be among them.
 void TForm1::PutTrayItemsOnTheMenuBar() {
   if (bar_end_item_) return;
-  bar_show_item_ = MainMenu1->Add(texts::kMenuShowList);
+  const std::vector<TMenuItem*>& bar = MainMenu1->Items().Items();
+  const auto journal = static_cast<std::size_t>(std::find(bar.begin(), bar.end(), JournalItem) - bar.begin());
+  bar_show_item_ = MainMenu1->Items().Insert(journal, texts::kMenuShowList);
   bar_show_item_->OnClick = [this] { N11Click(); };
-  bar_end_item_ = MainMenu1->Add(texts::kMenuEndProgram);
+  bar_end_item_ = MainMenu1->Items().Insert(journal + 1, texts::kMenuEndProgram);
   bar_end_item_->OnClick = [this] { N6Click(); };
 }
 
@@ -216,7 +217,7 @@ void TForm1::FollowTheTray() {
     KeepReachableWithoutTray();
   }
   // What is wrong moves between the tray tip and the window title.
-  if (!Signs().empty()) ShowSigns();
+  if (status_.HasProblems()) ShowStatus();
 }
 
 // A notification area came (a panel started after the logger): the window
@@ -248,7 +249,6 @@ void TForm1::KeepReachableWithoutTray() {
 
 void TForm1::FormCreate() {
   FVersion = texts::kVersion;
-  tip_ = texts::kProductTitle;
   TrayIcon1->Add(texts::kProductTitle);
 
   {
@@ -260,9 +260,13 @@ void TForm1::FormCreate() {
     FDebugFlag = read.debug_flag;
     FServerPort = read.server_port;
     FDetectText = read.detect_text;
-    sender_filter_ = calllog::SenderFilter(read.allow_from);
+    if (const auto& b = read.monitor_bounds) monitor_bounds_ = TRect{b->left, b->top, b->width, b->height};
+    intake_ = calllog::CallIntake({.detect_text = FDetectText,
+                                   .master_dir = FMasterDir,
+                                   .phone_book_copy = program_dir_ / calllog::kPhoneBookName,
+                                   .allow_from = read.allow_from});
   }
-  TellUnreadableAllowFrom();
+  ShowUnreadableAllowFrom();
 
   OpenPort();
 
@@ -277,13 +281,13 @@ void TForm1::FormCreate() {
 
   N7->SetChecked(FAutoCopy == 1);
 
-  if (!port_problem_.empty()) {
+  if (!status_.PortProblem().empty()) {
     // The start completes first (the list, the start marker, the end signals
-    // and the session hooks, the loop); then the user is told, without
-    // waiting for anyone. The sign stays and the port is tried again until
+    // and the session hooks, the loop); then the user is shown it, without
+    // waiting for anyone. The status stays and the port is tried again until
     // it opens.
-    ShowSigns();
-    application::Post([this] { TellPortNotOpen(); });
+    ShowStatus();
+    application::Post([this] { ReportPortNotOpen(); });
     port_retry_->SetEnabled(true);
   }
 }
@@ -291,76 +295,42 @@ void TForm1::FormCreate() {
 void TForm1::OpenPort() {
   try {
     NMUDP1->SetLocalPort(FServerPort);
-    port_problem_.clear();
+    status_.SetPortProblem({});
   } catch (const TNMUDP::PortError& error) {
-    port_problem_ = PortProblemMessage(error);
+    status_.SetPortProblem(PortProblemMessage(error));
   } catch (const std::exception& error) {
-    port_problem_ = error.what();
+    status_.SetPortProblem(error.what());
   }
+  reception_.SetListening(FServerPort, status_.PortProblem());
 }
 
 void TForm1::RetryPort() {
   OpenPort();
-  ShowSigns();
-  if (port_problem_.empty()) port_retry_->SetEnabled(false);
+  ShowStatus();
+  if (status_.PortProblem().empty()) port_retry_->SetEnabled(false);
 }
 
-// What is wrong lasts while it is, after the product title: which port is
-// not open and why, while nothing is received; how many datagrams were
-// dropped; that the history is not saved, until a write lands again. The
-// tray tip shows it (and the window title where there is no tray); once
-// datagrams have been dropped the title shows it too, tray or not, since a
-// call changes the tray tip and never the title.
-void TForm1::ShowSigns() {
-  const std::string signs = Signs();
-  const std::string sign = std::string(texts::kProductTitle) + signs;
-  if (TTrayIcon::Available()) TrayIcon1->SetTip(signs.empty() ? tip_ : sign);
-  if (!TTrayIcon::Available() || dropped_datagrams_ > 0) SetCaption(sign);
-}
-
-// Each sign of what is wrong as " - " and its text; empty while nothing is.
-std::string TForm1::Signs() const {
-  std::string signs;
-  if (!port_problem_.empty()) signs += " - " + port_problem_;
-  if (dropped_datagrams_ > 0) {
-    signs += " - ";
-    signs += texts::kDroppedDatagramsOpen;
-    signs += ' ' + std::to_string(dropped_datagrams_) + ' ';
-    signs += texts::kDroppedDatagramsClose;
-  }
-  if (history_not_saved_) {
-    signs += " - ";
-    signs += texts::kHistoryNotSavedSign;
-  }
-  if (!journal_problem_.empty()) signs += " - " + journal_problem_;
-  return signs;
+// The status decides what the tray tip and the window title show.
+void TForm1::ShowStatus() {
+  if (TTrayIcon::Available()) TrayIcon1->SetTip(status_.Tip());
+  SetCaption(status_.Caption(TTrayIcon::Available()));
 }
 
 // A flood came faster than the handler: what the queue could not hold was
-// dropped. Told on standard error and by the lasting sign, never in a box,
-// which a flood would stack up.
-void TForm1::TellDroppedDatagrams(std::uint64_t dropped) {
-  dropped_datagrams_ = dropped;
-  std::cerr << "Datagrams dropped: " << dropped
-            << " in all since the start; they came faster than they could be handled" << std::endl;
-  ShowSigns();
+// dropped. Reported in the log and by the lasting status, never in a
+// box, which a flood would stack up.
+void TForm1::ShowDroppedDatagrams(std::uint64_t dropped) {
+  status_.SetDroppedDatagrams(dropped);
+  program_log::Warning("Datagrams dropped: " + std::to_string(dropped) +
+                       " in all since the start; they came faster than they could be handled");
+  ShowStatus();
 }
 
-// The tray tip for `tip` (the product title, or the last call's notice
-// line): the tip itself while nothing is wrong, else the title and the
-// signs, so that a call's tip cannot hide a port that is not open or a
-// history that is not saved. (Dropped datagrams keep their sign in the
-// window title.)
-std::string TForm1::SignedTip(std::string_view tip) const {
-  if (port_problem_.empty() && !history_not_saved_ && journal_problem_.empty()) return std::string(tip);
-  return std::string(texts::kProductTitle) + Signs();
-}
-
-void TForm1::TellPortNotOpen() {
-  if (port_problem_.empty()) return;  // opened meanwhile
-  const std::string text = port_problem_ + ".";
-  std::cerr << cp932::ToUtf8(text) << std::endl;
-  // Where nobody can see a box, standard error is the report.
+void TForm1::ReportPortNotOpen() {
+  if (status_.PortProblem().empty()) return;  // opened meanwhile
+  const std::string text = status_.PortProblem() + ".";
+  program_log::Warning(cp932::ToUtf8(text));
+  // Where nobody can see a box, the log is the report.
   if (application::HasDisplay()) {
     message_box::ShowModeless(application::Title(), text, message_box::Icon::Error);
   }
@@ -376,161 +346,126 @@ void TForm1::FormClose() {}
 
 // ---- The history's writes after calls ----
 
-// The writer's thread tells each outcome; the form hears it on its own
+// The writer's thread reports each outcome; the form hears it on its own
 // thread, unless it has gone meanwhile.
 calllog::HistoryWriter::Outcome TForm1::HistoryWriteOutcome() {
   return [this, alive = std::weak_ptr<const bool>(alive_)](bool written) {
     application::Post([this, alive, written] {
-      if (!alive.expired()) TellHistoryWrite(written);
+      if (!alive.expired()) ShowHistoryWrite(written);
     });
   };
 }
 
-// A failed write is told once in a balloon, and signed until one lands:
-// standard error alone is seen by nobody in a tray program.
-void TForm1::TellHistoryWrite(bool written) {
-  if (written != history_not_saved_) return;  // as it was
-  history_not_saved_ = !written;
-  ShowSigns();
-  if (history_not_saved_) {
+// A failed write is shown once in a balloon, and in the status until one
+// succeeds: standard error alone is seen by nobody in a tray program.
+void TForm1::ShowHistoryWrite(bool written) {
+  if (!status_.SetHistorySaved(written)) return;  // as it was
+  ShowStatus();
+  if (!written) {
     TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedSign);
   }
 }
 
-// The journal's writes are told as the history's are: once in a balloon
+// The journal's writes are shown as the history's are: once in a balloon
 // when they begin to fail, and in the status with their reason until one
 // succeeds again. The rows wait in memory meanwhile. While the history
-// cannot be written either, its balloon has told the user already.
+// cannot be written either, its balloon has shown the problem already.
 calllog::JournalWriter::Report TForm1::JournalWriteOutcome() {
   return [this, alive = std::weak_ptr<const bool>(alive_)](const calllog::JournalWriter::Outcome& outcome) {
     application::Post([this, alive, outcome] {
-      if (!alive.expired()) TellJournalWrite(outcome);
+      if (!alive.expired()) ShowJournalWrite(outcome);
     });
   };
 }
 
-void TForm1::TellJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
+void TForm1::ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
+  const bool began = status_.JournalSaved() && !outcome.written;
   const std::string problem = outcome.written ? std::string() : calllog::JournalNotSavedStatus(outcome);
-  if (problem == journal_problem_) return;
-  const bool began = journal_problem_.empty();
-  journal_problem_ = problem;
-  ShowSigns();
-  if (began && !history_not_saved_) {
-    TrayIcon1->Modify(TrayIcon1->Tip(), calllog::JournalNotSavedBalloon(outcome), texts::kJournalNotSavedSign);
+  if (!status_.SetJournalProblem(problem)) return;  // as it was
+  ShowStatus();
+  if (began && status_.HistorySaved()) {
+    TrayIcon1->Modify(TrayIcon1->Tip(), calllog::JournalNotSavedBalloon(outcome),
+                      texts::kJournalNotSavedSign);
   }
 }
 
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
-  if (!sender_filter_.Accepts(FromIP)) {
-    TellRefusedSender(FromIP, ReceivedText(NumberBytes));
+  if (!intake_.Accepts(FromIP)) {
+    RecordReception(calllog::Reception::kRefused, FromIP, local_time::Now());
+    ShowRefusedSender(FromIP, ReceivedText(NumberBytes));
     return;
   }
-
   LineList& lines = Memo1->Lines();
-  // The list's control catches up with the trim and the new line once the
-  // call is on disk (HoldListUntilWritten), or when the handler is done with a
-  // datagram that is no call: its layout would otherwise stand between the
-  // datagram and the history writer.
+  // The list's control lays out the trim and the new line once, when the
+  // handler is done.
   const LineListUpdate update(lines);
-  if (lines.Count() >= calllog::kListTrimIndex) {
-    lines.Delete(calllog::kListTrimIndex);
-    Memo1->ScrollToTop();
-  }
 
+  if (calllog::CallIntake::Trim(lines)) Memo1->ScrollToTop();
   const std::string text = ReceivedText(NumberBytes);
-
   const std::tm now = local_time::Now();
+  intake_.CopyForCall(N7->Checked());
+  // The phrase and the caller.
+  const std::optional<calllog::CallLines> call = intake_.Call(text, now, Identification());
+  if (!call) {
+    RecordReception(calllog::Reception::kNoPhrase, FromIP, now);
+    return;
+  }
+  application::SetTitle(call->notice_line);
+  lines.Insert(0, call->list_line);
+  // A kill, a crash or a power cut must not lose the call: the writer has
+  // it on disk within milliseconds, and its journal row right after, while
+  // this thread reads the next datagram.
+  RecordInJournal(now, *call);
+  history_writer_.Submit(lines.Text());
+  status_.SetCallNotice(call->notice_line);
+  TrayIcon1->Modify(status_.CallTip(), call->notice_line, texts::kBalloonTitle);
+  RecordReception(calllog::Reception::kCall, FromIP, now);
+}
 
-  if (N7->Checked()) master_copier_.CopyIfChanged(FMasterDir, program_dir_ / calllog::kPhoneBookName);
+void TForm1::RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now) {
+  char head[calllog::ReceptionMonitor::kShownBytes];
+  const int read = NMUDP1->ReadBuffer(head, static_cast<int>(sizeof head));
+  reception_.Record(outcome, std::string_view(head, static_cast<std::size_t>(std::max(read, 0))), from_ip, now);
+}
 
-  const calllog::CallerIdentification identification{
+// Handed over before the history's text, whose write brings the row to disk.
+void TForm1::RecordInJournal(const std::tm& now, const calllog::CallLines& call) {
+  const calllog::JournalCall row = calllog::JournalCallOf(now, call);
+  journal_.Add(now, row);
+  if (journal_form_ && journal_form_->Visible()) journal_form_->AddCall(row);
+}
+
+calllog::CallerIdentification TForm1::Identification() {
+  return {
       [this](std::string_view number) { return LookUpName(number); },
       [this](std::string_view number) { return FormatNumber(number); },
       [this] { return FAreaNote; },
   };
-  const auto call = calllog::BuildCallLines(text, FDetectText, now, identification);
-  if (!call) return;
-
-  application::SetTitle(call->notice_line);
-  lines.Insert(0, call->list_line);
-  const calllog::JournalCall journal_call = calllog::JournalCallOf(now, *call);
-  journal_.Add(now, journal_call);
-  if (journal_form_ && journal_form_->Visible()) journal_form_->AddCall(journal_call);
-  // A kill, a crash or a power cut must not lose the call: the writer has
-  // it on disk within milliseconds, while this thread reads the next datagram.
-  history_writer_.Submit(lines.Text());
-  HoldListUntilWritten();
-  tip_ = call->notice_line;
-  TrayIcon1->Modify(SignedTip(tip_), call->notice_line, texts::kBalloonTitle);
-}
-
-// Laying out and drawing the list takes the processors for about a
-// millisecond, and a flushed write that it overlaps reaches the disk some
-// half a millisecond later: the list, the one part of a call that costs that
-// much to show, is drawn once the writer is done (within a few milliseconds)
-// or kListHoldMs after the call at the latest. The list's lines, the title
-// and the tray change at once.
-// The list is held exactly while its time limit runs.
-void TForm1::HoldListUntilWritten() {
-  if (!list_hold_limit_->Enabled()) Memo1->Lines().BeginUpdate();
-  list_hold_limit_->SetEnabled(true);  // counts anew from this call
-}
-
-void TForm1::ReleaseList() {
-  if (!list_hold_limit_->Enabled()) return;
-  list_hold_limit_->SetEnabled(false);
-  Memo1->Lines().EndUpdate();
-}
-
-// A call from an accepted sender is on its way to the handler: the history
-// writer wakes now, while the datagram waits its turn and its caller is looked
-// up, so that its waking does not stand between the call line and the disk.
-// Most datagrams are no call: the phrase is looked for first, in the bytes
-// where they lie.
-void TForm1::ExpectCallLine(std::string_view bytes, const std::string& from_ip) {
-  const std::string_view text = calllog::DatagramTextIn(bytes.substr(0, calllog::kDatagramBytes));
-  if (calllog::HoldsCall(text, FDetectText) && sender_filter_.Accepts(from_ip)) history_writer_.Expect();
 }
 
 std::string TForm1::ReceivedText(int NumberBytes) {
   char buffer[calllog::kDatagramBytes];
   const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
-  const int count = std::clamp(std::min(read, NumberBytes), 0, static_cast<int>(sizeof buffer));
-  return calllog::DatagramText(buffer, static_cast<std::size_t>(count));
+  return calllog::CallIntake::Text(buffer, read, NumberBytes);
 }
 
-// A refused call is not recorded, but never lost without a word: standard
-// error names the sender and the key, and the user sees it once per sender.
-void TForm1::TellRefusedSender(const std::string& from_ip, const std::string& text) {
-  const calllog::RefusedSenders::Notice notice =
-      refused_senders_.Refused(from_ip, calllog::HoldsCall(text, FDetectText));
-  if (!notice.error_line.empty()) std::cerr << notice.error_line << std::endl;
-  if (!notice.tell_user) return;
-  std::string balloon(texts::kRefusedCallOpen);
-  balloon += ' ';
-  balloon += from_ip;
-  balloon += ' ';
-  balloon += texts::kRefusedCallClose;
+void TForm1::ShowRefusedSender(const std::string& from_ip, const std::string& text) {
+  const calllog::CallIntake::Refusal refusal = intake_.Refuse(from_ip, text);
+  if (!refusal.error_line.empty()) program_log::Warning(refusal.error_line);
+  if (refusal.balloon.empty()) return;
   const std::string tip = TrayIcon1->Tip();  // the last call's, kept
-  TrayIcon1->Modify(tip, balloon, texts::kRefusedCallTitle);
+  TrayIcon1->Modify(tip, refusal.balloon, texts::kRefusedCallTitle);
 }
 
-// Told once at start; the readable entries apply all the same.
-void TForm1::TellUnreadableAllowFrom() {
-  const std::vector<std::string>& entries = sender_filter_.UnreadableEntries();
-  if (entries.empty()) return;
-  std::string balloon(texts::kUnreadableAllowFromOpen);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) balloon += texts::kUnreadableAllowFromSeparator;
-    balloon += entries[i];
-    std::cerr << "ALLOWFROM in ringdex.ini: the entry \"" << cp932::ToUtf8(entries[i])
-              << "\" cannot be read and is ignored" << std::endl;
-  }
-  balloon += texts::kUnreadableAllowFromClose;
+// Shown once at start; the readable entries apply all the same.
+void TForm1::ShowUnreadableAllowFrom() {
+  const calllog::CallIntake::UnreadableEntries unreadable = intake_.Unreadable();
+  for (const std::string& line : unreadable.error_lines) program_log::Warning(line);
+  if (unreadable.balloon.empty()) return;
   const std::string tip = TrayIcon1->Tip();
-  TrayIcon1->Modify(tip, balloon, texts::kUnreadableAllowFromTitle);
+  TrayIcon1->Modify(tip, unreadable.balloon, texts::kUnreadableAllowFromTitle);
 }
 
 std::string TForm1::LookUpName(std::string_view number) { return calllog::LookUpName(number); }
@@ -543,8 +478,21 @@ std::string TForm1::FormatByAreaCode(std::string_view number) {
   return calllog::FormatByAreaCode(number, FAreaNote);
 }
 
-void TForm1::CopyMasterPhoneBook() {
-  master_copier_.Copy(FMasterDir, program_dir_ / calllog::kPhoneBookName);
+void TForm1::CopyMasterPhoneBook() { intake_.CopyMaster(); }
+
+std::filesystem::path TForm1::PhoneBookToWrite() const {
+  if (FMasterDir.empty()) return std::filesystem::path(calllog::kPhoneBookName);
+  return calllog::MasterPhoneBookPath(FMasterDir);
+}
+
+calllog::RegistrationTarget TForm1::PhoneBookTarget() {
+  calllog::RegistrationTarget target{PhoneBookToWrite(), {}};
+  if (!FMasterDir.empty()) {
+    target.refresh_copy = [this] {
+      return intake_.CopyMaster() == calllog::MasterPhoneBookCopier::Result::kCopied;
+    };
+  }
+  return target;
 }
 
 // ---- Menus ----
@@ -579,23 +527,7 @@ void TForm1::N2Click() {
   history_writer_.Submit(Memo1->Lines().Text());
 }
 
-void TForm1::N6Click() {
-  try {
-    SaveStateAndRemoveTrayIcon();
-  } catch (...) {
-    // The first failure is reported as every error is, and the logger runs
-    // on. The exit command is no trap: from then on, a save that fails again
-    // asks whether to end without it.
-    if (!exit_save_failed_) {
-      exit_save_failed_ = true;
-      throw;
-    }
-    if (!AskToEndWithoutSaving(std::current_exception())) return;
-    TrayIcon1->Remove();
-  }
-  ended_ = true;
-  Close();
-}
+void TForm1::N6Click() { End(calllog::EndReason::kExitCommand); }
 
 // The failure's text, as the report shows it, and the question; true for はい.
 bool TForm1::AskToEndWithoutSaving(const std::exception_ptr& error) {
@@ -609,7 +541,7 @@ void TForm1::N4Click() { Panel1->Show(); }
 
 void TForm1::Button1Click() {
   const std::string typed = Panel1->TypedText();
-  const std::string name = LookUpName(typed);
+  const std::string name = LookUpName(calllog::SearchedNumber(typed));
   const TitleKeeper title;
   application::SetTitle(texts::kSearchModeTitle);
   message_box::ShowMessage(calllog::SearchMessage(typed, name));
@@ -622,6 +554,29 @@ void TForm1::N10Click() {
   box.ShowModal();
 }
 
+void TForm1::Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos) {
+  menu_number_.reset();
+  if (Line && *Line < Memo1->Lines().Count()) menu_number_ = calllog::CallLineNumberOf(Memo1->Lines()[*Line]);
+  if (!menu_number_) return;  // no call line: nothing to offer
+  const calllog::EntryName entry = calllog::ReadEntryName(PhoneBookToWrite(), menu_number_->digits);
+  const bool named = entry.name && !entry.name->empty();
+  N16->SetCaption(named ? texts::kMenuRenameInPhoneBook : texts::kMenuAddToPhoneBook);
+  PopupMenu2->Popup(MousePos);
+}
+
+void TForm1::N16Click() {
+  if (menu_number_) calllog::RegisterCaller(this, *menu_number_, PhoneBookTarget());
+}
+
+void TForm1::N17Click() {
+  if (menu_number_) clipboard::SetText(menu_number_->digits);
+}
+
+void TForm1::MonitorItemClick() {
+  if (!monitor_form_) monitor_form_ = new TReceptionMonitorForm(this, reception_, FDetectText, monitor_bounds_);
+  monitor_form_->ShowMonitor();
+}
+
 // The journal window, made at its first opening in the place it had at the
 // last end. Each opening reads the files again, once the writer has put
 // every call it was given in them (or kept it waiting); a window open
@@ -632,6 +587,8 @@ void TForm1::JournalItemClick() {
     const settings::WindowBounds bounds = settings::ReadJournalBounds(settings::IniFile(settings_file_));
     journal_form_->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
     journal_form_->OnClose = [this](TCloseAction&) { journal_form_->Unload(); };
+    journal_form_->SetPhoneBookAdder(
+        [this](const calllog::JournalCall& call) { AddJournalCallToPhoneBook(call); });
   }
   if (!journal_form_->Visible()) {
     history_writer_.WaitUntilIdle();
@@ -640,14 +597,62 @@ void TForm1::JournalItemClick() {
   journal_form_->BringToFront();
 }
 
+// As the call list's 電話帳に登録 does it (N16Click), modal over the journal
+// window, for the number the row shows.
+void TForm1::AddJournalCallToPhoneBook(const calllog::JournalCall& call) {
+  const std::optional<calllog::CallLineNumber> number = calllog::ShownNumberOf(call.number);
+  if (number) calllog::RegisterCaller(journal_form_.get(), *number, PhoneBookTarget());
+}
+
 // ---- The end ----
 
+bool TForm1::End(calllog::EndReason reason) {
+  return program_end_.End(reason, {
+      .save = [this] { SaveStateAndRemoveTrayIcon(); },
+      .show_failure = [](const std::exception_ptr& error, calllog::FailureShown shown) { ShowFailure(error, shown); },
+      .ask_to_end_without_saving = [this](const std::exception_ptr& error) { return AskToEndWithoutSaving(error); },
+      .remove_tray_icon = [this] { TrayIcon1->Remove(); },
+      .end_loop =
+          [this](int exit_code) {
+            Hide();
+            application::Terminate(exit_code);
+          },
+  });
+}
+
+void TForm1::EndOnSignal() { End(calllog::EndReason::kEndSignal); }
+
+int TForm1::EndWithoutWindow(const std::exception_ptr& error) {
+  const calllog::EndRule& rule = calllog::EndRuleFor(calllog::EndReason::kNoWindow);
+  ShowFailure(error, rule.shown);
+  return rule.exit_code_unsaved;
+}
+
+void TForm1::ShowFailure(const std::exception_ptr& error, calllog::FailureShown shown) {
+  switch (shown) {
+    case calllog::FailureShown::kReport:
+      error_report::Report(error);
+      break;
+    case calllog::FailureShown::kBoxWhereSeen:
+      // Nobody could close a message box without a display.
+      if (application::HasDisplay()) {
+        error_report::Report(error);
+      } else {
+        error_report::Log(error);
+      }
+      break;
+    case calllog::FailureShown::kStandardError:
+      error_report::Log(error);
+      break;
+  }
+}
+
 void TForm1::SaveStateAndRemoveTrayIcon() {
-  // The rows that could not be written get one more try; the log keeps any still left.
+  // The rows that could not be written get one more try; the log keeps any
+  // still left.
   journal_.WritePending();
   journal_.LogWaiting();
-  calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, local_time::Now());
-  WriteBoundsAndOption();
+  SaveListAndSettings(true);
   TrayIcon1->Remove();
 }
 
@@ -655,9 +660,14 @@ void TForm1::WriteBoundsAndOption() {
   settings::IniFile file(settings_file_);
   const TRect bounds = Bounds();
   FAutoCopy = N7->Checked() ? 1 : 0;
+  std::optional<settings::WindowBounds> monitor;
+  if (const std::optional<TRect> shown = monitor_form_ ? monitor_form_->ShownBounds() : std::nullopt) {
+    monitor = settings::WindowBounds{.top = shown->Top, .left = shown->Left, .height = shown->Height,
+                                     .width = shown->Width};
+  }
   settings::WriteLoggerExit(
       file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
-      FAutoCopy);
+      FAutoCopy, monitor);
   if (journal_form_) {
     const TRect journal = journal_form_->Bounds();
     settings::WriteJournalBounds(
@@ -665,12 +675,15 @@ void TForm1::WriteBoundsAndOption() {
   }
 }
 
-// A session save that the program outlives: the list as it stands, without
-// a stop marker, and the settings; the tray icon stays.
-void TForm1::SaveListAndSettings() {
-  history_writer_.WaitUntilIdle();
-  history_writer_.DropBegunWrite();
-  history_.Save(Memo1->Lines());
+// The list, with the stop marker at the end of the program, then the
+// settings. The in-between writes are done first, so that none can follow.
+void TForm1::SaveListAndSettings(bool at_the_end) {
+  if (at_the_end) {
+    calllog::SaveHistory(history_writer_, history_, Memo1->Lines(), FDebugFlag, local_time::Now());
+  } else {
+    history_writer_.WaitUntilIdle();
+    history_.Save(Memo1->Lines());
+  }
   WriteBoundsAndOption();
 }
 
@@ -703,62 +716,21 @@ void TForm1::OnTrayIconMessage(TMessage& message) {
 }
 
 void TForm1::OnQueryEndSession(TMessage& message) {
-  bool saved = false;
-  if (application::HasDisplay()) {
-    saved = error_report::Guard([this] { SaveStateAndRemoveTrayIcon(); });
-  } else {
-    // Nobody could close a message box here: standard error alone.
-    try {
-      SaveStateAndRemoveTrayIcon();
-      saved = true;
-    } catch (...) {
-      error_report::Log(std::current_exception());
-    }
-  }
-  if (!saved) return;  // the program keeps running, as a refused session end
-  message.Result = 1;
-  ended_ = true;
-  application::Terminate(0);
+  // Refused (the program keeps running) when the save fails.
+  if (End(calllog::EndReason::kSessionEndQuery)) message.Result = 1;
 }
 
-void TForm1::EndOnSignal() {
-  ended_ = true;  // saved once here, whatever comes of it
-  try {
-    SaveStateAndRemoveTrayIcon();
-  } catch (...) {
-    // No box: nobody is there to close it, and the calls are on disk already.
-    error_report::Log(std::current_exception());
-    application::Terminate(1);
-    return;
-  }
-  application::Terminate(0);
-}
-
+// A session save that the program outlives: the list as it stands, without
+// a stop marker, and the settings; the tray icon stays.
 bool TForm1::CommitData(const std::function<bool()>& allows_interaction) {
   try {
-    SaveListAndSettings();
+    SaveListAndSettings(false);
     return true;
   } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    // The user may keep the session only after being told why.
-    if (allows_interaction()) {
-      error_report::Report(error);
-      return false;
-    }
-    error_report::Log(error);
-    return true;
-  }
-}
-
-// The session manager ends the program (its quit request, or the loop
-// ending any other way): the orderly end, unless it has run already. Nobody
-// can answer a question now, so a failure goes to standard error.
-void TForm1::EndWithTheSession() {
-  if (ended_) return;
-  ended_ = true;
-  try {
-    SaveStateAndRemoveTrayIcon();
-  } catch (...) {
-    error_report::Log(std::current_exception());
+    // The user may keep the session only after being shown why.
+    const bool shown_to_user = allows_interaction();
+    ShowFailure(std::current_exception(),
+                shown_to_user ? calllog::FailureShown::kReport : calllog::FailureShown::kStandardError);
+    return !shown_to_user;
   }
 }

@@ -6,12 +6,16 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/types.h"
+#include "ringdex/call_intake.h"
+#include "ringdex/call_line.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
 #include "ringdex/journal_writer.h"
-#include "ringdex/refused_senders.h"
-#include "ringdex/sender_filter.h"
+#include "ringdex/logger_status.h"
+#include "ringdex/phone_book_registration.h"
+#include "ringdex/program_end.h"
+#include "ringdex/reception_monitor.h"
 
 #include <cstdint>
 #include <ctime>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +33,7 @@ class TMemo;
 class TMenuItem;
 class TNMUDP;
 class TPopupMenu;
+class TReceptionMonitorForm;
 class TSearchPanel;
 class TTimer;
 class TTrayIcon;
@@ -56,10 +62,19 @@ class TForm1 : public TForm {
   TMenuItem* N11;  // 一覧の表示
   TMenuItem* N12;  // separator
   TMenuItem* N13;  // プログラム終了
-  TMenuItem* JournalItem;      // 着信記録, on the menu bar after the others
-  TMenuItem* JournalTrayItem;  // 着信記録, on the tray menu after 一覧の表示
+  TPopupMenu* PopupMenu2;  // the call list's, on a call line
+  TMenuItem* N16;  // 電話帳に登録... (電話帳の名前を変更... for a named caller)
+  TMenuItem* N17;  // 番号をコピー
   TSearchPanel* Panel1;
   TTrayIcon* TrayIcon1;
+  // The reception monitor, in 情報 after バージョン情報 and in the tray menu
+  // after 一覧の表示.
+  TMenuItem* MonitorItem;
+  TMenuItem* TrayMonitorItem;
+  // The journal window, on the menu bar after 情報 and in the tray menu
+  // after the reception monitor.
+  TMenuItem* JournalItem;
+  TMenuItem* JournalTrayItem;
 
   // ---- Event handlers ----
   void FormCreate();
@@ -76,7 +91,18 @@ class TForm1 : public TForm {
   void Button1Click();
   void Button2Click();
   void N10Click();  // N5: About box
+  // The call list's pop-up menu asked for on list line `Line` (none: below
+  // the last): opened on a call line only.
+  void Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos);
+  void N16Click();  // N16: add the caller to the phone book, or rename it
+  void N17Click();  // N17: the number to the clipboard
+  void MonitorItemClick();  // MonitorItem, TrayMonitorItem: the reception monitor
   void JournalItemClick();  // JournalItem, JournalTrayItem: the journal window
+
+  // The reception monitor's window once it was opened (none before).
+  TReceptionMonitorForm* MonitorForm() const { return monitor_form_; }
+  // The journal window once it was opened (none before).
+  TJournalForm* JournalForm() const { return journal_form_.get(); }
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -90,19 +116,18 @@ class TForm1 : public TForm {
 
   // How often a UDP port that could not be opened is tried again.
   static constexpr int kPortRetryMs = 5000;
-  // The call list's control lays out and draws a call once the history writer
-  // has it on disk, or after this long.
-  static constexpr int kListHoldMs = 20;
 
-  // SIGTERM, SIGHUP or SIGINT: saves and ends. Unlike the session's request
-  // it cannot be refused; a save that fails is told on standard error and
-  // the program ends with exit code 1.
+  // The orderly end for `reason` (calllog::kEndRules): saves, then ends the
+  // program, or keeps it running where the rule lets a failed save refuse.
+  // True when the program ends. Runs once, whichever end comes first.
+  bool End(calllog::EndReason reason);
+  // SIGTERM, SIGHUP or SIGINT: End(kEndSignal).
   void EndOnSignal();
+  // The main window could not be made: the error shown as the rule for
+  // that end says; gives the exit code.
+  static int EndWithoutWindow(const std::exception_ptr& error);
 
   const std::string& Version() const { return FVersion; }
-
-  // The journal window, once it has been opened (none before).
-  TJournalForm* JournalForm() const { return journal_form_.get(); }
 
   // Where the tray menu's two items stand on the menu bar when the desktop
   // has no notification area (none while it has one).
@@ -112,13 +137,12 @@ class TForm1 : public TForm {
  private:
   void BuildComponents();
   void BuildMenus();
-  void AddJournalItems();
   void OnTrayIconMessage(TMessage& message);
   void OnQueryEndSession(TMessage& message);
   void SaveStateAndRemoveTrayIcon();
   void WriteBoundsAndOption();
-  void SaveListAndSettings();
-  void EndWithTheSession();
+  void SaveListAndSettings(bool at_the_end);
+  static void ShowFailure(const std::exception_ptr& error, calllog::FailureShown shown);
 
   void PutTrayItemsOnTheMenuBar();
   void TakeTrayItemsOffTheMenuBar();
@@ -128,30 +152,38 @@ class TForm1 : public TForm {
 
   void OpenPort();
   void RetryPort();
-  void ShowSigns();
-  std::string Signs() const;
-  std::string SignedTip(std::string_view tip) const;
-  void TellPortNotOpen();
+  void ShowStatus();
+  void ReportPortNotOpen();
   calllog::HistoryWriter::Outcome HistoryWriteOutcome();
-  void TellHistoryWrite(bool written);
+  void ShowHistoryWrite(bool written);
   calllog::JournalWriter::Report JournalWriteOutcome();
-  void TellJournalWrite(const calllog::JournalWriter::Outcome& outcome);
+  void ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome);
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
-  void TellDroppedDatagrams(std::uint64_t dropped);
+  void ShowDroppedDatagrams(std::uint64_t dropped);
 
-  void HoldListUntilWritten();
-  void ReleaseList();
-
-  void ExpectCallLine(std::string_view bytes, const std::string& from_ip);
   std::string ReceivedText(int NumberBytes);
-  void TellRefusedSender(const std::string& from_ip, const std::string& text);
-  void TellUnreadableAllowFrom();
+  calllog::CallerIdentification Identification();
+  void ShowRefusedSender(const std::string& from_ip, const std::string& text);
+  // What the reception monitor keeps of the datagram being handled.
+  void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
+  // The call's row for the journal, and for its window while that is open.
+  void RecordInJournal(const std::tm& now, const calllog::CallLines& call);
+  // "電話帳に登録" of the journal window, for the selected call's number.
+  void AddJournalCallToPhoneBook(const calllog::JournalCall& call);
+  void ShowUnreadableAllowFrom();
 
   std::string LookUpName(std::string_view number);
   std::string FormatNumber(std::string_view number);
   std::string FormatByAreaCode(std::string_view number);
   void CopyMasterPhoneBook();
+  // Where an entry added from the call list goes: the master phone book when
+  // a master folder is set (and the copy is made again at once), else the
+  // one the lookups read.
+  std::filesystem::path PhoneBookToWrite() const;
+  // That phone book, and the copy made again after an entry went into the
+  // master: for the call list's 電話帳に登録 and the journal window's.
+  calllog::RegistrationTarget PhoneBookTarget();
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
@@ -165,34 +197,25 @@ class TForm1 : public TForm {
   // Made when it is first opened; it shows the files' calls and the new ones.
   std::unique_ptr<TJournalForm> journal_form_;
   // Writes the list after each call or update line, off this thread, and
-  // tells how each write went; ends (finishing its last write) before
-  // alive_ and history_ go.
-  calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome()};
-  calllog::SenderFilter sender_filter_;
-  calllog::RefusedSenders refused_senders_;
-  calllog::MasterPhoneBookCopier master_copier_;
-  // The orderly end has run: a close request may now close the window.
-  bool ended_ = false;
-  // The tray tip while nothing is wrong: the product title, then the last
-  // call's notice line.
-  std::string tip_;
-  // Why the UDP port is not open (CP932); empty once it is.
-  std::string port_problem_;
-  // Datagrams dropped since the start because they came faster than the
-  // handler took them.
-  std::uint64_t dropped_datagrams_ = 0;
-  // The last history write after a call failed: signed until one lands.
-  bool history_not_saved_ = false;
-  // Why the journal's last write failed, as the status shows it (CP932);
-  // empty once a write succeeds.
-  std::string journal_problem_;
-  // A save at the exit command failed: the next one may end without it.
-  bool exit_save_failed_ = false;
+  // tells how each write went, then the journal's rows; ends (finishing its
+  // last write) before alive_, history_ and journal_ go.
+  calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome(),
+                                         [this] { journal_.WritePending(); }};
+  // From a datagram to the call's lines: the sender check, the trim, the
+  // per-call copy, the phrase and the caller.
+  calllog::CallIntake intake_;
+  calllog::ReceptionMonitor reception_;
+  TReceptionMonitorForm* monitor_form_ = nullptr;
+  std::optional<TRect> monitor_bounds_;  // ringdex.ini [MONITOR], if there
+  // What the tray tip and the window title show.
+  calllog::LoggerStatus status_;
+  // Whether the orderly end has run, and what a failed save leads to.
+  calllog::ProgramEnd program_end_;
   TTimer* port_retry_ = nullptr;
-  // The list's control waits for the history writer (HoldListUntilWritten).
-  TTimer* list_hold_limit_ = nullptr;
   TMenuItem* bar_show_item_ = nullptr;
   TMenuItem* bar_end_item_ = nullptr;
+  // The call line PopupMenu2 was opened on.
+  std::optional<calllog::CallLineNumber> menu_number_;
 
   // ---- Private fields ----
   std::string FMasterDir;

@@ -1,6 +1,7 @@
 #include "ringdex/byte_search.h"
 
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -64,6 +65,55 @@ struct NeedleProbe {
   std::size_t last_offset;
   __m128i first, mid, last;
 };
+#endif
+
+#if defined(__SSE2__)
+// FindBytesOrTextModeByte's blocks 32 starting positions at a time, where the
+// processor has 256-bit integer instructions: the needle's three bytes and
+// the text-mode bytes of each block, from `i` on. Sets `i` to where the
+// blocks ended; a result when a block ends the search. The compiler clears
+// the registers' upper halves on return.
+__attribute__((target("avx2"))) std::optional<RawTextFind> NeedleOrTextModeBlocks32(std::string_view text,
+                                                                                   std::string_view needle,
+                                                                                   std::size_t& i) {
+  using Kind = RawTextFind::Kind;
+  const char* s = text.data();
+  const std::size_t k = needle.size();
+  const std::size_t middle = k / 2;
+  const std::size_t last_start = text.size() - k;
+  const __m256i first = _mm256_set1_epi8(needle[0]);
+  const __m256i mid = _mm256_set1_epi8(needle[middle]);
+  const __m256i last = _mm256_set1_epi8(needle[k - 1]);
+  // Every load stays inside the text: the needle's last byte's ends at
+  // i + 31 + k - 1 < n, the next byte's at i + 32 < n, since k is at least 3.
+  for (; i + 32 <= last_start + 1; i += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 1));
+    const __m256i at_mid = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + middle));
+    const __m256i at_last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + k - 1));
+    unsigned fits = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, first), _mm256_cmpeq_epi8(at_mid, mid)),
+                         _mm256_cmpeq_epi8(at_last, last))));
+    const __m256i lone_cr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')),
+                                                _mm256_cmpeq_epi8(here, _mm256_set1_epi8('\r')));
+    const unsigned stops = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(lone_cr, _mm256_cmpeq_epi8(here, _mm256_set1_epi8('\x1A')))));
+    // Only a needle that begins before the first text-mode byte counts.
+    if (stops != 0) fits &= (1u << __builtin_ctz(stops)) - 1;
+    while (fits != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(fits));
+      if (std::memcmp(s + at + 1, needle.data() + 1, k - 2) == 0) return RawTextFind{Kind::kNeedle, at};
+      fits &= fits - 1;
+    }
+    if (stops != 0) return RawTextFind{Kind::kTextModeByte, i + static_cast<std::size_t>(__builtin_ctz(stops))};
+  }
+  return std::nullopt;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
 #endif
 
 }  // namespace
@@ -131,6 +181,9 @@ RawTextFind FindBytesOrTextModeByte(std::string_view text, std::string_view need
 #if defined(__SSE2__)
   if (k <= n) {
     BeginVectorSearch();
+    if (HasAvx2()) {
+      if (const std::optional<RawTextFind> end = NeedleOrTextModeBlocks32(text, needle, i)) return *end;
+    }
     const std::size_t last_start = n - k;
     const NeedleProbe probe(needle);
     // As FindBytes; every load stays inside the text, the one at i + 1 too,

@@ -25,6 +25,8 @@ std::size_t FindTextModeByte(std::string_view text);
 
 // FindBytes and FindTextModeByte in one pass over a file's bytes as read:
 // whichever begins first (the text-mode byte when both begin at one place).
+// 32 positions at a time where the processor has 256-bit integer
+// instructions (the phone book lookup's first look), else 16.
 // Before the first text-mode byte the bytes read as they are, so a needle
 // found there begins where the text read as text has it.
 struct RawTextFind {

@@ -3,6 +3,7 @@
 #include "ringdex/texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,14 @@ namespace {
 constexpr std::string_view kWithheldMarker = "???";
 // What an area note begins with on the list line.
 constexpr std::string_view kAreaNoteOpening = " >";
+// The user part a SIP router gives for a caller who withholds the number.
+constexpr std::string_view kAnonymousUser = "anonymous";
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 // Written by hand rather than by strftime, so that no locale can change the
 // separators or the digits.
@@ -44,7 +53,28 @@ std::string_view UpToWhiteSpaceOrControl(std::string_view field) {
   return field.substr(0, static_cast<std::size_t>(end - field.begin()));
 }
 
+// The bytes after "sip:" or "tel:" (either case: a URI's scheme is), which
+// may follow a "[" or "<"; nothing when the text is no such address.
+std::optional<std::string_view> AfterAddressScheme(std::string_view text) {
+  if (text.starts_with('[') || text.starts_with('<')) text.remove_prefix(1);
+  const std::string_view scheme = text.substr(0, 4);
+  if (!EqualsIgnoringCase(scheme, "sip:") && !EqualsIgnoringCase(scheme, "tel:")) return std::nullopt;
+  return text.substr(4);
+}
+
 }  // namespace
+
+NumberField ReadNumberField(std::string_view after_phrase) {
+  if (const auto user = AfterAddressScheme(after_phrase.substr(0, kAddressFieldBytes))) {
+    // The user part ends at the host ("@"), a parameter (";") or the
+    // address's closing bracket.
+    std::string_view part = UpToWhiteSpaceOrControl(user->substr(0, user->find_first_of("@;]>")));
+    // An international number from Japan, as "+81312345678": the national one.
+    if (part.starts_with("+81")) return {"0" + std::string(part.substr(3)), true};
+    return {std::string(part), true};
+  }
+  return {std::string(UpToWhiteSpaceOrControl(after_phrase.substr(0, kNumberFieldBytes))), false};
+}
 
 std::string Timestamp(const std::tm& local_time) {
   char buffer[64];
@@ -56,11 +86,9 @@ std::string Timestamp(const std::tm& local_time) {
 
 std::string DatagramText(const char* buffer, std::size_t count) {
   if (buffer == nullptr || count == 0) return {};
-  return std::string(DatagramTextIn(std::string_view(buffer, count)));
-}
-
-std::string_view DatagramTextIn(std::string_view received) {
-  return received.substr(0, std::min(received.find('\0'), received.size()));
+  const void* zero = std::memchr(buffer, '\0', count);
+  const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - buffer) : count;
+  return std::string(buffer, length);
 }
 
 bool HoldsCall(std::string_view text, std::string_view detect_text) {
@@ -73,14 +101,17 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
   const std::optional<std::size_t> start = NumberFieldStart(text, detect_text);
   if (!start) return std::nullopt;
 
-  const std::string_view field = UpToWhiteSpaceOrControl(text.substr(*start, kNumberFieldBytes));
+  const NumberField read = ReadNumberField(text.substr(*start));
+  const std::string_view field = read.text;
 
   CallLines lines;
   lines.list_line = Timestamp(local_time) + " ";
   lines.notice_line = HourMinute(local_time) + " ";
 
   // Tested on the whole field, before the slash cut: "???/1" is not withheld.
-  if (field == kWithheldMarker) {
+  // A SIP caller who withholds the number is "anonymous" (RFC 3323), which an
+  // office reads as the ISDN routers' "???".
+  if (read.address ? EqualsIgnoringCase(field, kAnonymousUser) : field == kWithheldMarker) {
     lines.list_line += texts::kWithheld;
     lines.notice_line += texts::kWithheld;
     lines.number = texts::kWithheld;

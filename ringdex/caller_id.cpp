@@ -3,13 +3,20 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
+#include "platform/program_log.h"
 #include "ringdex/byte_search.h"
+#include "ringdex/notation_search.h"
+#include "ringdex/text_encoding.h"
 #include "ringdex/texts.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,37 +27,61 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;
 
-// The file as its words are read: byte 26 (Ctrl-Z) ends it and carriage
-// returns are dropped, as a text-mode read on the office PCs does. A dropped
-// carriage return does not end a word; the bytes on both sides join.
-class FileText {
+// A data file's bytes as CP932: the file's own bytes when it is saved in
+// CP932, as the programs write it (no copy), else converted from the
+// encoding it is saved in (ringdex/text_encoding.h).
+class Cp932Bytes {
  public:
-  static std::optional<FileText> Read(const std::filesystem::path& file) {
+  static std::optional<Cp932Bytes> Read(const std::filesystem::path& file) {
     data_file::Contents bytes = data_file::Read(file);
     if (!bytes.Read()) return std::nullopt;
     return Of(std::move(bytes));
   }
 
-  // The usual file (CR LF line ends, no byte 26) is read as it is, with no copy.
-  static FileText Of(data_file::Contents bytes) {
-    FileText text;
-    if (FindTextModeByte(bytes.View()) != std::string_view::npos) {
-      text.copy_.assign(bytes.View());
-      if (const std::size_t end = text.copy_.find('\x1A'); end != std::string::npos) text.copy_.resize(end);
-      std::erase(text.copy_, '\r');
-      text.copied_ = true;
-    } else {
+  static Cp932Bytes Of(data_file::Contents bytes) {
+    Cp932Bytes text;
+    const TextEncoding encoding = DetectEncoding(bytes.View());
+    if (encoding == TextEncoding::kCp932) {
       text.bytes_ = std::move(bytes);
+    } else {
+      text.converted_ = std::make_unique<std::string>(ToCp932(bytes.View(), encoding));
     }
     return text;
   }
 
-  std::string_view View() const { return copied_ ? std::string_view(copy_) : bytes_.View(); }
+  std::string_view View() const { return converted_ ? std::string_view(*converted_) : bytes_.View(); }
 
  private:
   data_file::Contents bytes_;
-  std::string copy_;
-  bool copied_ = false;
+  // On the heap, so that a view of it survives a move of this object.
+  std::unique_ptr<std::string> converted_;
+};
+
+// The text as its words are read: byte 26 (Ctrl-Z) ends it and carriage
+// returns are dropped, as a text-mode read on the office PCs does. A dropped
+// carriage return does not end a word; the bytes on both sides join. Views
+// the bytes it is made of, which must outlive it.
+class FileText {
+ public:
+  // The usual file (CR LF line ends, no byte 26) is read as it is, with no copy.
+  static FileText Of(std::string_view bytes) {
+    FileText text;
+    if (FindTextModeByte(bytes) != std::string_view::npos) {
+      text.copy_ = std::make_unique<std::string>(bytes);
+      if (const std::size_t end = text.copy_->find('\x1A'); end != std::string::npos) text.copy_->resize(end);
+      std::erase(*text.copy_, '\r');
+      text.view_ = *text.copy_;
+    } else {
+      text.view_ = bytes;
+    }
+    return text;
+  }
+
+  std::string_view View() const { return view_; }
+
+ private:
+  std::string_view view_;
+  std::unique_ptr<std::string> copy_;
 };
 
 constexpr std::array<bool, 256> kWhiteSpace = [] {
@@ -96,11 +127,10 @@ std::size_t WordEnd(std::string_view text, std::size_t from) {
   return n;
 }
 
-// The number's first occurrence lies inside the first word that holds it (the
-// number holds no white space): the name is the rest of that word after one
-// separator byte, at most kMaxNameBytes of it, and one space.
-std::string NameAfter(std::string_view text, std::size_t after_number, std::size_t word_end) {
-  const std::size_t name_start = after_number + 1;  // one separator byte is skipped
+// The name of an entry whose name begins at `name_start` (after the number
+// and its separator): the rest of the word, at most kMaxNameBytes of it, and
+// one space.
+std::string NameFrom(std::string_view text, std::size_t name_start, std::size_t word_end) {
   std::string name;
   if (name_start < word_end) {
     // A plain byte cut, which may divide a double-byte character.
@@ -108,6 +138,13 @@ std::string NameAfter(std::string_view text, std::size_t after_number, std::size
   }
   name += ' ';
   return name;
+}
+
+// The number's first occurrence lies inside the first word that holds it (the
+// number holds no white space): the name is the rest of that word after one
+// separator byte.
+std::string NameAfter(std::string_view text, std::size_t after_number, std::size_t word_end) {
+  return NameFrom(text, after_number + 1, word_end);  // one separator byte is skipped
 }
 
 // Whether the word [from, word_end) of a file's bytes as read is the word the
@@ -245,40 +282,78 @@ std::string WithCrLfBreaks(std::string_view in) {
   return out;
 }
 
+// The lookup's second pass: a word that begins with the number in another
+// notation. Its separator is one character, a two-byte one whole.
+PhoneBookEntry NotationEntryAt(std::string_view text, const NotationWord& word) {
+  const std::size_t word_end = WordEnd(text, word.notation_end);
+  std::size_t name_start = word.notation_end;
+  if (name_start < word_end) {
+    name_start += cp932::IsLeadByte(static_cast<unsigned char>(text[name_start])) ? 2 : 1;
+  }
+  return PhoneBookEntry{word.word_start, word.notation_end, std::min(name_start, word_end), word_end};
+}
+
+std::optional<PhoneBookEntry> FindNotationEntry(std::string_view text, std::string_view number) {
+  const std::optional<NotationWord> word = FindNotationWord(text, number);
+  if (!word) return std::nullopt;
+  return NotationEntryAt(text, *word);
+}
+
 }  // namespace
 
 std::string LookUpName(std::string_view number, const std::filesystem::path& phone_book) {
   // White space always ends a word, so such a number is inside none; a search
   // of the whole text would otherwise find it across two words.
   if (number.empty() || HasWhiteSpace(number)) return {};
-  data_file::Contents bytes = data_file::Read(phone_book);
-  if (!bytes.Read()) return {};
+  std::optional<Cp932Bytes> bytes = Cp932Bytes::Read(phone_book);
+  if (!bytes) return {};
 
   // One pass over the bytes as read finds the number, unless a byte that
   // reading as text changes comes first. Then, or when such a byte lies in
   // the word that holds the number or ends it, the text is read as text.
-  const std::string_view raw = bytes.View();
-  const RawTextFind found = FindBytesOrTextModeByte(raw, number);
-  if (found.kind == RawTextFind::Kind::kNothing) return {};
-  if (found.kind == RawTextFind::Kind::kNeedle) {
-    const std::size_t word_end = WordEnd(raw, found.at + number.size());
-    if (WordReadsAsItIs(raw, found.at, word_end)) return NameAfter(raw, found.at + number.size(), word_end);
+  // The same pass finds the first word in another notation, which counts
+  // when nothing holds the number as it is.
+  const std::string_view raw = bytes->View();
+  const LookupFind found = FindForLookup(raw, number);
+  if (found.exact.kind == RawTextFind::Kind::kNeedle) {
+    const std::size_t word_end = WordEnd(raw, found.exact.at + number.size());
+    if (WordReadsAsItIs(raw, found.exact.at, word_end)) {
+      return NameAfter(raw, found.exact.at + number.size(), word_end);
+    }
   }
-  const FileText text = FileText::Of(std::move(bytes));
+  if (found.exact.kind == RawTextFind::Kind::kNothing) {
+    // No byte that reading as text changes: the bytes are the text.
+    if (!found.notation) return {};
+    const PhoneBookEntry entry = NotationEntryAt(raw, *found.notation);
+    return NameFrom(raw, entry.name_start, entry.word_end);
+  }
+  const FileText text = FileText::Of(raw);
   const std::string_view view = text.View();
-  const std::size_t hit = FindBytes(view, number);
-  if (hit == std::string_view::npos) return {};
-  return NameAfter(view, hit + number.size(), WordEnd(view, hit + number.size()));
+  const std::optional<PhoneBookEntry> entry = FindPhoneBookEntry(view, number);
+  if (!entry) return {};
+  return NameFrom(view, entry->name_start, entry->word_end);
+}
+
+std::optional<PhoneBookEntry> FindPhoneBookEntry(std::string_view text, std::string_view number) {
+  if (number.empty() || HasWhiteSpace(number)) return std::nullopt;
+  const std::size_t hit = FindBytes(text, number);
+  if (hit == std::string_view::npos) return FindNotationEntry(text, number);
+  std::size_t start = hit;
+  while (start > 0 && !IsWhiteSpace(text[start - 1])) --start;
+  const std::size_t number_end = hit + number.size();
+  const std::size_t word_end = WordEnd(text, number_end);
+  return PhoneBookEntry{start, number_end, std::min(number_end + 1, word_end), word_end};
 }
 
 std::string FormatByAreaCode(std::string_view number, std::string& area_note,
                              const std::filesystem::path& area_file) {
   area_note.clear();
   std::string result(number);
-  const std::optional<FileText> text = FileText::Read(area_file);
-  if (!text) return result;
+  const std::optional<Cp932Bytes> bytes = Cp932Bytes::Read(area_file);
+  if (!bytes) return result;
+  const FileText text = FileText::Of(bytes->View());
 
-  if (const std::optional<std::string_view> word = FirstMatchingRecord(text->View(), number)) {
+  if (const std::optional<std::string_view> word = FirstMatchingRecord(text.View(), number)) {
     const AreaRecord record = SplitRecord(*word);
     InsertHyphenBefore(result, record.pattern.size() + 1);
     // Directly behind the prefix, so that 06 and 061234 give 06-1234-5678.
@@ -310,20 +385,14 @@ std::filesystem::path MasterPhoneBookPath(std::string_view master_dir) {
   return cp932::ToPath(master_dir) / kPhoneBookName;
 }
 
+namespace {
+
+std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
+
+}  // namespace
+
 bool CopyMasterPhoneBook(std::string_view master_dir, const std::filesystem::path& destination) {
-  // Without a master folder there is nothing to copy; the bare file name
-  // would name the current folder's phone book instead.
-  if (master_dir.empty()) return false;
-  try {
-    const data_file::Contents master = data_file::Read(MasterPhoneBookPath(master_dir));
-    if (!master.Read()) return false;
-    // Replaced whole, so a failed copy leaves the old phone book and a lookup
-    // never sees a half-written one.
-    return !atomic_file::Replace(destination, WithCrLfBreaks(master.View()));
-  } catch (...) {
-    // The copy is silent by design: any failure just means nothing was copied.
-    return false;
-  }
+  return MasterPhoneBookCopier().Copy(master_dir, destination) == MasterPhoneBookCopier::Result::kCopied;
 }
 
 std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
@@ -340,12 +409,55 @@ std::optional<MasterPhoneBookCopier::Stamp> MasterPhoneBookCopier::StampOf(
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::Copy(std::string_view master_dir,
                                                           const std::filesystem::path& destination) {
   last_.reset();
-  // Taken before the read: a master changed while it is read differs next time.
-  const std::optional<Stamp> master = StampOf(MasterPhoneBookPath(master_dir));
-  if (!CopyMasterPhoneBook(master_dir, destination)) return Result::kFailed;
-  const std::optional<Stamp> copy = StampOf(destination);
-  if (master && copy) last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+  const Outcome outcome = CopyOnce(master_dir, destination);
+  if (!outcome.copied) {
+    // Once until a copy is made again: the per-call refresh tries at every
+    // datagram.
+    if (!failing_ && !master_dir.empty()) {
+      std::string line = "Master phone book not copied: " + outcome.step;
+      if (outcome.error) line += ": " + error_reason::SystemTextUtf8(outcome.error);
+      program_log::Warning(line);
+    }
+    failing_ = true;
+    return Result::kFailed;
+  }
+  failing_ = false;
   return Result::kCopied;
+}
+
+MasterPhoneBookCopier::Outcome MasterPhoneBookCopier::CopyOnce(std::string_view master_dir,
+                                                                const std::filesystem::path& destination) {
+  // Without a master folder there is nothing to copy; the bare file name
+  // would name the current folder's phone book instead.
+  if (master_dir.empty()) return {};
+  try {
+    const std::filesystem::path source = MasterPhoneBookPath(master_dir);
+    // A look before the read and one after it: a master being saved meanwhile
+    // changes its size or time, and what was read may end in a cut entry.
+    const std::optional<Stamp> master = StampOf(source);
+    const data_file::Contents bytes = data_file::Read(source);
+    if (!master || !bytes.Read()) return {false, bytes.error, "cannot read " + PathText(source)};
+    MasterRead();
+    if (bytes.size != master->size || StampOf(source) != master) {
+      return {false, {}, PathText(source) + " changed while it was read"};
+    }
+    // Replaced whole, so a failed copy leaves the old phone book and a lookup
+    // never sees a half-written one. The copy keeps the master's encoding;
+    // the lookup converts. A line feed byte in UTF-16 is half a character,
+    // so such a master is copied byte for byte.
+    const TextEncoding encoding = DetectEncoding(bytes.View());
+    const bool utf16 = encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be;
+    if (const std::error_code ec =
+            atomic_file::Replace(destination, utf16 ? std::string(bytes.View()) : WithCrLfBreaks(bytes.View()))) {
+      return {false, ec, "cannot write " + PathText(destination)};
+    }
+    if (const std::optional<Stamp> copy = StampOf(destination)) {
+      last_ = Stamps{std::string(master_dir), destination, *master, *copy};
+    }
+    return {true, {}, {}};
+  } catch (const std::exception& e) {
+    return {false, {}, e.what()};
+  }
 }
 
 MasterPhoneBookCopier::Result MasterPhoneBookCopier::CopyIfChanged(

@@ -4,20 +4,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <new>
 #include <system_error>
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
 #include "platform/file_entry.h"
 #include "platform/local_time.h"
+#include "platform/program_log.h"
 #include "ringdex/call_record.h"
 #include "ringdex/texts.h"
 
 namespace calllog {
 namespace {
+
+// A path in a log line (UTF-8), whatever characters it holds.
+std::string PathText(const std::filesystem::path& path) { return cp932::ToUtf8(cp932::FromPath(path)); }
 
 // The name the file that could not be loaded is set aside under: its own
 // with ".unreadable-" and the date and time appended.
@@ -42,7 +47,10 @@ std::error_code SetAside(const std::filesystem::path& path) {
       candidate += std::to_string(n);
     }
     const std::error_code ec = file_entry::RenameNoReplace(path, candidate);
-    if (!ec) return {};
+    if (!ec) {
+      program_log::Note("History file that could not be loaded set aside as " + PathText(candidate));
+      return {};
+    }
     if (ec == std::errc::file_exists) continue;
     // Gone meanwhile: then there is nothing left to protect.
     if (file_entry::NothingUnder(path)) return {};
@@ -54,26 +62,20 @@ std::error_code SetAside(const std::filesystem::path& path) {
 // Fills the temporary file of a replace.
 using WriteBytes = std::function<std::error_code(const std::filesystem::path& target)>;
 
-// The system's text for an error, on one line: Windows ends its texts with
-// a line break.
-std::string Reason(const std::error_code& ec) {
-  std::string text = ec.message();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
+// What a write came to: the system's error (none when the file was
+// written), and the step that failed, for the log.
+struct WriteOutcome {
+  std::error_code error;
+  std::string step;
+};
 
-// Returns the reason on failure, empty on success.
-std::string Write(const std::filesystem::path& path, bool& set_aside_pending,
-                  const WriteBytes& write_bytes) {
+WriteOutcome Write(const std::filesystem::path& path, bool& set_aside_pending,
+                   const WriteBytes& write_bytes) {
   if (set_aside_pending) {
-    if (std::error_code ec = SetAside(path)) {
-      return "cannot set aside the unreadable " + path.string() + ": " + Reason(ec);
-    }
+    if (std::error_code ec = SetAside(path)) return {ec, "cannot set aside the unreadable " + path.string()};
     set_aside_pending = false;
   }
-  if (std::error_code ec = write_bytes(path)) {
-    return "cannot write " + path.string() + ": " + Reason(ec);
-  }
+  if (std::error_code ec = write_bytes(path)) return {ec, "cannot write " + path.string()};
   return {};
 }
 
@@ -99,19 +101,20 @@ WriteBytes TextWriter(std::string_view text) {
 bool WriteQuietly(const std::filesystem::path& path, bool& set_aside_pending,
                   const WriteBytes& write_bytes) noexcept {
   try {
-    std::string reason = Write(path, set_aside_pending, write_bytes);
-    if (reason.empty()) return true;
-    std::cerr << "History file not written: " << reason << '\n';
+    const WriteOutcome outcome = Write(path, set_aside_pending, write_bytes);
+    if (!outcome.error) return true;
+    program_log::Error("History file not written: " + outcome.step + ": " +
+                       error_reason::SystemTextUtf8(outcome.error));
   } catch (const std::exception& e) {
-    std::cerr << "History file not written: " << e.what() << '\n';
+    program_log::Error(std::string("History file not written: ") + e.what());
   }
   return false;
 }
 
 }  // namespace
 
-HistoryWriteError::HistoryWriteError()
-    : std::runtime_error(std::string(texts::kHistoryWriteError)) {}
+HistoryWriteError::HistoryWriteError(std::error_code reason)
+    : error_reason::Failure(std::string(texts::kHistoryWriteError), reason) {}
 
 std::string StampedLine(const std::tm& local_time, std::string_view text) {
   std::string line = Timestamp(local_time);
@@ -133,12 +136,17 @@ void HistoryFile::Load(LineList& lines) {
     set_aside_pending_ = false;
   } else {
     set_aside_pending_ = !(file.status == data_file::Status::kMissing && file_entry::NothingUnder(path_));
+    if (set_aside_pending_) {
+      program_log::Warning("History file not loaded: " + PathText(path_) + ": " +
+                           error_reason::SystemTextUtf8(file.error) + "; set aside at the first write");
+    }
   }
 }
 
 void HistoryFile::Save(const LineList& lines) {
   const std::lock_guard lock(mutex_);
-  if (!Write(path_, set_aside_pending_, LinesWriter(lines)).empty()) throw HistoryWriteError();
+  const WriteOutcome outcome = Write(path_, set_aside_pending_, LinesWriter(lines));
+  if (outcome.error) throw HistoryWriteError(outcome.error);
 }
 
 bool HistoryFile::SaveQuietly(const LineList& lines) noexcept {
@@ -149,23 +157,6 @@ bool HistoryFile::SaveQuietly(const LineList& lines) noexcept {
 bool HistoryFile::SaveQuietly(std::string_view text) noexcept {
   const std::lock_guard lock(mutex_);
   return WriteQuietly(path_, set_aside_pending_, TextWriter(text));
-}
-
-// An unloadable file still to be set aside needs nothing of its own here: its
-// write's finish finds the name emptied and makes the file afresh.
-std::optional<atomic_file::BegunReplace> HistoryFile::BeginQuietSave() noexcept {
-  try {
-    const std::lock_guard lock(mutex_);
-    return atomic_file::BegunReplace(path_);
-  } catch (const std::exception&) {
-    return std::nullopt;  // the write then goes the whole way when its text comes
-  }
-}
-
-bool HistoryFile::SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept {
-  const std::lock_guard lock(mutex_);
-  return WriteQuietly(path_, set_aside_pending_,
-                      [text, &begun](const std::filesystem::path&) { return begun.Finish(text); });
 }
 
 void LoadHistory(HistoryFile& file, LineList& lines, int debug_flag, const std::tm& now) {

@@ -3,18 +3,18 @@
 // The history file: the call list's text, newest line first, loaded at start
 // with a start marker and written at the orderly end with a stop marker.
 
-#include "platform/atomic_file.h"
 #include "platform/data_file.h"
+#include "platform/error_reason.h"
 #include "platform/line_list.h"
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace calllog {
 
@@ -24,10 +24,10 @@ inline constexpr std::string_view kHistoryFileName = "history.txt";
 // show it, and it is kept rather than replaced.
 inline constexpr std::size_t kMaxHistoryBytes = data_file::kMaxBytes;
 
-// "ファイル history.txt を作成できません" (CP932).
-class HistoryWriteError : public std::runtime_error {
+// "ファイル history.txt を作成できません" (CP932), and the system's reason.
+class HistoryWriteError : public error_reason::Failure {
  public:
-  HistoryWriteError();
+  explicit HistoryWriteError(std::error_code reason);
 };
 
 // A marker or update line: the timestamp, one space, the text.
@@ -45,25 +45,21 @@ class HistoryFile {
   // Remembers a file that exists but could not be loaded (not a regular file,
   // no access, a read error, larger than kMaxHistoryBytes), so that the first
   // write renames it aside to "<name>.unreadable-yyyymmdd-hhnnss" instead of
-  // replacing it; if that rename fails, the write fails.
+  // replacing it; if that rename fails, the write fails. Both the file that
+  // could not be loaded (with why) and its new name are written to the log.
   void Load(LineList& lines);
 
   // Writes the lines' text atomically, a piece at a time, so the whole text
-  // is never held beside the list. Throws HistoryWriteError. A file name
-  // that is a symbolic link is written through: its target is replaced and
-  // the link stays.
+  // is never held beside the list. Throws HistoryWriteError with the
+  // system's reason. A file name that is a symbolic link is written
+  // through: its target is replaced and the link stays.
   void Save(const LineList& lines);
 
-  // The in-between write after a call: reports a failure on standard error only.
+  // The in-between write after a call: reports a failure in the log only
+  // (program_log: standard error, and ringdex.log once it is open).
   bool SaveQuietly(const LineList& lines) noexcept;
   // The same for the list's text already built (the history writer's form).
   bool SaveQuietly(std::string_view text) noexcept;
-
-  // An in-between write begun before its text is known, to be finished by
-  // SaveQuietly(text, begun), which sets an unloadable file aside first as
-  // any write does; nothing when it could not be begun.
-  std::optional<atomic_file::BegunReplace> BeginQuietSave() noexcept;
-  bool SaveQuietly(std::string_view text, atomic_file::BegunReplace begun) noexcept;
 
   const std::filesystem::path& Path() const { return path_; }
 

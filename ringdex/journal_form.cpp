@@ -7,6 +7,7 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/message_box.h"
 #include "platform/local_time.h"
+#include "ringdex/call_line.h"
 #include "ringdex/journal_reader.h"
 #include "ringdex/texts.h"
 
@@ -168,10 +169,11 @@ std::optional<calllog::JournalCall> TJournalForm::SelectedCall() const {
   return list_.Shown(*row);
 }
 
-// The actions need a selected call with a number (not a withheld one).
+// The actions need a selected call with a number (not a withheld one), as
+// the call list's menu does.
 void TJournalForm::EnableActions() {
   const std::optional<calllog::JournalCall> call = SelectedCall();
-  const bool has_number = call && !calllog::NumberDigits(call->number).empty();
+  const bool has_number = call && calllog::ShownNumberOf(call->number).has_value();
   CopyButton->SetEnabled(has_number);
   CopyItem->SetEnabled(has_number);
   AddButton->SetEnabled(has_number && phone_book_adder_ != nullptr);
@@ -187,13 +189,14 @@ void TJournalForm::ListView1SelectItem() { EnableActions(); }
 void TJournalForm::CopyButtonClick() {
   const std::optional<calllog::JournalCall> call = SelectedCall();
   if (!call) return;
-  const std::string digits = calllog::NumberDigits(call->number);
-  if (!digits.empty()) clipboard::SetText(digits);
+  if (const std::optional<calllog::CallLineNumber> number = calllog::ShownNumberOf(call->number)) {
+    clipboard::SetText(number->digits);
+  }
 }
 
 void TJournalForm::AddButtonClick() {
   const std::optional<calllog::JournalCall> call = SelectedCall();
-  if (call && phone_book_adder_ && !calllog::NumberDigits(call->number).empty()) phone_book_adder_(*call);
+  if (call && phone_book_adder_ && calllog::ShownNumberOf(call->number)) phone_book_adder_(*call);
 }
 
 // This year's file, in the program the desktop opens a .csv file with.

@@ -65,8 +65,9 @@ class TJournalForm : public TForm {
   // Lets the calls go while the window is closed; Reload reads them again.
   void Unload();
 
-  // "電話帳に登録": the phone book's add dialog, for the selected call.
-  // Until it is set, the button and the menu item are disabled.
+  // "電話帳に登録": the phone book's add dialog for the selected call (the
+  // main window's, calllog::RegisterCaller). Until it is set, the button and
+  // the menu item are disabled.
   void SetPhoneBookAdder(std::function<void(const calllog::JournalCall& call)> adder);
 
   // ---- Event handlers ----

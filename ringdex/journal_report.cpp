@@ -1,29 +1,12 @@
 #include "ringdex/journal_report.h"
 
+#include "platform/forms/failure_text.h"
 #include "ringdex/texts.h"
 
 namespace calllog {
 
-std::string JournalReason(const JournalWriter::Outcome& outcome) {
-  switch (outcome.problem) {
-    case append_file::Problem::kInUse:
-      return std::string(texts::kJournalInUse);
-    case append_file::Problem::kDenied:
-      return std::string(texts::kJournalDenied);
-    case append_file::Problem::kDiskFull:
-      return std::string(texts::kJournalDiskFull);
-    case append_file::Problem::kOther:
-      break;
-  }
-  return outcome.reason;
-}
-
 std::string JournalNotSavedStatus(const JournalWriter::Outcome& outcome) {
-  std::string status(texts::kJournalNotSavedSign);
-  status += " (";
-  status += JournalReason(outcome);
-  status += ')';
-  return status;
+  return failure_text::WithReason(texts::kJournalNotSavedSign, outcome.reason);
 }
 
 std::string JournalNotSavedBalloon(const JournalWriter::Outcome& outcome) {
@@ -32,9 +15,7 @@ std::string JournalNotSavedBalloon(const JournalWriter::Outcome& outcome) {
   balloon += outcome.file;
   balloon += ' ';
   balloon += texts::kJournalNotSavedBalloonClose;
-  balloon += " (";
-  balloon += JournalReason(outcome);
-  balloon += ")";
+  balloon = failure_text::WithReason(balloon, outcome.reason);
   balloon += texts::kJournalFullStop;
   balloon += texts::kJournalKeptForNextCall;
   return balloon;

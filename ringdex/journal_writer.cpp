@@ -1,12 +1,27 @@
 #include "ringdex/journal_writer.h"
 
 #include "platform/cp932.h"
+#include "platform/error_reason.h"
+#include "platform/program_log.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 namespace calllog {
+namespace {
+
+// A row's text for the log: UTF-8, without its line end.
+std::string LoggedRow(std::string_view bytes) {
+  while (bytes.ends_with('\n') || bytes.ends_with('\r')) bytes.remove_suffix(1);
+  return cp932::ToUtf8(bytes);
+}
+
+void LogDropped(std::string_view bytes) {
+  program_log::Error("Journal row dropped after " + std::to_string(JournalWriter::kMaxWaitingRows) +
+                     " rows waited to be written: " + LoggedRow(bytes));
+}
+
+}  // namespace
 
 std::string JournalRowOpening(const append_file::End& end) {
   if (end.size == 0) return JournalHeaderRow();
@@ -32,8 +47,7 @@ void JournalWriter::Add(const std::tm& local_time, const JournalCall& call) {
   waiting_.push_back(std::move(row));
   while (waiting_.size() > kMaxWaitingRows) {
     // The log keeps what the file could not.
-    std::cerr << "Journal row dropped after " << kMaxWaitingRows
-              << " rows waited to be written: " << cp932::ToUtf8(waiting_.front().bytes) << std::flush;
+    LogDropped(waiting_.front().bytes);
     waiting_.pop_front();
   }
 }
@@ -48,8 +62,7 @@ std::vector<JournalCall> JournalWriter::WaitingCalls() const {
 
 void JournalWriter::LogWaiting() const {
   const std::lock_guard lock(mutex_);
-  for (const Row& row : waiting_) std::cerr << "Journal row not written: " << cp932::ToUtf8(row.bytes);
-  std::cerr << std::flush;
+  for (const Row& row : waiting_) program_log::Error("Journal row not written: " + LoggedRow(row.bytes));
 }
 
 void JournalWriter::WritePending() {
@@ -69,8 +82,7 @@ void JournalWriter::WritePending() {
     waiting_.insert(waiting_.begin(), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(written)),
                     std::make_move_iterator(rows.end()));
     while (waiting_.size() > kMaxWaitingRows) {
-      std::cerr << "Journal row dropped after " << kMaxWaitingRows
-                << " rows waited to be written: " << cp932::ToUtf8(waiting_.front().bytes) << std::flush;
+      LogDropped(waiting_.front().bytes);
       waiting_.pop_front();
     }
     outcome.waiting = waiting_.size();
@@ -91,10 +103,10 @@ std::size_t JournalWriter::WriteRows(const std::deque<Row>& rows, Outcome& outco
     if (error) {
       outcome.written = false;
       outcome.file = JournalFileName(year);
-      outcome.problem = append_file::ProblemOf(error);
-      outcome.reason = append_file::ReasonText(error);
-      std::cerr << "Journal not written: " << file.string() << ": " << cp932::ToUtf8(outcome.reason) << "; "
-                << rows.size() - done << " rows wait for the next call" << std::endl;
+      outcome.reason = error;
+      program_log::Error("Journal not written: " + cp932::ToUtf8(cp932::FromPath(file)) + ": " +
+                         error_reason::SystemTextUtf8(error) + "; " + std::to_string(rows.size() - done) +
+                         " rows wait for the next call");
       return done;
     }
     done = end;

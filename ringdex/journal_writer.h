@@ -13,9 +13,9 @@
 //
 // Rows that cannot be written (the folder is read-only, the disk is full, a
 // spreadsheet holds the file) wait in memory and are tried again with the
-// next write, up to kMaxWaitingRows; beyond that the oldest go to standard
-// error instead, so that a journal that cannot be written for days does not
-// take all memory.
+// next write, up to kMaxWaitingRows; beyond that the oldest go to the log
+// (platform/program_log.h) instead, so that a journal that cannot be written
+// for days does not take all memory.
 
 #include "platform/append_file.h"
 #include "ringdex/journal_row.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace calllog {
@@ -38,9 +39,8 @@ class JournalWriter {
   // How a write went: every row handed over is in its file, or what stopped it.
   struct Outcome {
     bool written = true;
-    std::string file;  // the file that could not be written (CP932)
-    append_file::Problem problem = append_file::Problem::kOther;
-    std::string reason;  // the system's text for it (CP932)
+    std::string file;         // the name of the file that could not be written (CP932)
+    std::error_code reason;   // the system's error behind it
     std::size_t waiting = 0;  // rows kept for the next write
   };
   // Told after each write that had rows to write, on the writing thread.
@@ -57,8 +57,8 @@ class JournalWriter {
 
   // The calls whose rows wait, oldest first.
   std::vector<JournalCall> WaitingCalls() const;
-  // At the orderly end: the rows that still wait go to standard error, the
-  // one record left of them.
+  // At the orderly end: the rows that still wait go to the log, the one
+  // record left of them.
   void LogWaiting() const;
   const std::filesystem::path& Folder() const { return folder_; }
 

@@ -6,14 +6,24 @@
 // master copy then lie together, whoever starts it from wherever.
 
 #include "common/settings_folder.h"
+#include "platform/error_reason.h"
 #include "platform/program_folder.h"
+#include "platform/program_log.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <string>
+
+namespace {
+
+void LogFailure(const std::filesystem::path& path) {
+  const std::error_code ec(errno, std::generic_category());
+  program_log::Error("ringdex: " + path.string() + ": " + error_reason::SystemTextUtf8(ec));
+}
+
+}  // namespace
 
 int main(int /*argc*/, char** argv) {
   namespace fs = std::filesystem;
@@ -21,12 +31,13 @@ int main(int /*argc*/, char** argv) {
   const fs::path logger = programs / "ringdex";
 
   const fs::path folder = settings::ProgramDir(programs);
+  program_log::Open(folder / program_log::kFileName, "ringdex");
   if (::chdir(folder.c_str()) != 0) {
-    // The logger still starts: it tells the user when it cannot write there.
-    std::cerr << "ringdex: " << folder.string() << ": " << std::strerror(errno) << '\n';
+    // The logger still starts: it reports a program folder it cannot use.
+    LogFailure(folder);
   }
   argv[0] = const_cast<char*>(logger.c_str());
   ::execv(logger.c_str(), argv);
-  std::cerr << "ringdex: " << logger.string() << ": " << std::strerror(errno) << '\n';
+  LogFailure(logger);
   return 127;
 }

@@ -1,11 +1,16 @@
 #include "ringdex/phone_search.h"
 
+#include "ringdex/number_notation.h"
 #include "ringdex/texts.h"
 
 namespace calllog {
 
+std::string SearchedNumber(std::string_view typed) { return NormalisedNumber(typed); }
+
+bool FitsSearchBox(std::string_view typed) { return SearchedNumber(typed).size() <= kSearchMaxBytes; }
+
 std::string SearchMessage(std::string_view typed, std::string_view name) {
-  if (typed.size() < kSearchMinBytes) return std::string(texts::kSearchBadNumber);
+  if (SearchedNumber(typed).size() < kSearchMinBytes) return std::string(texts::kSearchBadNumber);
 
   // The name keeps the space the lookup puts after it; a name that is just
   // that space was found too, so only the empty text means "not found".

@@ -14,6 +14,9 @@ std::string PortProblemMessage(const TNMUDP::PortError& error) {
     case TNMUDP::PortProblem::InUse:
       reason = texts::kPortInUse;
       break;
+    case TNMUDP::PortProblem::InUseOrDenied:
+      reason = texts::kPortInUseOrDenied;
+      break;
     case TNMUDP::PortProblem::NoPermission:
       reason = texts::kPortNoPermission;
       break;

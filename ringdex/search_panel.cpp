@@ -13,7 +13,8 @@ TSearchPanel::TSearchPanel(TWinControl* parent) : TPanel(parent) {
 
   Edit1 = new TEdit(this);
   Edit1->SetBounds(16, 27, 121, 20);
-  Edit1->SetMaxBytes(calllog::kSearchMaxBytes);
+  // Eleven bytes of the number as typed, its hyphens and brackets not counted.
+  Edit1->SetAcceptance(calllog::FitsSearchBox);
   // Enter in the number box must not search, whatever window hosts the panel.
   Edit1->SetSwallowEnterAndEscape(true);
 

@@ -14,7 +14,7 @@ class TSearchPanel : public TPanel {
   explicit TSearchPanel(TWinControl* parent);
 
   TLabel* Label1;
-  TEdit* Edit1;      // takes at most 11 bytes of CP932
+  TEdit* Edit1;      // takes a number of at most 11 digits (bytes of CP932), hyphens and brackets aside
   TButton* Button1;  // 検索
   TButton* Button2;  // 終了
 

@@ -84,5 +84,31 @@ wine_prefix_setup
   wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels > /dev/null 2>&1 || true
 )
 
+# The programs of our tests that still run in either prefix, one a line.
+programs_left() {
+  local environ pid command
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    tr '\0' '\n' 2> /dev/null < "$environ" |
+      grep -qx -e "WINEPREFIX=$WINEPREFIX" -e "WINEPREFIX=$high_dpi_prefix" || continue
+    command=$(tr '\0' ' ' 2> /dev/null < "/proc/$pid/cmdline") || continue
+    case "$command" in
+      *ringdex.exe* | *ringcfg.exe* | *end_session_helper.exe* | *_tests.exe*) echo "$pid $command" ;;
+    esac
+  done
+}
+
 cd "$build"
-ctest --output-on-failure --timeout 300 -j "$(nproc)"
+status=0
+ctest --output-on-failure --timeout 300 -j "$(nproc)" || status=$?
+# Every test ends what it started, however it ends; a program left running
+# would hold the logger's mutex or a port for the next run. The cleanup
+# ends the Wine servers, and with them anything left.
+left=$(programs_left)
+if [ -n "$left" ]; then
+  echo "test-windows.sh: the tests left programs running under Wine:" >&2
+  echo "$left" >&2
+  status=1
+fi
+exit "$status"

@@ -66,8 +66,8 @@ bool HasDisplay();
 
 // The desktop session's requests where a session manager speaks to the
 // toolkit (a Linux desktop, through Qt). On Windows the end of the session
-// reaches the main form's message map instead (wm::kQueryEndSession), and
-// these hooks are never called.
+// reaches the forms' message maps instead (wm::kQueryEndSession, see
+// TForm::Dispatch), and these hooks are never called.
 struct SessionHooks {
   // Save what must outlive the session; the program goes on running.
   // `allows_interaction` tells whether the user may be told now. False asks

@@ -67,6 +67,13 @@ class TEdit : public TControl {
   // At most this many CP932 bytes can be typed; characters without a CP932
   // form cannot be typed at all. 0: no limit (the default).
   void SetMaxBytes(std::size_t max_bytes);
+  // Which texts may stand in the box, as CP932 (the search box counts a
+  // number's digits, not its hyphens): a change by the user to a text that
+  // `accepts` refuses is taken back, and characters without a CP932 form
+  // cannot be typed at all. Takes the place of a SetMaxBytes limit.
+  void SetAcceptance(std::function<bool(std::string_view cp932)> accepts);
+  // Shown, and may be selected and copied, but not changed by the user.
+  void SetReadOnly(bool read_only);
   // Whether Enter and Escape typed in the box stop here, so that no button
   // of the form reacts to them (the search box).
   void SetSwallowEnterAndEscape(bool swallow);

@@ -1,10 +1,11 @@
 #include "platform/forms/error_report.h"
 
-#include "platform/forms/application.h"
 #include "platform/cp932.h"
+#include "platform/error_reason.h"
+#include "platform/forms/application.h"
+#include "platform/forms/failure_text.h"
 #include "platform/forms/message_box.h"
-
-#include <iostream>
+#include "platform/program_log.h"
 
 namespace error_report {
 
@@ -13,6 +14,8 @@ std::string TextOf(const std::exception_ptr& error) {
   if (error) {
     try {
       std::rethrow_exception(error);
+    } catch (const error_reason::Failure& e) {
+      text = failure_text::WithReason(e.what(), e.Reason());
     } catch (const std::exception& e) {
       text = e.what();
     } catch (...) {
@@ -24,7 +27,7 @@ std::string TextOf(const std::exception_ptr& error) {
 
 std::string Log(const std::exception_ptr& error) {
   std::string text = TextOf(error);
-  std::cerr << cp932::ToUtf8(text) << std::endl;
+  program_log::Error(cp932::ToUtf8(text));
   return text;
 }
 
@@ -35,7 +38,19 @@ void Report(const std::exception_ptr& error) {
     const std::string text = Log(shown);
     message_box::Show(application::Title(), text, message_box::Icon::Error);
   } catch (...) {
-    std::cerr << "error report failed" << std::endl;
+    program_log::Error("error report failed");
+  }
+}
+
+void ReportWhereSeen(const std::exception_ptr& error) {
+  if (application::HasDisplay()) {
+    Report(error);
+    return;
+  }
+  try {
+    Log(error ? error : std::current_exception());
+  } catch (...) {
+    program_log::Error("error report failed");
   }
 }
 

@@ -1,5 +1,5 @@
 // The toolkit-free part of a form: what a close request, Enter and Escape
-// do, and which button is the default.
+// do, which button is the default, and what the end of the session does.
 
 #include "platform/forms/form.h"
 
@@ -37,7 +37,9 @@ void TForm::EnterPressed() {
   if (default_button_) default_button_->Click();
 }
 
-void TForm::EscapePressed() {}
+void TForm::EscapePressed() {
+  if (cancel_button_) cancel_button_->Click();
+}
 
 void TForm::SetDefaultButton(TButton* button) {
   if (default_button_) ShowAsDefault(*default_button_, false);
@@ -45,4 +47,19 @@ void TForm::SetDefaultButton(TButton* button) {
   if (button) ShowAsDefault(*button, true);
 }
 
-void TForm::Dispatch(TMessage&) {}
+void TForm::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case wm::kQueryEndSession:
+      // An open dialog or About box must not keep the user from logging
+      // off: Windows would name the program as preventing it.
+      message.Result = 1;
+      break;
+    case wm::kEndSession:
+      // The session ends now; the system ends what is left running soon
+      // after, so the program goes first, in order.
+      if (message.WParam != 0 && this == application::MainForm()) application::Terminate(0);
+      break;
+    default:
+      break;
+  }
+}

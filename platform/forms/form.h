@@ -67,6 +67,8 @@ class TForm : public TWinControl {
 
   // Enter presses this button (none: Enter presses nothing).
   void SetDefaultButton(TButton* button);
+  // Escape presses this button (none: Escape does nothing).
+  void SetCancelButton(TButton* button) { cancel_button_ = button; }
   // The order in which Tab visits the controls (containers are visited where
   // their first control stands); without it, the order of creation.
   void SetTabOrder(std::initializer_list<TControl*> order);
@@ -79,8 +81,11 @@ class TForm : public TWinControl {
   std::function<void(TCloseAction& action)> OnClose;
 
   // The form's message map: the end of the session and the tray icon's
-  // callback come here (see wm::). The default does nothing; the logger's
-  // main form overrides it, as the original did.
+  // callback come here (see wm::). By default a form lets the session end
+  // (kQueryEndSession answered 1), and the main form ends the program when
+  // it does end (kEndSession with WParam 1), saving nothing: a form with
+  // something to keep answers the query itself, as the logger's main form
+  // does, and may refuse. Other messages mean nothing to a form by default.
   virtual void Dispatch(TMessage& message);
 
   // ---- What the toolkit reports; form.cpp decides what it does ----
@@ -91,8 +96,7 @@ class TForm : public TWinControl {
   bool CloseRequested();
   // Enter typed where no control takes it: the default button, if any.
   void EnterPressed();
-  // Escape typed where no control takes it: nothing, as no form here has a
-  // cancel button.
+  // Escape typed where no control takes it: the cancel button, if any.
   void EscapePressed();
 
  private:
@@ -103,4 +107,5 @@ class TForm : public TWinControl {
   void ShowAsDefault(TButton& button, bool is_default);
 
   TButton* default_button_ = nullptr;
+  TButton* cancel_button_ = nullptr;
 };

@@ -14,10 +14,11 @@
 // own balloon; or a desktop notification where there is no notification
 // area, or where the tray's balloons are themselves such notifications.
 //
-// The icon's menu (SetMenu) is shown by the tray itself where the tray shows
-// its icons' menus (a StatusNotifierItem tray, such as a desktop panel's);
-// there the right button sends no message, so that the menu opens once.
-// Elsewhere (an XEmbed tray, Windows) the owner pops it up on the
+// The icon's menu (SetMenu) is shown on the right button by the toolkit or
+// by the tray itself where they can (Linux, on every kind of tray: a
+// StatusNotifierItem tray such as a desktop panel's draws it itself); there
+// the right button sends no message, so that the menu opens once, and
+// TrayShowsMenu() is true. Elsewhere (Windows) the owner pops it up on the
 // right-button message.
 //
 // A notification area may come after the program started (a panel started
@@ -59,7 +60,8 @@ class TTrayIcon : public TComponent {
 
   // The icon's menu, owned by the same form; none: no menu.
   void SetMenu(TPopupMenu* menu);
-  // True while the tray itself shows the icon's menu on the right button.
+  // True while the toolkit or the tray shows the icon's menu on the right
+  // button, instead of sending the right-button message.
   bool TrayShowsMenu() const;
 
   // Called on the owner's thread when the desktop's notification area came

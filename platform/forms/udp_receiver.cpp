@@ -18,6 +18,8 @@ std::string ProblemText(int port, TNMUDP::PortProblem problem, const std::string
   switch (problem) {
     case TNMUDP::PortProblem::OutOfRange: return text + " is out of range (1-65535)";
     case TNMUDP::PortProblem::InUse: return text + " cannot be opened: another program uses it";
+    case TNMUDP::PortProblem::InUseOrDenied:
+      return text + " cannot be opened: another program uses it, or access was denied";
     case TNMUDP::PortProblem::NoPermission: return text + " cannot be opened: no permission";
     case TNMUDP::PortProblem::Other: break;
   }
@@ -48,14 +50,11 @@ int TNMUDP::ReadBuffer(char* buffer, int size) {
 void TNMUDP::Queue(std::string bytes, std::string from_ip, int from_port) {
   if (pending_.size() >= kMaxPendingDatagrams || bytes.size() > kMaxPendingBytes - pending_bytes_) {
     ++dropped_;
+    if (OnDatagramDropped) error_report::Guard([&] { OnDatagramDropped(bytes, from_ip); });
     return;
   }
   pending_bytes_ += bytes.size();
   pending_.push_back(Datagram{std::move(bytes), std::move(from_ip), from_port});
-  if (OnDatagramQueued) {
-    const Datagram& queued = pending_.back();
-    error_report::Guard([&] { OnDatagramQueued(queued.bytes, queued.from_ip); });
-  }
 }
 
 void TNMUDP::DeliverQueued() {

@@ -45,8 +45,11 @@ class TNMUDP : public TComponent {
   explicit TNMUDP(TComponent* owner);
   ~TNMUDP() override;
 
-  // Why a port could not be opened.
-  enum class PortProblem { OutOfRange, InUse, NoPermission, Other };
+  // Why a port could not be opened. InUseOrDenied is Windows' refusal of
+  // access (WSAEACCES), which has two readings there: another program holds
+  // the port for itself, or the system denies it (a port the system keeps
+  // for itself, security software, a port below 1024 under Wine).
+  enum class PortProblem { OutOfRange, InUse, InUseOrDenied, NoPermission, Other };
 
   // What SetLocalPort throws. The program words the message for its user;
   // what() names the port and the problem in English, for a log.
@@ -75,14 +78,6 @@ class TNMUDP : public TComponent {
   // Event: NumberBytes, FromIP (dotted decimal), Port.
   std::function<void(int, const std::string&, int)> OnDataReceived;
 
-  // Event: a first look at each datagram as soon as it has been read and
-  // queued, before its OnDataReceived, which may come a turn later: for work
-  // that should start at once (a helper thread woken for what the datagram
-  // will ask of it), never for the datagram's handling itself. Raised for
-  // every datagram that OnDataReceived will see, in the same order; must be
-  // quick. Bytes as received, FromIP.
-  std::function<void(std::string_view bytes, const std::string& from_ip)> OnDatagramQueued;
-
   // The queue holds at most this many datagrams, and this many of their
   // bytes: a few seconds of the heaviest router log, a fraction of a second
   // of a hostile flood, and never more memory than that.
@@ -96,6 +91,10 @@ class TNMUDP : public TComponent {
   // last count is always told.
   std::function<void(std::uint64_t dropped)> OnDatagramsDropped;
   static constexpr std::chrono::seconds kDropReportInterval{1};
+  // Event: a first look at each datagram dropped, as it is dropped: bytes
+  // as received, FromIP. Raised while the queue is full, so it must be
+  // quick and must not wait for anything.
+  std::function<void(std::string_view bytes, const std::string& from_ip)> OnDatagramDropped;
   std::uint64_t DroppedDatagrams() const { return dropped_; }
 
   // Copies the datagram just received (at most `size` bytes) and gives its count.

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QSessionManager>
 
 #include <cstdlib>
@@ -67,7 +68,9 @@ class SessionRelay : public QObject {
   static void SaveState(QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); }
 };
 
-SessionRelay* relay = nullptr;
+// Owned by the application object; null once that is gone, as it is when
+// the program ends by returning from main and the exit handler runs after.
+QPointer<SessionRelay> relay;
 
 void QuitAtExit() {
   if (relay) relay->Quit();

@@ -1,7 +1,10 @@
 #include "platform/qt/call_list_view.h"
 
+#include "platform/forms/memo.h"
 #include "platform/qt/qt_text.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
@@ -14,9 +17,10 @@
 namespace {
 
 // One list line is one text block: a CR or LF inside a line must not split it,
-// or the blocks would no longer match the list's indexes.
+// or the blocks would no longer match the list's indexes. A very long line
+// shows its start only (TMemo::ShownLine).
 QString BlockText(const std::string& line) {
-  QString text = ToQString(line);
+  QString text = ToQString(TMemo::ShownLine(line));
   for (QChar& c : text) {
     if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u' ';
   }
@@ -61,6 +65,54 @@ void CallListView::ShowMore() {
   cursor.insertText((shown_ == 0 ? QString() : QStringLiteral("\n")) + texts.join(u'\n'));
   cursor.endEditBlock();
   shown_ = end;
+}
+
+std::optional<std::size_t> CallListView::LineAt(QPoint point) const {
+  if (shown_ == 0) return std::nullopt;
+  const QTextBlock block = cursorForPosition(point).block();
+  if (!block.isValid()) return std::nullopt;
+  // The point lies on the block's rows, not below the last one.
+  const QRectF rows = blockBoundingGeometry(block).translated(contentOffset());
+  if (point.y() >= rows.bottom()) return std::nullopt;
+  const auto index = static_cast<std::size_t>(block.blockNumber());
+  if (index >= shown_) return std::nullopt;
+  return index;
+}
+
+void CallListView::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    if (KeyboardContextMenu()) event->accept();
+    else QPlainTextEdit::contextMenuEvent(event);
+    return;
+  }
+  if (OnContextMenu && OnContextMenu(LineAt(event->pos()), event->globalPos())) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::contextMenuEvent(event);
+}
+
+void CallListView::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 asks for the pop-up menu as the menu key does, whose press the
+  // platform turns into a context menu event itself.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && KeyboardContextMenu()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+bool CallListView::KeyboardContextMenu() {
+  if (!OnContextMenu) return false;
+  const QTextCursor caret = textCursor();
+  std::optional<std::size_t> line;
+  if (shown_ > 0 && caret.blockNumber() >= 0 && static_cast<std::size_t>(caret.blockNumber()) < shown_) {
+    line = static_cast<std::size_t>(caret.blockNumber());
+  }
+  // At the caret where it is in view, else at the list's top left corner.
+  QPoint at = cursorRect(caret).bottomLeft();
+  if (!viewport()->rect().contains(at)) at = QPoint(0, 0);
+  return OnContextMenu(line, viewport()->mapToGlobal(at));
 }
 
 void CallListView::LineInserted(std::size_t index) {

@@ -20,6 +20,9 @@
 
 #include <QPlainTextEdit>
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,18 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   // Takes the next kChunk lines of the list into the control.
   void ShowMore();
 
+  // The list line shown at `point` of the viewport: none below the last
+  // shown line (or with none shown).
+  std::optional<std::size_t> LineAt(QPoint point) const;
+  // A pop-up menu asked for, with the list line it is for and the point of
+  // the screen where it opens; true when it was taken (else Qt's own menu
+  // of the text control opens).
+  std::function<bool(std::optional<std::size_t> line, QPoint global)> OnContextMenu;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   // A change of the list as it was told, with what the control needs of the
   // list's state at that moment.
@@ -57,6 +72,8 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void UpdateBegun() override;
   void UpdateEnded() override;
   void OnScrolled(int value);
+  // The menu for the caret's line, as the menu key or Shift+F10 asks for it.
+  bool KeyboardContextMenu();
 
   // Makes the change now, or notes it until the batch ends.
   void Take(Change change);

@@ -20,7 +20,9 @@
 #include <QValidator>
 #include <qdrawutil.h>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -121,19 +123,21 @@ class FormLabel : public QLabel {
   bool adjusting_ = false;
 };
 
-// Limits a text by its length in CP932 bytes, the way it is stored; a
-// character without a CP932 form cannot be typed at all.
-class Cp932LengthValidator : public QValidator {
+// Limits a text by its CP932 form, the way it is stored (its length in
+// bytes, or a rule of the form's own); a character without a CP932 form
+// cannot be typed at all.
+class Cp932Validator : public QValidator {
  public:
-  Cp932LengthValidator(std::size_t max_bytes, QObject* parent) : QValidator(parent), max_bytes_(max_bytes) {}
+  Cp932Validator(std::function<bool(std::string_view)> accepts, QObject* parent)
+      : QValidator(parent), accepts_(std::move(accepts)) {}
 
   State validate(QString& input, int&) const override {
     const std::optional<std::string> bytes = ToCp932(input);
-    return bytes && bytes->size() <= max_bytes_ ? Acceptable : Invalid;
+    return bytes && accepts_(*bytes) ? Acceptable : Invalid;
   }
 
  private:
-  std::size_t max_bytes_;
+  std::function<bool(std::string_view)> accepts_;
 };
 
 class FormEdit : public QLineEdit {
@@ -236,8 +240,17 @@ void TEdit::SetMaxBytes(std::size_t max_bytes) {
     return;
   }
   edit.setMaxLength(static_cast<int>(max_bytes));  // never more characters than bytes
-  edit.setValidator(new Cp932LengthValidator(max_bytes, &edit));
+  edit.setValidator(new Cp932Validator([max_bytes](std::string_view bytes) { return bytes.size() <= max_bytes; }, &edit));
 }
+
+void TEdit::SetAcceptance(std::function<bool(std::string_view cp932)> accepts) {
+  auto& edit = WidgetOf<FormEdit>(*this);
+  delete edit.validator();
+  edit.setMaxLength(32767);
+  edit.setValidator(new Cp932Validator(std::move(accepts), &edit));
+}
+
+void TEdit::SetReadOnly(bool read_only) { WidgetOf<FormEdit>(*this).setReadOnly(read_only); }
 
 void TEdit::SetSwallowEnterAndEscape(bool swallow) { WidgetOf<FormEdit>(*this).swallow = swallow; }
 

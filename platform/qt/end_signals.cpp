@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -50,10 +51,25 @@ EndSignals::~EndSignals() {
   ::close(pipe_[1]);
 }
 
+void EndSignals::Handle(std::function<void()> on_end_request) {
+  on_end_request_ = std::move(on_end_request);
+  if (!waiting_) return;
+  waiting_ = false;
+  QMetaObject::invokeMethod(this, [this] { Request(); }, Qt::QueuedConnection);
+}
+
 void EndSignals::Drain() {
   // Several signals before the loop looked count as one request.
   char bytes[64];
   bool requested = false;
   while (::read(pipe_[0], bytes, sizeof bytes) > 0) requested = true;
-  if (requested && on_end_request_) on_end_request_();
+  if (requested) Request();
+}
+
+void EndSignals::Request() {
+  if (on_end_request_) {
+    on_end_request_();
+  } else {
+    waiting_ = true;  // read in a nested loop of the start: it waits for Handle
+  }
 }

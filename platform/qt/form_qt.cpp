@@ -9,6 +9,7 @@
 #include "platform/qt/qt_impl.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_frame.h"
+#include "platform/qt/window_manager.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -133,6 +134,9 @@ TRect FormImpl::Bounds() const {
 }
 
 void FormImpl::SetVisible(bool visible) {
+  if (visible && style == TBorderStyle::Dialog && !widget->isVisible()) {
+    window_manager::KeepOnlyTheCloseButton(*widget);
+  }
   if (!visible) {
     widget->hide();
   } else if (widget->isMinimized()) {

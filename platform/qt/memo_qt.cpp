@@ -12,7 +12,11 @@ CallListView& ViewOf(const TMemo& memo) { return static_cast<CallListView&>(*qt_
 }  // namespace
 
 TMemo::TMemo(TWinControl* parent) : TControl(parent, parent) {
-  impl_ = std::make_unique<Impl>(this, new CallListView(lines_, qt_forms::ClientOf(*parent)));
+  auto* view = new CallListView(lines_, qt_forms::ClientOf(*parent));
+  impl_ = std::make_unique<Impl>(this, view);
+  view->OnContextMenu = [this](std::optional<std::size_t> line, QPoint global) {
+    return ContextMenuRequested(line, {global.x(), global.y()});
+  };
 }
 
 TMemo::~TMemo() {

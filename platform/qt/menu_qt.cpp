@@ -12,10 +12,26 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 namespace {
 
 QMainWindow& WindowOf(TForm* form) { return static_cast<QMainWindow&>(*qt_forms::WidgetOf(*form)); }
+
+// The menu bar's items stand closer together than Qt's styles put them, about
+// as on a Windows menu bar: with the styles' gaps the last item of the
+// logger's bar went into the bar's extension ("››") at the logger's default
+// width, where no one looks for it.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_MenuBarItemSpacing: return 2;  // between two items, and before the first
+      case PM_MenuBarHMargin: return 2;      // at both ends of the bar
+      default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
 
 }  // namespace
 
@@ -74,6 +90,9 @@ TMainMenu::TMainMenu(TForm* form) : TComponent(form), impl_(std::make_unique<Imp
   items_->impl_->window = &window;
   items_->impl_->bar = window.menuBar();
   impl_->bar = window.menuBar();
+  auto* style = new MenuBarStyle;
+  style->setParent(impl_->bar);  // not owned by the widget it styles
+  impl_->bar->setStyle(style);
 }
 
 TMainMenu::~TMainMenu() = default;

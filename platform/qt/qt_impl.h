@@ -69,15 +69,12 @@ struct TTrayIcon::Impl {
   TTrayIcon* tray = nullptr;
   TForm* owner = nullptr;
   std::unique_ptr<QSystemTrayIcon> icon;
-  QPointer<QMenu> menu;          // SetMenu's
-  bool tray_shows_menu = false;  // the icon is a StatusNotifierItem
-  bool available = false;        // Available() as last reported
+  QPointer<QMenu> menu;    // SetMenu's, the icon's context menu
+  bool available = false;  // Available() as last reported
   std::unique_ptr<QTimer> look_again;  // looks now and then whether a tray is there
   // The toolkit's click on the icon, as the owner form's tray message
   // (tests raise it too).
   void Activated(int qt_activation_reason);
-  void ApplyMenu();
-  void LookAtTheIcon();  // whether it is a StatusNotifierItem
   void AvailabilityMayHaveChanged();
 };
 

@@ -1,13 +1,20 @@
 // The tray icon on Qt: a QSystemTrayIcon whose clicks reach the owner form's
 // message map as the two mouse messages of the notification area.
 //
-// Qt makes its icon a StatusNotifierItem on the session bus when a tray of
-// that kind was there the first time it looked, and an XEmbed icon
-// otherwise, for the rest of the run. A StatusNotifierItem tray shows the
-// icon's menu itself, from the menu the icon exports (its context menu), and
-// never asks the program: the menu is set there. On an XEmbed tray Qt would
-// pop the context menu up itself besides the right-button message: none is
-// set there, and the form pops its menu up at the cursor.
+// The icon's menu is always the toolkit icon's context menu, and the toolkit
+// or the tray shows it on the right button, on every kind of tray:
+// - Qt makes its icon a StatusNotifierItem on the session bus when a tray of
+//   that kind was there the first time it looked (a desktop panel's
+//   notification area). Such a tray draws the icon's menu itself, from the
+//   menu the icon exports over com.canonical.dbusmenu, and sends the chosen
+//   item back; it can only export the context menu, and its Menu property
+//   names no menu while none is set.
+// - Otherwise, for the rest of the run, an XEmbed icon (trayer, or a panel
+//   that came later): Qt pops the context menu up at the cursor itself on
+//   the right button.
+// Either way the right button then sends the form no message, so the menu
+// opens once; without a menu it sends the right-button message as on
+// Windows. Qt tells no program which of the two kinds its icon is.
 //
 // Whether there is a tray is looked at now and then: Qt tells no change of
 // it to the program (its own icon follows an XEmbed tray by a signal of the
@@ -25,12 +32,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
 #include <QIcon>
 
 namespace {
@@ -43,39 +45,9 @@ QIcon ApplicationIcon() {
   return icon.isNull() ? desktop_identity::ProgramIcon() : icon;
 }
 
-// Qt's StatusNotifierItem registers itself with the tray's watcher, by the
-// bus name of a connection of its own: one of the watcher's items is then
-// this process's.
-bool IsStatusNotifierItem() {
-  const QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || bus.interface() == nullptr) return false;
-  QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-                         QStringLiteral("org.kde.StatusNotifierWatcher"), bus);
-  if (!watcher.isValid()) return false;
-  const QStringList items = watcher.property("RegisteredStatusNotifierItems").toStringList();
-  for (const QString& item : items) {
-    // "service" or "service/object path"
-    const QDBusReply<uint> pid = bus.interface()->servicePid(item.section(u'/', 0, 0));
-    if (pid.isValid() && pid.value() == static_cast<uint>(QCoreApplication::applicationPid())) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void TTrayIcon::Impl::ApplyMenu() {
-  icon->setContextMenu(tray_shows_menu ? menu.data() : nullptr);
-}
-
-void TTrayIcon::Impl::LookAtTheIcon() {
-  const bool shows = IsStatusNotifierItem();
-  if (shows == tray_shows_menu) return;
-  tray_shows_menu = shows;
-  ApplyMenu();
-}
-
 void TTrayIcon::Impl::AvailabilityMayHaveChanged() {
-  if (icon->isVisible() && !tray_shows_menu) LookAtTheIcon();
   const bool now = TTrayIcon::Available();
   if (now == available) return;
   available = now;
@@ -87,7 +59,7 @@ void TTrayIcon::Impl::Activated(int qt_activation_reason) {
   switch (qt_activation_reason) {
     case QSystemTrayIcon::Trigger: message.LParam = wm::kLeftButtonDown; break;
     case QSystemTrayIcon::Context:
-      if (tray_shows_menu) return;  // the tray shows the menu
+      if (menu) return;  // the toolkit or the tray shows it
       message.LParam = wm::kRightButtonDown;
       break;
     default: return;  // double and middle clicks mean nothing to the forms
@@ -121,17 +93,14 @@ void TTrayIcon::ShowIcon() {
   impl_->icon->setIcon(ApplicationIcon());
   impl_->icon->setToolTip(ToQString(tip_));
   impl_->icon->show();
-  impl_->LookAtTheIcon();
-  // The watcher may list the icon only once the loop ran.
-  QTimer::singleShot(0, impl_->icon.get(), [impl = impl_.get()] { impl->LookAtTheIcon(); });
 }
 
 void TTrayIcon::SetMenu(TPopupMenu* menu) {
   impl_->menu = menu ? menu->GetImpl()->menu.data() : nullptr;
-  impl_->ApplyMenu();
+  impl_->icon->setContextMenu(impl_->menu.data());
 }
 
-bool TTrayIcon::TrayShowsMenu() const { return impl_->tray_shows_menu; }
+bool TTrayIcon::TrayShowsMenu() const { return impl_->menu != nullptr; }
 
 void TTrayIcon::ShowTip() { impl_->icon->setToolTip(ToQString(tip_)); }
 

@@ -10,6 +10,7 @@
 #include "platform/forms/udp_receiver.h"
 
 #include "platform/cp932.h"
+#include "platform/udp_port.h"
 #include "platform/qt/qt_impl.h"
 
 #include <arpa/inet.h>
@@ -78,21 +79,16 @@ TNMUDP::~TNMUDP() { impl_->Close(); }
 void TNMUDP::Close() { impl_->Close(); }
 
 void TNMUDP::Open(int port) {
-  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (s < 0) throw PortError(port, PortProblem::Other, SystemText(errno));
-  // Without SO_REUSEADDR, so that a syslog daemon already on the port is
-  // reported instead of silently sharing it (and taking the datagrams).
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    const int error = errno;
-    ::close(s);
+  // A port below 1024 comes from the helper program that alone may bind it
+  // (platform/udp_port.h); its refusal reads as the program's own would.
+  const udp_port::Opened opened = udp_port::Open(port);
+  if (opened.socket < 0) {
+    const int error = opened.error;
     if (error == EADDRINUSE) throw PortError(port, PortProblem::InUse);
     if (error == EACCES || error == EPERM) throw PortError(port, PortProblem::NoPermission);
     throw PortError(port, PortProblem::Other, SystemText(error));
   }
+  const int s = static_cast<int>(opened.socket);
   ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
   impl_->socket = s;
   impl_->readable = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Read);

@@ -10,7 +10,10 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -55,7 +58,8 @@ struct LabelImpl : TControl::Impl {
 struct EditImpl : TControl::Impl {
   using Impl::Impl;
   std::wstring accepted;      // the last text within the limits
-  std::size_t max_bytes = 0;
+  // Which CP932 texts may stand; none: any text.
+  std::function<bool(std::string_view)> accepts;
   bool swallow = false;
   bool restoring = false;
 };
@@ -153,9 +157,9 @@ LRESULT CALLBACK GroupFrameSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
 void CheckTyped(EditImpl& impl) {
   if (impl.restoring) return;
   const std::wstring text = win32::WindowTextOf(impl.hwnd);
-  if (impl.max_bytes != 0) {
+  if (impl.accepts) {
     const std::optional<std::string> bytes = cp932::FromUtf8(win32::Utf8FromWide(text));
-    if (!bytes || bytes->size() > impl.max_bytes) {
+    if (!bytes || !impl.accepts(*bytes)) {
       DWORD start = 0;
       SendMessageW(impl.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
       impl.restoring = true;
@@ -298,9 +302,20 @@ std::string TEdit::ShownText() const { return win32::Utf8FromWide(win32::WindowT
 
 void TEdit::SetMaxBytes(std::size_t max_bytes) {
   auto& impl = static_cast<EditImpl&>(*impl_);
-  impl.max_bytes = max_bytes;
+  impl.accepts = max_bytes == 0 ? std::function<bool(std::string_view)>()
+                                : [max_bytes](std::string_view bytes) { return bytes.size() <= max_bytes; };
   // Never more characters than bytes; the bytes are checked on each change.
   SendMessageW(impl.hwnd, EM_SETLIMITTEXT, max_bytes, 0);
+}
+
+void TEdit::SetAcceptance(std::function<bool(std::string_view cp932)> accepts) {
+  auto& impl = static_cast<EditImpl&>(*impl_);
+  impl.accepts = std::move(accepts);
+  SendMessageW(impl.hwnd, EM_SETLIMITTEXT, 0, 0);  // the system's own limit
+}
+
+void TEdit::SetReadOnly(bool read_only) {
+  SendMessageW(impl_->hwnd, EM_SETREADONLY, read_only ? TRUE : FALSE, 0);
 }
 
 void TEdit::SetSwallowEnterAndEscape(bool swallow) { static_cast<EditImpl&>(*impl_).swallow = swallow; }

@@ -6,14 +6,18 @@
 
 #include "platform/forms/form.h"
 
+#include "platform/error_reason.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/error_report.h"
+#include "platform/forms/texts.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -202,6 +206,10 @@ TForm::TForm(TBorderStyle style, TForm* owner) : TWinControl(nullptr, owner) {
   HWND hwnd = CreateWindowExW(ex_style, win32::kFormClass, L"", StyleOf(style), CW_USEDEFAULT,
                               CW_USEDEFAULT, 400, 300, owner_window, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
+  if (hwnd == nullptr) {
+    throw error_reason::Failure(std::string(forms_texts::kCannotMakeWindow),
+                                {static_cast<int>(GetLastError()), std::system_category()});
+  }
   impl->Attach(hwnd);
   impl->dpi = win32::WindowDpi(hwnd);
   impl->ApplyFont(win32::FontFor(TFont{}, impl->dpi));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -21,9 +22,10 @@ constexpr std::size_t kChunk = 1000;
 constexpr wchar_t kMemoProperty[] = L"ringdex.memo";
 
 // One list line is one line of the control: a CR or LF inside a line would
-// break it in two (CR LF) or show as a box, and shift every line below.
+// break it in two (CR LF) or show as a box, and shift every line below. A
+// very long line shows its start only (TMemo::ShownLine).
 std::wstring ShownText(const std::string& line) {
-  std::wstring text = win32::Wide(line);
+  std::wstring text = win32::Wide(TMemo::ShownLine(line));
   std::replace(text.begin(), text.end(), L'\r', L' ');
   std::replace(text.begin(), text.end(), L'\n', L' ');
   return text;
@@ -103,6 +105,64 @@ struct MemoImpl : TControl::Impl, LineListObserver {
     SetWindowTextW(hwnd, L"");
     ShowMore();
   }
+
+  // The shown list line that holds character `offset` of the control's
+  // text (its CR LF included); none past the last one.
+  std::optional<std::size_t> LineOfCharacter(std::size_t offset) const {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      start += widths[i] + 2;
+      if (offset < start) return i;
+    }
+    return std::nullopt;
+  }
+
+  // The list line under a point of the control's client area. The control
+  // wraps long lines: the character under the point tells the list line,
+  // not the row. EM_CHARFROMPOS gives the row in full but the character
+  // only in 16 bits, so the row's first character is asked for again.
+  std::optional<std::size_t> LineAtPoint(POINT client) const {
+    const LRESULT found = SendMessageW(hwnd, EM_CHARFROMPOS, 0, MAKELPARAM(client.x, client.y));
+    const auto row = static_cast<WPARAM>(HIWORD(found));
+    const LRESULT row_start = SendMessageW(hwnd, EM_LINEINDEX, row, 0);
+    if (row_start < 0) return std::nullopt;
+    // Below the last row of text the nearest row is the empty one after
+    // the last line's CR LF: no line. A point below that row is no line either.
+    const LRESULT row_top = SendMessageW(hwnd, EM_POSFROMCHAR, static_cast<WPARAM>(row_start), 0);
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    if (row_top != -1 && client.y >= static_cast<short>(HIWORD(row_top)) + metrics.tmHeight) return std::nullopt;
+    return LineOfCharacter(static_cast<std::size_t>(row_start));
+  }
+
+  // WM_CONTEXTMENU: a right click (the cursor in screen coordinates) or the
+  // menu key or Shift+F10 (-1, -1: the caret's line, the menu at the caret).
+  bool ContextMenu(LPARAM lparam) {
+    auto& memo = static_cast<TMemo&>(*control);
+    POINT screen{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    std::optional<std::size_t> line;
+    if (screen.x == -1 && screen.y == -1) {
+      DWORD start = 0;
+      SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+      line = LineOfCharacter(start);
+      const LRESULT at = SendMessageW(hwnd, EM_POSFROMCHAR, start, 0);
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      POINT caret{at == -1 ? 0 : static_cast<short>(LOWORD(at)), at == -1 ? 0 : static_cast<short>(HIWORD(at))};
+      if (!PtInRect(&client, caret)) caret = {0, 0};
+      screen = caret;
+      ClientToScreen(hwnd, &screen);
+    } else {
+      POINT client = screen;
+      ScreenToClient(hwnd, &client);
+      line = LineAtPoint(client);
+    }
+    return memo.ContextMenuRequested(line, {screen.x, screen.y});
+  }
 };
 
 MemoImpl* MemoOf(HWND hwnd) { return static_cast<MemoImpl*>(GetPropW(hwnd, kMemoProperty)); }
@@ -113,6 +173,10 @@ WNDPROC g_edit_proc = nullptr;
 // The control's own window procedure first; then, where the user may have
 // scrolled, more lines once the bottom is in view.
 LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // The list's own menu in place of the system's menu of edit controls.
+  if (msg == WM_CONTEXTMENU) {
+    if (MemoImpl* memo = MemoOf(hwnd); memo && memo->ContextMenu(lparam)) return 0;
+  }
   const LRESULT result = CallWindowProcW(g_edit_proc, hwnd, msg, wparam, lparam);
   if (msg == WM_VSCROLL || msg == WM_MOUSEWHEEL || msg == WM_KEYDOWN) {
     MemoImpl* memo = MemoOf(hwnd);

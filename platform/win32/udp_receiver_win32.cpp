@@ -6,6 +6,7 @@
 
 #include "platform/forms/udp_receiver.h"
 
+#include "platform/udp_port.h"
 #include "platform/win32/win32_impl.h"
 
 #include <winsock2.h>
@@ -81,6 +82,23 @@ std::string SystemMessage(int error) {
 
 }  // namespace
 
+namespace win32 {
+
+TNMUDP::PortProblem BindProblem(int error) {
+  switch (error) {
+    case WSAEADDRINUSE:
+      return TNMUDP::PortProblem::InUse;
+    case WSAEACCES:
+      // Another program holds the port for itself, or the system refuses
+      // it: Windows does not say which.
+      return TNMUDP::PortProblem::InUseOrDenied;
+    default:
+      return TNMUDP::PortProblem::Other;
+  }
+}
+
+}  // namespace win32
+
 TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {
   static const bool registered = [] {
     WNDCLASSEXW window_class{};
@@ -105,23 +123,12 @@ TNMUDP::~TNMUDP() {
 void TNMUDP::Close() { impl_->Close(); }
 
 void TNMUDP::Open(int port) {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (s == INVALID_SOCKET) throw PortError(port, PortProblem::Other, SystemMessage(WSAGetLastError()));
-  // Exclusively, so that a syslog service already on the port is reported
-  // instead of silently sharing it (and taking the datagrams).
-  BOOL exclusive = TRUE;
-  setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(static_cast<u_short>(port));
-  if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
-    const int error = WSAGetLastError();
-    closesocket(s);
-    // WSAEACCES: another program holds the port for itself.
-    if (error == WSAEADDRINUSE || error == WSAEACCES) throw PortError(port, PortProblem::InUse);
-    throw PortError(port, PortProblem::Other, SystemMessage(error));
+  const udp_port::Opened opened = udp_port::Open(port);
+  if (opened.socket == -1) {
+    const PortProblem problem = win32::BindProblem(opened.error);
+    throw PortError(port, problem, problem == PortProblem::Other ? SystemMessage(opened.error) : std::string());
   }
+  const SOCKET s = static_cast<SOCKET>(opened.socket);
   int buffer = kReceiveBufferBytes;
   setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);
   if (WSAAsyncSelect(s, impl_->window, win32::kSocketReady, FD_READ) == SOCKET_ERROR) {

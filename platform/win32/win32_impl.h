@@ -10,6 +10,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/types.h"
+#include "platform/forms/udp_receiver.h"
 
 #include <windows.h>
 
@@ -94,6 +95,9 @@ void SizeGroupFrame(HWND hwnd);
 
 // A new control identifier for WM_COMMAND (never IDOK or IDCANCEL).
 int NextControlId();
+
+// What a Winsock error of bind() means for the UDP component.
+TNMUDP::PortProblem BindProblem(int error);
 
 }  // namespace win32
 

@@ -4,6 +4,8 @@
 #include "common/ini_file.h"
 #include "common/settings_folder.h"
 #include "platform/cp932.h"
+#include "platform/error_reason.h"
+#include "platform/write_permission.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
 
@@ -171,6 +173,7 @@ TEST(IniFileWriting, AFileInAMissingFolderFailsWithItsFullPath) {
     FAIL() << "the write went through";
   } catch (const settings::WriteError& e) {
     EXPECT_EQ(std::string(e.what()), file.string() + Sjis(" に書き込めません"));
+    EXPECT_EQ(error_reason::KindOf(e.Reason()), error_reason::Kind::kFolderMissing) << e.Reason().message();
   }
 }
 
@@ -188,6 +191,8 @@ struct FailureCase {
   const char* name;
   // Refuses writes to the file until the returned object goes.
   std::function<std::shared_ptr<void>(const fs::path& file)> refuse;
+  // Whether the reason carried is the system's for that refusal.
+  std::function<bool(const fs::path& file, const std::error_code& reason)> explains;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -207,6 +212,7 @@ TEST_P(FailingWrite, ThrowsWithTheFullPathAndKeepsTheFile) {
       FAIL() << "the write went through";
     } catch (const settings::WriteError& e) {
       EXPECT_EQ(std::string(e.what()), cp932::FromPath(file) + Sjis(" に書き込めません"));
+      EXPECT_TRUE(GetParam().explains(file, e.Reason())) << e.Reason().message();
     }
     // Readers still see the old file meanwhile.
     EXPECT_EQ(ini.ReadString("SYSTEM", "DETECT", ""), "InComing Call from");
@@ -227,12 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::shared_ptr<void>(nullptr, [file](void*) {
                         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
                       });
+                    },
+                    [](const fs::path& file, const std::error_code& reason) {
+                      return reason && reason == write_permission::ExistingFileRefusesWrites(file);
                     }},
         // On Linux a read-only folder holding a read-only file; on Windows
         // a file another program holds.
         FailureCase{"WhereTheSystemRefusesWrites",
                     [](const fs::path& file) {
                       return std::static_pointer_cast<void>(std::make_shared<testing_support::WritesRefused>(file));
+                    },
+                    [](const fs::path&, const std::error_code& reason) {
+                      return testing_support::WritesRefused::Explains(reason);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,45 @@ TEST(UserFolder, StartsWithTheAreaCodesOfTheInstallation) {
   ASSERT_EQ(chosen, root / "data" / "yobelo");
   EXPECT_EQ(testing_support::ReadBytes(chosen / "shigai.txt"), area_codes);
   EXPECT_EQ(program_folder::AdministratorFiles(programs).front(), fs::path("/etc/yobelo/ringdex.ini"));
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// The user's folder holds the call records: under the usual file mode mask
+// (022) the folder and every folder made on the way to it are the user's
+// alone, and so are the files it starts with. A folder that was there keeps
+// its mode.
+TEST(UserFolder, AndItsFirstFilesAreTheUsersAlone) {
+  TempDir root;
+  const fs::path programs = root / "usr" / "libexec" / "yobelo";
+  fs::create_directories(programs);
+  fs::create_directories(root / "usr" / "share" / "yobelo");
+  testing_support::WriteBytes(root / "usr" / "share" / "yobelo" / "shigai.txt", "x,03,0312,y\r\n");
+  ::chmod((root / "usr" / "share" / "yobelo" / "shigai.txt").c_str(), 0644);
+  testing_support::MakeFolderReadOnly(programs);
+  const fs::path home = root / "home";
+  fs::create_directory(home);
+  ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
+  ScopedEnv home_env("HOME", home.string());
+  ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+  const mode_t mask = ::umask(022);
+
+  const fs::path chosen = settings::ProgramDir(programs);
+  settings::IniFile(chosen / settings::kSettingsFileName).WriteInteger("SYSTEM", "SERVERPORT", 5514);
+  ::umask(mask);
+
+  ASSERT_EQ(chosen, home / ".local" / "share" / "yobelo");
+  EXPECT_EQ(ModeOf(home), 0755u) << "a folder that was there keeps its mode";
+  for (const fs::path& folder : {home / ".local", home / ".local" / "share", chosen}) {
+    EXPECT_EQ(ModeOf(folder), 0700u) << std::oct << folder << ": 0" << ModeOf(folder);
+  }
+  for (const char* file : {"shigai.txt", "ringdex.ini"}) {
+    EXPECT_EQ(ModeOf(chosen / file), 0600u) << std::oct << file << ": 0" << ModeOf(chosen / file);
+  }
 }
 
 // A user's folder that refuses new files (a full disk, a read-only home)

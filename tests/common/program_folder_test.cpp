@@ -3,6 +3,7 @@
 // folder keeps its data files in the user's folder instead.
 
 #include "common/settings_folder.h"
+#include "platform/error_reason.h"
 #include "platform/file_entry.h"
 #include "platform/write_permission.h"
 #include "support/temp_dir.h"
@@ -224,5 +225,69 @@ TEST(DataFolder, OfAnInstalledProgramIsEnteredAtStartWhereverItWasStarted) {
   settings::EnterDataDir(executable_dir);
   EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), elsewhere.path())) << fs::current_path();
 }
+
+// A data folder that cannot be entered is named with why, and the current
+// folder stays.
+TEST(DataFolder, ThatCannotBeEnteredIsNamedWithWhy) {
+  const fs::path executable_dir = SETTINGS_TESTS_BINARY_DIR;
+  TempDir root;
+  WriteBytes(root / "file", "not a folder");
+  const fs::path user = root / "file" / "yobelo";
+  testing_support::CurrentDirGuard in_the_programs_folder(executable_dir);
+
+  const settings::FolderProblem problem = settings::EnterDataDir(user);
+
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem.folder, user);
+  EXPECT_EQ(error_reason::KindOf(problem.reason), error_reason::Kind::kFolderMissing) << problem.reason.message();
+  EXPECT_TRUE(file_entry::SameEntry(fs::current_path(), executable_dir)) << fs::current_path();
+}
+
+// The program folder each program starts with: made where it is missing;
+// where it cannot be, it is named with why.
+struct RequiredFolderCase {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> place;
+  bool usable;
+};
+
+void PrintTo(const RequiredFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class RequiredFolder : public testing::TestWithParam<RequiredFolderCase> {};
+
+TEST_P(RequiredFolder, IsMadeWhereMissingAndOtherwiseNamedWithWhy) {
+  TempDir root;
+  const fs::path folder = GetParam().place(root.path());
+
+  const settings::FolderProblem problem = settings::RequireFolder(folder);
+
+  if (GetParam().usable) {
+    EXPECT_FALSE(problem) << problem.reason.message();
+    EXPECT_TRUE(fs::is_directory(folder));
+    return;
+  }
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem.folder, folder);
+  EXPECT_EQ(error_reason::KindOf(problem.reason), error_reason::Kind::kFolderMissing) << problem.reason.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RequiredFolder,
+    testing::Values(RequiredFolderCase{"Existing", [](const fs::path& root) { return root; }, true},
+                    RequiredFolderCase{"MissingWithItsParent",
+                                       [](const fs::path& root) { return root / "data" / "yobelo"; }, true},
+                    RequiredFolderCase{"BelowAFile",
+                                       [](const fs::path& root) {
+                                         WriteBytes(root / "data", "a file");
+                                         return root / "data" / "yobelo";
+                                       },
+                                       false},
+                    RequiredFolderCase{"AFileOfItsName",
+                                       [](const fs::path& root) {
+                                         WriteBytes(root / "yobelo", "a file");
+                                         return root / "yobelo";
+                                       },
+                                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

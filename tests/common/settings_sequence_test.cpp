@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,7 @@ TEST_F(SettingsSequence, LoggerStartWithoutAFileGivesTheDefaults) {
   EXPECT_EQ(s.server_port, 514);
   EXPECT_EQ(s.detect_text, "Detect call at bri1 from");
   EXPECT_EQ(s.allow_from, "");
+  EXPECT_FALSE(s.monitor_bounds.has_value());
   EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 
@@ -70,6 +74,60 @@ TEST_F(SettingsSequence, EditorSaveThenLoggerExitWriteTheKeysInTheirOrder) {
             "[SYSTEM]\r\nDETECT=InComing Call from\r\nSERVERPORT=514\r\n"
             "[DIC]\r\nDIR=\r\nAUTOCPY=0\r\n"
             "[POS]\r\nT=120\r\nL=200\r\nH=180\r\nW=418\r\n");
+}
+
+struct MonitorBoundsCase {
+  const char* name;
+  std::string ini;
+  std::optional<settings::WindowBounds> bounds;
+};
+
+void PrintTo(const MonitorBoundsCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorBounds : public SettingsSequence, public testing::WithParamInterface<MonitorBoundsCase> {};
+
+// The monitor's window is remembered only where the file has its size;
+// otherwise it is centred.
+TEST_P(MonitorBounds, AreReadWhereTheFileHasAWidthAndAHeight) {
+  WriteBytes(Path(), GetParam().ini);
+  const std::optional<settings::WindowBounds> read = settings::ReadLoggerSettings(File()).monitor_bounds;
+  ASSERT_EQ(read.has_value(), GetParam().bounds.has_value());
+  if (!read) return;
+  EXPECT_EQ(read->top, GetParam().bounds->top);
+  EXPECT_EQ(read->left, GetParam().bounds->left);
+  EXPECT_EQ(read->height, GetParam().bounds->height);
+  EXPECT_EQ(read->width, GetParam().bounds->width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MonitorBounds,
+    testing::ValuesIn(std::vector<MonitorBoundsCase>{
+        {"AllFour", "[MONITOR]\r\nT=-5\r\nL=700\r\nH=440\r\nW=660\r\n",
+         settings::WindowBounds{.top = -5, .left = 700, .height = 440, .width = 660}},
+        {"NoSection", "[POS]\r\nT=1\r\nL=2\r\nH=3\r\nW=4\r\n", std::nullopt},
+        {"PlaceWithoutSize", "[MONITOR]\r\nT=10\r\nL=20\r\n", std::nullopt},
+        {"ZeroWidth", "[MONITOR]\r\nT=10\r\nL=20\r\nH=440\r\nW=0\r\n", std::nullopt},
+        {"NegativeHeight", "[MONITOR]\r\nT=10\r\nL=20\r\nH=-1\r\nW=660\r\n", std::nullopt},
+    }),
+    [](const testing::TestParamInfo<MonitorBoundsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsSequence, LoggerExitWritesTheMonitorAfterTheRestOnlyOnceItWasShown) {
+  WriteBytes(Path(), "[MONITOR]\r\nT=1\r\nL=2\r\nH=3\r\nW=4\r\n");
+  settings::IniFile file = File();
+  settings::WriteLoggerExit(file, {.top = 120, .left = 200, .height = 180, .width = 418}, 1);
+  EXPECT_EQ(ReadBytes(Path()),
+            "[MONITOR]\r\nT=1\r\nL=2\r\nH=3\r\nW=4\r\n"
+            "[POS]\r\nT=120\r\nL=200\r\nH=180\r\nW=418\r\n"
+            "[DIC]\r\nAUTOCPY=1\r\n");
+
+  WriteBytes(Path(), "");
+  settings::IniFile fresh = File();
+  settings::WriteLoggerExit(fresh, {.top = 120, .left = 200, .height = 180, .width = 418}, 0,
+                            settings::WindowBounds{.top = 30, .left = 40, .height = 440, .width = 660});
+  EXPECT_EQ(ReadBytes(Path()),
+            "[POS]\r\nT=120\r\nL=200\r\nH=180\r\nW=418\r\n"
+            "[DIC]\r\nAUTOCPY=0\r\n"
+            "[MONITOR]\r\nT=30\r\nL=40\r\nH=440\r\nW=660\r\n");
 }
 
 TEST_F(SettingsSequence, EditorResetWrites200By400NotTheLoggerDefaults) {

@@ -191,7 +191,7 @@ TEST(EditorUnderOpenbox, OpensWithItsFrameCentredOnTheScreen) {
   const XSession desktop;
   testing_support::TempDir program;
   std::filesystem::copy_file(RINGCFG_BINARY, program / "ringcfg");
-  QProcess editor;
+  e2e::OwnedProcess editor;
   editor.setProcessEnvironment(desktop.Environment());
   editor.start(QString::fromStdString((program / "ringcfg").string()), {});
   ASSERT_TRUE(editor.waitForStarted());
@@ -208,6 +208,40 @@ TEST(EditorUnderOpenbox, OpensWithItsFrameCentredOnTheScreen) {
   EXPECT_TRUE(centred) << "frame at " << (shown ? Text(*shown) : "nowhere");
   editor.terminate();
   editor.waitForFinished();
+}
+
+// The settings dialog has a fixed size: its frame offers no minimise and no
+// maximise, as openbox reports in the actions it allows the window (it draws
+// a button for each action it allows, and the maximise button beside an
+// iconify button even when it does not allow maximising).
+TEST(EditorUnderOpenbox, FrameAllowsClosingAndMovingButNoMinimiseOrMaximise) {
+  SKIP_WITHOUT_DESKTOP(false);
+  const XSession desktop;
+  testing_support::TempDir program;
+  std::filesystem::copy_file(RINGCFG_BINARY, program / "ringcfg");
+  QProcess editor;
+  editor.setProcessEnvironment(desktop.Environment());
+  editor.start(QString::fromStdString((program / "ringcfg").string()), {});
+  ASSERT_TRUE(editor.waitForStarted());
+
+  std::optional<QString> window;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!window) window = desktop.FindWindow("Yobelo設定プログラム");
+    return window && desktop.IsViewable(*window);
+  }));
+  const QString actions = desktop.Run("xprop", {"-id", *window, "_NET_WM_ALLOWED_ACTIONS"}).value_or("");
+  const QString size_hints = desktop.Run("xprop", {"-id", *window, "WM_NORMAL_HINTS"}).value_or("");
+  editor.terminate();
+  if (!editor.waitForFinished()) editor.kill();
+
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+  EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+  for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                             "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_FALSE(actions.contains(action)) << actions.toStdString();
+  }
+  EXPECT_TRUE(size_hints.contains("minimum size: 560 by 463")) << size_hints.toStdString();
+  EXPECT_TRUE(size_hints.contains("maximum size: 560 by 463")) << size_hints.toStdString();
 }
 
 }  // namespace

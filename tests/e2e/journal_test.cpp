@@ -150,6 +150,9 @@ TEST(RingdexJournal, FileThatRefusesTheRowsLeavesTheHistoryWrittenAndTakesThemLa
   EXPECT_TRUE(history_written);
   EXPECT_TRUE(logged) << log;
   EXPECT_EQ(refused, held);
+  // The log file beside ringdex.ini keeps it, where standard error is read by nobody.
+  const std::string log_file = fs::exists(folders.Log()) ? testing_support::ReadBytes(folders.Log()) : "";
+  EXPECT_NE(log_file.find(" ERROR ringdex: Journal not written: "), std::string::npos) << log_file;
 
   folders.SendCall("0333333333");
   ASSERT_TRUE(WaitUntil([&] { return JournalRows(folders) == 3; })) << JournalRows(folders);

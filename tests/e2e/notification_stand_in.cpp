@@ -27,7 +27,7 @@ std::string PrivateSessionBus::Missing() {
   return QStandardPaths::findExecutable("dbus-daemon").isEmpty() ? "dbus-daemon" : "";
 }
 
-PrivateSessionBus::PrivateSessionBus() : daemon_(std::make_unique<QProcess>()) {
+PrivateSessionBus::PrivateSessionBus() : daemon_(std::make_unique<OwnedProcess>()) {
   // The session configuration, but its own socket: nothing of the user's
   // desktop answers on it.
   daemon_->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});

@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include "owned_process.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,7 @@ class PrivateSessionBus {
   QDBusConnection Connection() const;
 
  private:
-  std::unique_ptr<QProcess> daemon_;
+  std::unique_ptr<OwnedProcess> daemon_;
   QString address_;
   QString connection_name_;
 };

@@ -46,15 +46,19 @@ RingdexFolders::RingdexFolders() : port_(FreeUdpPort()) {
                               "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port_) + "\r\n");
 }
 
-std::unique_ptr<QProcess> RingdexFolders::Start() const {
+std::unique_ptr<OwnedProcess> RingdexFolders::Start() const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   return Start(environment);
 }
 
-std::unique_ptr<QProcess> RingdexFolders::Start(QProcessEnvironment environment) const {
-  auto process = std::make_unique<QProcess>();
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
+std::unique_ptr<OwnedProcess> RingdexFolders::Start(QProcessEnvironment environment) const {
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(RuntimeFolder().string()));
+  return StartInEnvironment(environment);
+}
+
+std::unique_ptr<OwnedProcess> RingdexFolders::StartInEnvironment(const QProcessEnvironment& environment) const {
+  auto process = std::make_unique<OwnedProcess>();
   process->setProcessEnvironment(environment);
   process->setWorkingDirectory(QString::fromStdString(Work().string()));
   process->setProgram(QString::fromStdString(Program().string()));
@@ -63,13 +67,13 @@ std::unique_ptr<QProcess> RingdexFolders::Start(QProcessEnvironment environment)
   return process;
 }
 
-std::unique_ptr<QProcess> RingdexFolders::StartListening() const {
+std::unique_ptr<OwnedProcess> RingdexFolders::StartListening() const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   return StartListening(environment);
 }
 
-std::unique_ptr<QProcess> RingdexFolders::StartListening(QProcessEnvironment environment) const {
+std::unique_ptr<OwnedProcess> RingdexFolders::StartListening(QProcessEnvironment environment) const {
   auto process = Start(std::move(environment));
   if (!WaitUntil([&] { return UdpPortBound(port_) || process->state() != QProcess::Running; }) ||
       process->state() != QProcess::Running) {

@@ -2,9 +2,11 @@
 
 // The built ringdex, started for real: a copy of the program in a temporary
 // program folder with its own ringdex.ini (a free high port), a temporary
-// current folder for history.txt, and a private runtime folder so that its
-// one-instance guard meets only the instances of the same test.
+// current folder for history.txt (where its one-instance guard lies, so that
+// it meets only the instances of the same test), and a private runtime
+// folder, as a desktop session gives one.
 
+#include "owned_process.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 
@@ -35,17 +37,21 @@ class RingdexFolders {
 
   std::filesystem::path Program() const { return root_ / "program" / "ringdex"; }
   std::filesystem::path Settings() const { return root_ / "program" / "ringdex.ini"; }
+  std::filesystem::path Log() const { return root_ / "program" / "ringdex.log"; }
   std::filesystem::path Work() const { return root_ / "work"; }
   std::filesystem::path History() const { return Work() / "history.txt"; }
   int Port() const { return port_; }
+  std::filesystem::path RuntimeFolder() const { return root_ / "runtime"; }
 
   // Starts the program (offscreen) in the work folder.
-  std::unique_ptr<QProcess> Start() const;
+  std::unique_ptr<OwnedProcess> Start() const;
   // Starts it with this environment (a display, a session bus) instead.
-  std::unique_ptr<QProcess> Start(QProcessEnvironment environment) const;
+  std::unique_ptr<OwnedProcess> Start(QProcessEnvironment environment) const;
+  // Starts it with exactly this environment: no runtime folder added.
+  std::unique_ptr<OwnedProcess> StartInEnvironment(const QProcessEnvironment& environment) const;
   // Starts it and waits until it listens on its port.
-  std::unique_ptr<QProcess> StartListening() const;
-  std::unique_ptr<QProcess> StartListening(QProcessEnvironment environment) const;
+  std::unique_ptr<OwnedProcess> StartListening() const;
+  std::unique_ptr<OwnedProcess> StartListening(QProcessEnvironment environment) const;
 
   // Sends the router's call message for `number` over loopback.
   void SendCall(std::string_view number) const;

@@ -7,6 +7,9 @@
 #include "common/ini_file.h"
 #include "ringdex/texts.h"
 
+#include <QHostAddress>
+#include <QUdpSocket>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,10 +114,13 @@ TEST_P(EndedBySignal, WhoseSaveFailsReportsItAndEndsWithANonzeroCode) {
 
   EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process->exitCode(), 1);
-  EXPECT_NE(process->readAllStandardError().toStdString().find(
-                "ファイル history.txt を作成できません."),
-            std::string::npos);
+  // The folder refuses by its immutable flag for root, by its mode for a user.
+  const std::string report = "ファイル history.txt を作成できません (アクセスが拒否されました).";
+  EXPECT_NE(process->readAllStandardError().toStdString().find(report), std::string::npos);
   EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);
+  // In the log beside ringdex.ini too, where it can be looked up afterwards.
+  const std::string log = testing_support::ReadBytes(folders.Log());
+  EXPECT_NE(log.find(" ERROR ringdex: " + report + "\n"), std::string::npos) << log;
 }
 
 TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
@@ -133,6 +139,8 @@ TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
   EXPECT_NE(second->readAllStandardError().toStdString().find(
                 "２つ起動するのは勘弁してください mOm"),
             std::string::npos);
+  EXPECT_NE(testing_support::ReadBytes(folders.Log()).find(" NOTE ringdex: 確認: ２つ起動するのは勘弁してください mOm"),
+            std::string::npos);
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_EQ(testing_support::ReadBytes(folders.History()), history_before);
   EXPECT_EQ(testing_support::ReadBytes(folders.Settings()), settings_before);
@@ -142,6 +150,36 @@ TEST(RingdexProgram, SecondInstanceEndsWithCode255AndLeavesTheFirstUntouched) {
   EXPECT_TRUE(WaitUntil([&] { return folders.CallsInHistory("0322222222") == 1; }));
   first->terminate();
   EXPECT_TRUE(first->waitForFinished());
+}
+
+// A router with a Hikari Denwa (SIP) line, with its phrase typed in ringcfg
+// ("その他"): the caller is the address's user part, named from the phone
+// book and hyphenated; a withheld SIP caller shows as withheld.
+TEST(RingdexProgram, SipRouterCallLinesAreNamedAndHyphenated) {
+  const RingdexFolders folders;
+  testing_support::WriteBytes(folders.Settings(), "[SYSTEM]\r\nSERVERPORT=" + std::to_string(folders.Port()) +
+                                                      "\r\nDETECT=SIP Call from\r\n");
+  testing_support::WriteBytes(folders.Work() / "teldic.txt", testing_support::Sjis("09012345678,山田商店\r\n"));
+  auto process = folders.StartListening();
+  const auto send = [&](const std::string& datagram) {
+    QUdpSocket sender;
+    sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()), QHostAddress(QHostAddress::LocalHost),
+                         static_cast<quint16>(folders.Port()));
+  };
+
+  send("<190>Jan  3 12:00:00 192.168.0.1 [SIP] SIP Call from [sip:09012345678@192.168.0.1] to "
+       "[sip:10@192.168.0.1].");
+  ASSERT_TRUE(WaitUntil([&] { return FileLines(folders.History()).size() == 2; }))
+      << process->readAllStandardError().toStdString();
+  send("<190>Jan  3 12:00:05 192.168.0.1 [SIP] SIP Call from [sip:anonymous@anonymous.invalid] to "
+       "[sip:10@192.168.0.1].");
+  ASSERT_TRUE(WaitUntil([&] { return FileLines(folders.History()).size() == 3; }));
+
+  const std::vector<std::string> history = FileLines(folders.History());
+  EXPECT_TRUE(history[0].ends_with(texts::kWithheld)) << history[0];
+  EXPECT_TRUE(history[1].ends_with(testing_support::Sjis(" 山田商店 090-1234-5678"))) << history[1];
+  process->terminate();
+  EXPECT_TRUE(process->waitForFinished(20000));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The windows on a real X server (Xvfb) with the openbox window manager:
 // screenshots with their frames, kept in the build folder: the main window
-// with a few call lines (ringdex-window.png), the journal window
+// with a few call lines (ringdex-window.png), the same window without a tray
+// at its default width (ringdex-menu-bar.png), the journal window
 // (journal-window.png), and the settings editor's dialog
 // (ringcfg-window.png), whose group boxes show their titles inline with
 // their frames, as the dialog was laid out for.
 
+#include "owned_process.h"
 #include "x_session.h"
 
 #include <QColor>
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ namespace {
 // Runs a screenshot helper on the desktop with the Japanese locale; its
 // standard error when it fails.
 std::optional<std::string> RunHelper(const e2e::XSession& desktop, const QString& helper, const QStringList& outputs) {
-  QProcess run;
+  e2e::OwnedProcess run;
   QProcessEnvironment environment = desktop.Environment();
   environment.insert("LC_ALL", "ja_JP.UTF-8");
   run.setProcessEnvironment(environment);
@@ -60,6 +63,27 @@ TEST(MainWindowScreenshot, ShowsTheCallListOnARealDisplay) {
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 8);
+}
+
+// Without a notification area the menu bar carries the tray menu's two items
+// after its own three: at the default width of 418 pixels every one stands
+// on the bar, none in Qt's extension at its right end; the journal's item
+// after them is the one the extension may hold (the helper checks the bar's
+// items and fails otherwise).
+TEST(MenuBarScreenshot, ShowsEveryItemAtTheDefaultWidthWithoutATray) {
+  if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const e2e::XSession desktop;  // openbox, no tray
+  const QString output = QStringLiteral(MENU_BAR_SCREENSHOT_FILE);
+  QFile::remove(output);
+
+  const std::optional<std::string> failed = RunHelper(desktop, QStringLiteral(MENU_BAR_SCREENSHOT_HELPER), {output});
+  ASSERT_FALSE(failed) << *failed;
+
+  const QImage image(output);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 418);  // the outer bounds, frame included
 }
 
 // The journal window over two years' files and a call that came while it
@@ -144,6 +168,36 @@ TEST(EditorScreenshot, ShowsEachGroupBoxTitleInlineWithItsFrame) {
   EXPECT_LT(title_top, *line) << "the title stands below the frame's top line";
   EXPECT_GT(title_bottom, *line) << "the title stands above the frame's top line";
   EXPECT_LT(line_through_title, 138 / 2) << "the line runs on through the title";
+}
+
+// A fixed-size dialog's frame (openbox's, drawn into the screenshot) holds
+// the close button alone at the right end of its title bar: no minimise or
+// maximise button. The right third of the bar, clear of the centred title, is
+// counted for buttons: runs of columns drawn apart from the bar's shading.
+TEST(EditorScreenshot, TitleBarHoldsTheCloseButtonAlone) {
+  if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const e2e::XSession desktop;
+  // Files of its own: the other screenshot tests may run at the same time.
+  const QTemporaryDir folder;
+  const QString output = folder.filePath("dialog.png");
+  const std::optional<std::string> failed =
+      RunHelper(desktop, QStringLiteral(EDITOR_SCREENSHOT_HELPER), {output, folder.filePath("group-box.png")});
+  ASSERT_FALSE(failed) << *failed;
+  const QImage dialog(output);
+  ASSERT_FALSE(dialog.isNull());
+
+  const QRgb title_bar = dialog.pixel(dialog.width() * 2 / 3, 3);
+  int buttons = 0;
+  bool in_button = false;
+  for (int x = dialog.width() * 2 / 3; x < dialog.width() - 3; ++x) {
+    bool inked = false;
+    for (int y = 4; y < 16; ++y) inked = inked || Inked(dialog, x, y, title_bar);
+    if (inked && !in_button) ++buttons;
+    in_button = inked;
+  }
+  EXPECT_EQ(buttons, 1) << "buttons at the right end of the title bar";
 }
 
 }  // namespace

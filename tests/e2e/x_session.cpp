@@ -3,6 +3,7 @@
 #include "support/event_wait.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -16,7 +17,7 @@ QStringList NeededPrograms(bool with_tray) {
   return programs;
 }
 
-void Stop(std::unique_ptr<QProcess>& process) {
+void Stop(std::unique_ptr<OwnedProcess>& process) {
   if (!process || process->state() == QProcess::NotRunning) return;
   process->terminate();
   if (!process->waitForFinished(5000)) {
@@ -41,26 +42,31 @@ std::string XSession::MissingPrograms(bool with_tray) {
   return {};
 }
 
-XSession::XSession(bool with_tray) {
+XSession::XSession(ServerOnly) { StartServer(); }
+
+void XSession::StartServer() {
   // -displayfd 1: Xvfb picks a free display and writes its number to stdout
   // once it accepts connections, so parallel tests never share a display.
   // -noreset: the server would otherwise reset when its last client leaves,
   // and a window manager connecting just then would find no display.
-  xvfb_ = std::make_unique<QProcess>();
+  xvfb_ = std::make_unique<OwnedProcess>();
   xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
   if (!xvfb_->waitForStarted()) throw std::runtime_error("Xvfb did not start");
   if (!testing_support::WaitUntil([&] { return xvfb_->canReadLine(); }, 30000)) {
     throw std::runtime_error("Xvfb gave no display number");
   }
   display_ = ":" + QString::fromLatin1(xvfb_->readLine()).trimmed();
+}
 
-  openbox_ = std::make_unique<QProcess>();
+XSession::XSession(bool with_tray) {
+  StartServer();
+  openbox_ = std::make_unique<OwnedProcess>();
   openbox_->setProcessEnvironment(Environment());
   openbox_->start("openbox", {});
   if (!openbox_->waitForStarted()) throw std::runtime_error("openbox did not start");
   // wmctrl -m names the window manager once one manages the screen.
   if (!testing_support::WaitUntil([&] { return Run("wmctrl", {"-m"}).has_value(); }, 30000)) {
-    QProcess probe;
+    OwnedProcess probe;
     probe.setProcessEnvironment(Environment());
     probe.start("wmctrl", {"-m"});
     probe.waitForFinished();
@@ -75,7 +81,7 @@ XSession::XSession(bool with_tray) {
 }
 
 void XSession::StartTray() {
-  trayer_ = std::make_unique<QProcess>();
+  trayer_ = std::make_unique<OwnedProcess>();
   trayer_->setProcessEnvironment(Environment());
   trayer_->start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
                             "--width", "120", "--height", "24"});
@@ -106,7 +112,7 @@ QProcessEnvironment XSession::Environment() const {
 }
 
 std::optional<QString> XSession::Run(const QString& program, const QStringList& arguments) const {
-  QProcess tool;
+  OwnedProcess tool;
   tool.setProcessEnvironment(Environment());
   tool.start(program, arguments);
   if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
@@ -157,6 +163,44 @@ void XSession::KillServer() {
 
 bool XSession::RequestClose(const QString& window) const {
   return Run("wmctrl", {"-i", "-c", window}).has_value();
+}
+
+QStringList XSession::ShownOverrideRedirectWindows() const {
+  // They are top-level windows: children of the root window.
+  const auto ids = Run("xdotool", {"search", "--onlyvisible", "--maxdepth", "1", "--name", ""});
+  QStringList windows;
+  for (const QString& id : ids.value_or("").split('\n', Qt::SkipEmptyParts)) {
+    const auto info = Run("xwininfo", {"-id", id});
+    if (!info || !info->contains("Override Redirect State: yes")) continue;
+    // Toolkits keep helper windows mapped off the screen (GTK at -100,-100).
+    const QRect area(FieldOf(*info, "Absolute upper-left X"), FieldOf(*info, "Absolute upper-left Y"),
+                     FieldOf(*info, "Width"), FieldOf(*info, "Height"));
+    if (area.right() >= 0 && area.bottom() >= 0) windows << id;
+  }
+  return windows;
+}
+
+std::optional<QRect> XSession::ClientArea(const QString& window) const {
+  const auto info = Run("xwininfo", {"-id", window});
+  if (!info || !info->contains("Map State: IsViewable")) return std::nullopt;
+  return QRect(FieldOf(*info, "Absolute upper-left X"), FieldOf(*info, "Absolute upper-left Y"),
+               FieldOf(*info, "Width"), FieldOf(*info, "Height"));
+}
+
+QImage XSession::Grab(const QRect& area) const {
+  const QTemporaryDir folder;
+  const QString file = folder.filePath("grab.png");
+  if (!Run(SCREEN_GRAB_HELPER, {file, QString::number(area.x()), QString::number(area.y()),
+                                QString::number(area.width()), QString::number(area.height())})) {
+    return {};
+  }
+  return QImage(file);
+}
+
+QStringList XSession::ShownWindowsOf(qint64 process_id) const {
+  return Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process_id)})
+      .value_or("")
+      .split('\n', Qt::SkipEmptyParts);
 }
 
 }  // namespace e2e

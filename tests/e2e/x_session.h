@@ -5,7 +5,10 @@
 // notification area. Windows are found and asked to close with the desktop's
 // own tools (xdotool, wmctrl, xwininfo, xprop), as a user's desktop would.
 
+#include "owned_process.h"
+
 #include <QProcess>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -26,6 +29,10 @@ class XSession {
   // Starts Xvfb (1024x768) and openbox, and trayer when `with_tray`; waits
   // until the window manager (and the tray) run. Throws when they do not.
   explicit XSession(bool with_tray = false);
+  // Starts Xvfb alone: a desktop session started on it brings its own window
+  // manager.
+  struct ServerOnly {};
+  explicit XSession(ServerOnly);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -54,11 +61,24 @@ class XSession {
   // Asks the window manager to close the window, as its close button does.
   bool RequestClose(const QString& window) const;
 
+  // The windows shown on the screen now that bypass the window manager
+  // (pop-up menus, tooltips), whichever program shows them.
+  QStringList ShownOverrideRedirectWindows() const;
+  // The client area of a window on the screen.
+  std::optional<QRect> ClientArea(const QString& window) const;
+  // What the screen shows in `area` now; a null image when it cannot be
+  // taken.
+  QImage Grab(const QRect& area) const;
+  // The mapped windows of a process, by decimal window id.
+  QStringList ShownWindowsOf(qint64 process_id) const;
+
  private:
+  void StartServer();
+
   QString display_;
-  std::unique_ptr<QProcess> xvfb_;
-  std::unique_ptr<QProcess> openbox_;
-  std::unique_ptr<QProcess> trayer_;
+  std::unique_ptr<OwnedProcess> xvfb_;
+  std::unique_ptr<OwnedProcess> openbox_;
+  std::unique_ptr<OwnedProcess> trayer_;
 };
 
 }  // namespace e2e

@@ -1,7 +1,9 @@
 // Raw datagrams, as the receiver hands them over, into call lines: the text
 // up to the first zero byte, the detect phrase and its space, the number
 // field of at most 20 bytes cut at white space or a control byte, the
-// withheld marker, the part before a slash. Against a plain reading of
+// withheld marker, the part before a slash; or, for a sip: or tel: address
+// right after the phrase (in a "[" or "<" or bare), the user part of it
+// within 64 bytes, "+81" made "0", and "anonymous" withheld. Against a plain reading of
 // those rules, with a stand-in identification that shows what it was given.
 //
 // Input: one byte that picks the detect phrase (the default or a typed one
@@ -11,6 +13,7 @@
 #include "ringdex/call_record.h"
 #include "ringdex/texts.h"
 
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,12 +27,24 @@ std::optional<calllog::CallLines> PlainCallLines(std::string_view datagram, std:
   const std::string_view text = datagram.substr(0, datagram.find('\0'));
   const std::size_t at = text.find(std::string(phrase) + " ");
   if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view after = text.substr(at + phrase.size() + 1);
+  // A user part: the bytes after the scheme up to "@", ";", "]" or ">".
+  std::string_view address = after.substr(0, 64);
+  if (!address.empty() && (address[0] == '[' || address[0] == '<')) address.remove_prefix(1);
+  std::string scheme(address.substr(0, 4));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool is_address = scheme == "sip:" || scheme == "tel:";
   std::string field;
-  for (const char c : text.substr(at + phrase.size() + 1, 20)) {
+  for (const char c : is_address ? address.substr(4) : after.substr(0, 20)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte == 0x7F) break;
+    if (is_address && (c == '@' || c == ';' || c == ']' || c == '>')) break;
     field += c;
   }
+  if (is_address && field.rfind("+81", 0) == 0) field = "0" + field.substr(3);
+  std::string lower = field;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool withheld = is_address ? lower == "anonymous" : field == "???";
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d ", now.tm_year + 1900, now.tm_mon + 1,
                 now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
@@ -38,7 +53,7 @@ std::optional<calllog::CallLines> PlainCallLines(std::string_view datagram, std:
   calllog::CallLines lines;
   lines.list_line = stamp;
   lines.notice_line = hour_minute;
-  if (field == "???") {
+  if (withheld) {
     lines.list_line += texts::kWithheld;
     lines.notice_line += texts::kWithheld;
     return lines;

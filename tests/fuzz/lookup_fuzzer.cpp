@@ -1,12 +1,18 @@
 // The phone book lookup and the hyphenation against a plain reading of
-// their rules: the file read as text (Ctrl-Z ends it, carriage returns are
-// dropped), split into words at white space, and each word tried in turn.
+// their rules: the file converted to CP932 from the encoding it is taken
+// for, read as text (Ctrl-Z ends it, carriage returns are dropped), split
+// into words at white space, and each word tried in turn: first for the
+// number anywhere in it, then, when none holds it, for a word that begins
+// with the number in another notation.
 //
 // Input: the number, a line feed, then the file's bytes; the same bytes
 // serve as the phone book and as the area-code file.
 
 #include "fuzz_support.h"
+#include "platform/cp932.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/number_notation.h"
+#include "ringdex/text_encoding.h"
 #include "ringdex/texts.h"
 
 #include <algorithm>
@@ -15,7 +21,8 @@
 
 namespace {
 
-std::vector<std::string> Words(std::string_view file) {
+std::vector<std::string> Words(std::string_view file_bytes) {
+  const std::string file = calllog::ToCp932(file_bytes, calllog::DetectEncoding(file_bytes));
   std::string text(file.substr(0, file.find('\x1A')));
   std::erase(text, '\r');
   std::vector<std::string> words;
@@ -38,6 +45,14 @@ std::string PlainLookUpName(std::string_view number, const std::vector<std::stri
     const std::size_t at = word.find(number);
     if (at == std::string::npos) continue;
     const std::size_t name_start = at + number.size() + 1;
+    return (name_start < word.size() ? word.substr(name_start, 200) : std::string()) + " ";
+  }
+  for (const std::string& word : words) {
+    const std::optional<std::size_t> end = calllog::NotationEnd(word, number);
+    if (!end) continue;
+    // One separator character, a two-byte one whole.
+    std::size_t name_start = *end;
+    if (name_start < word.size()) name_start += cp932::IsLeadByte(static_cast<unsigned char>(word[name_start])) ? 2 : 1;
     return (name_start < word.size() ? word.substr(name_start, 200) : std::string()) + " ";
   }
   return {};

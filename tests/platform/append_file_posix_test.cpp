@@ -1,6 +1,5 @@
-// What the user is told of a failed addition on Linux: the system's errors
-// sorted by what can be done about them; and a FIFO under the name fails at
-// once instead of waiting for a reader.
+// An addition on Linux: a FIFO under the name fails at once instead of
+// waiting for a reader.
 
 #include "platform/append_file.h"
 
@@ -10,29 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <future>
 
 namespace {
 
-using append_file::Problem;
-
-struct ProblemCase {
-  int error;
-  Problem problem;
-};
-
-TEST(AppendFileProblem, SortsTheSystemsErrors) {
-  for (const ProblemCase& c : {ProblemCase{EACCES, Problem::kDenied}, ProblemCase{EPERM, Problem::kDenied},
-                               ProblemCase{EROFS, Problem::kDenied}, ProblemCase{ENOSPC, Problem::kDiskFull},
-                               ProblemCase{EDQUOT, Problem::kDiskFull}, ProblemCase{EBUSY, Problem::kInUse},
-                               ProblemCase{EIO, Problem::kOther}, ProblemCase{ENOENT, Problem::kOther}}) {
-    EXPECT_EQ(append_file::ProblemOf({c.error, std::generic_category()}), c.problem) << c.error;
-  }
-}
-
-TEST(AppendFileProblem, FifoUnderTheNameFailsAtOnce) {
+TEST(AppendFileOfLinux, FifoUnderTheNameFailsAtOnce) {
   const testing_support::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "calls.csv").c_str(), 0600), 0);
   auto appended = std::async(std::launch::async, [&] {

@@ -4,6 +4,7 @@
 // folder and a refused write fail without a byte written.
 
 #include "platform/append_file.h"
+#include "platform/error_reason.h"
 
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -139,10 +140,8 @@ TEST_F(AppendFile, RefusedWriteFailsWithAProblemTheUserCanActOn) {
   }
   EXPECT_TRUE(testing_support::WritesRefused::Explains(error))
       << testing_support::WritesRefused::Cause() << ": " << error.message();
-  EXPECT_NE(append_file::ProblemOf(error), append_file::Problem::kOther);
-  const std::string reason = append_file::ReasonText(error);
-  EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+  // Sorted into a reason the user reads words of.
+  EXPECT_NE(error_reason::KindOf(error), error_reason::Kind::kOther) << error.message();
   EXPECT_EQ(ReadBytes(dir_ / "calls.csv"), "first\r\n");
 }
 

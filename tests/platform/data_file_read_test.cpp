@@ -67,6 +67,7 @@ TEST_P(DataFileReadLoop, GivesTheWholeFileOrNothing) {
     case Expected::kUnreadable:
       EXPECT_EQ(contents.status, Status::kUnreadable);
       EXPECT_EQ(contents.size, 0u);
+      EXPECT_EQ(contents.error, std::errc::file_too_large) << contents.error.message();
       break;
   }
 }
@@ -132,6 +133,7 @@ TEST(DataFileReadLoop, AReadErrorPartWayMakesTheFileUnreadable) {
         });
     EXPECT_EQ(contents.status, Status::kUnreadable) << "told " << told;
     EXPECT_EQ(contents.size, 0u) << "told " << told;
+    EXPECT_EQ(contents.error, std::errc::io_error) << "told " << told;
   }
 }
 

@@ -9,8 +9,12 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 namespace {
+
+// Why a file was not read.
+enum class Why { kRead, kTooLarge, kSystemsError };
 
 struct ReadCase {
   const char* name;
@@ -18,6 +22,7 @@ struct ReadCase {
   std::size_t cap;
   data_file::Status status;
   std::string bytes;
+  Why why;
   friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -32,15 +37,28 @@ TEST_P(DataFileRead, GivesTheBytesUpToTheCapAndTellsWhyNot) {
   if (read.Read()) {
     EXPECT_EQ(read.View(), GetParam().bytes);
   }
+  switch (GetParam().why) {
+    case Why::kRead:
+      EXPECT_FALSE(read.error) << read.error.message();
+      break;
+    case Why::kTooLarge:
+      EXPECT_EQ(read.error, std::errc::file_too_large) << read.error.message();
+      break;
+    case Why::kSystemsError:
+      EXPECT_TRUE(read.error);
+      break;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DataFileRead,
-    ::testing::Values(ReadCase{"ExactlyTheCap", "f", 3, data_file::Status::kRead, "abc"},
-                      ReadCase{"UnderTheCap", "f", 4, data_file::Status::kRead, "abc"},
-                      ReadCase{"OneByteOverTheCap", "f", 2, data_file::Status::kUnreadable, ""},
-                      ReadCase{"NothingUnderTheName", "none", 2, data_file::Status::kMissing, ""},
-                      ReadCase{"AFolderOnTheWayIsMissing", "none/f", 2, data_file::Status::kMissing, ""}),
+    ::testing::Values(ReadCase{"ExactlyTheCap", "f", 3, data_file::Status::kRead, "abc", Why::kRead},
+                      ReadCase{"UnderTheCap", "f", 4, data_file::Status::kRead, "abc", Why::kRead},
+                      ReadCase{"OneByteOverTheCap", "f", 2, data_file::Status::kUnreadable, "", Why::kTooLarge},
+                      ReadCase{"NothingUnderTheName", "none", 2, data_file::Status::kMissing, "", Why::kSystemsError},
+                      ReadCase{"AFolderOnTheWayIsMissing", "none/f", 2, data_file::Status::kMissing, "",
+                               Why::kSystemsError},
+                      ReadCase{"AFolder", ".", 2, data_file::Status::kUnreadable, "", Why::kSystemsError}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/ini_file.h"
 #include "ringdex/history_test_support.h"
 #include "platform/atomic_file.h"
+#include "platform/error_reason.h"
 #include "ringdex/history.h"
 #include "support/file_size_limit_posix.h"
 #include "support/temp_dir.h"
@@ -73,12 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
 // Every writer of ringdex.ini and history.txt: `write` changes the file
-// from `before` to `after` and tells whether it reports the file saved.
+// from `before` to `after` and gives what it reports: nothing when the file
+// is saved, else the reason in the system's words (from the error it
+// returns or throws, or the line it writes to the log).
 struct FileWriter {
   const char* name;
   std::string before;
   std::string after;
-  std::function<bool(const fs::path& file, const std::string& after)> write;
+  std::function<std::string(const fs::path& file, const std::string& after)> write;
 };
 
 // Lines as a history has them, newest first: the longer text is the shorter
@@ -93,6 +100,8 @@ std::string IniText(std::size_t value_bytes) {
   return "[SYSTEM]\r\nDETECT=" + std::string(value_bytes, 'd') + "\r\n";
 }
 
+std::string Report(const std::error_code& ec) { return ec ? error_reason::SystemTextUtf8(ec) : std::string(); }
+
 std::vector<FileWriter> FileWriters() {
   const std::string short_history = HistoryText(40);
   const std::string long_history = HistoryText(120);
@@ -100,15 +109,15 @@ std::vector<FileWriter> FileWriters() {
   const std::string long_ini = IniText(1500) + "[DIC]\r\nDIR=" + std::string(3000, 'f') + "\r\n";
   return {
       {"WholeTextReplace", short_history, long_history,
-       [](const fs::path& file, const std::string& after) { return !atomic_file::Replace(file, after); }},
+       [](const fs::path& file, const std::string& after) { return Report(atomic_file::Replace(file, after)); }},
       {"ReplaceInPieces", short_history, long_history,
        [](const fs::path& file, const std::string& after) {
          std::size_t at = 0;
-         return !atomic_file::Replace(file, [&](std::string& chunk) {
+         return Report(atomic_file::Replace(file, [&](std::string& chunk) {
            const std::size_t n = std::min<std::size_t>(700, after.size() - at);
            chunk.append(after, at, n);
            at += n;
-         });
+         }));
        }},
       {"HistorySave", short_history, long_history,
        [](const fs::path& file, const std::string& after) {
@@ -117,24 +126,28 @@ std::vector<FileWriter> FileWriters() {
          lines.SetText(after);
          try {
            history.Save(lines);
-           return true;
-         } catch (const calllog::HistoryWriteError&) {
-           return false;
+           return std::string();
+         } catch (const calllog::HistoryWriteError& e) {
+           return Report(e.Reason());
          }
        }},
       {"HistoryWriterSave", short_history, long_history,
        [](const fs::path& file, const std::string& after) {
          calllog::HistoryFile history(file);
-         return history.SaveQuietly(std::string_view(after));
+         std::ostringstream log;
+         std::streambuf* const standard_error = std::cerr.rdbuf(log.rdbuf());
+         const bool saved = history.SaveQuietly(std::string_view(after));
+         std::cerr.rdbuf(standard_error);
+         return saved ? std::string() : log.str();
        }},
       {"SettingsWrite", short_ini, long_ini,
        [](const fs::path& file, const std::string&) {
          settings::IniFile ini(file);
          try {
            ini.WriteString("DIC", "DIR", std::string(3000, 'f'));
-           return true;
-         } catch (const settings::WriteError&) {
-           return false;
+           return std::string();
+         } catch (const settings::WriteError& e) {
+           return Report(e.Reason());
          }
        }},
   };
@@ -164,28 +177,27 @@ class WriteOnAFullDisk : public testing::TestWithParam<FullDiskCase> {
 };
 
 // The disk fills (here: a file size limit between the old and the new
-// length) while the longer text is written. The write fails, says so, and
+// length) while the longer text is written. The write fails, says why, and
 // the file keeps its old bytes, whole: never the new text cut at the limit.
 TEST_P(WriteOnAFullDisk, FailsAndLeavesTheFileWhole) {
   const FileWriter& writer = GetParam().writer;
   ASSERT_LT(writer.before.size() + 500, writer.after.size());
   WriteBytes(file_, writer.before);
   if (GetParam().read_only_folder) testing_support::MakeFolderReadOnly(dir_.path());
-  bool saved = true;
+  std::string report;
   {
     const testing_support::FileSizeLimit limit((writer.before.size() + writer.after.size()) / 2);
-    testing::internal::CaptureStderr();
-    saved = writer.write(file_, writer.after);
-    testing::internal::GetCapturedStderr();
+    report = writer.write(file_, writer.after);
   }
   testing_support::MakeFolderWritable(dir_.path());
-  EXPECT_FALSE(saved) << "reported saved";
+  // The limit's own error, in the system's words.
+  EXPECT_NE(report.find(std::strerror(EFBIG)), std::string::npos) << "reported: " << report;
   EXPECT_EQ(ReadBytes(file_), writer.before);
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"file.txt"});
 
   // With room again, the same write goes through.
   if (GetParam().read_only_folder) testing_support::MakeFolderReadOnly(dir_.path());
-  EXPECT_TRUE(writer.write(file_, writer.after));
+  EXPECT_EQ(writer.write(file_, writer.after), "");
   testing_support::MakeFolderWritable(dir_.path());
   EXPECT_EQ(ReadBytes(file_), writer.after);
 }

@@ -1,5 +1,5 @@
 // The replace on Linux keeps the mode of the file it replaces, whatever the
-// process's file mode mask, and gives a new file the mode any new file gets.
+// process's file mode mask, and makes a new file the user's alone.
 
 #include "platform/atomic_file.h"
 #include "support/temp_dir.h"
@@ -48,7 +48,7 @@ mode_t ModeOf(const fs::path& file) {
   return st.st_mode & 07777;
 }
 
-TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
+TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndMakesANewFileTheUsersAlone) {
   const ModeCase& c = GetParam();
   const testing_support::TempDir dir;
   const fs::path name = dir / "history.txt";
@@ -77,7 +77,8 @@ TEST_P(ReplaceMode, KeepsTheReplacedFilesModeAndGivesANewFileTheSystemsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ReplaceMode,
-    ::testing::Values(ModeCase{"NewFileUnderMask022", 022, std::nullopt, false, 0644},
+    ::testing::Values(ModeCase{"NewFileUnderMask022", 022, std::nullopt, false, 0600},
+                      ModeCase{"NewFileUnderMask000", 0, std::nullopt, false, 0600},
                       ModeCase{"NewFileUnderMask077", 077, std::nullopt, false, 0600},
                       ModeCase{"Kept0644UnderMask022", 022, 0644, false, 0644},
                       ModeCase{"Kept0600UnderMask022", 022, 0600, false, 0600},

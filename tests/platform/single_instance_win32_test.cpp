@@ -1,6 +1,7 @@
 // The single-instance guard on Windows: the named mutex of the user's
-// session, refused to a second process while the first one lives, free again
-// when the first one is killed.
+// session, whatever the folder, refused to a second process while the first
+// one lives (also one of other rights, whose mutex this process may not
+// open), free again when the first one is killed.
 
 #include "platform/single_instance.h"
 #include "support/child_process.h"
@@ -17,7 +18,7 @@ namespace {
 // The role of the helper process: takes the guard, tells whether it got it
 // ('y' or 'n' on standard output), and keeps it until it is killed.
 int HoldGuard(const std::string& name) {
-  SingleInstanceGuard guard(name);
+  SingleInstanceGuard guard(name, {});
   const char answer = guard.AlreadyExists() ? 'n' : 'y';
   DWORD written = 0;
   ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), &answer, 1, &written, nullptr);
@@ -95,20 +96,20 @@ bool MutexExists(const wchar_t* name) {
 TEST(SingleInstance, IsRefusedWhileAnotherProcessHoldsItAndFreeAfterThatProcessIsKilled) {
   const std::string name = UniqueName();
   {
-    SingleInstanceGuard first(name);
+    SingleInstanceGuard first(name, {});
     EXPECT_FALSE(first.AlreadyExists());
   }
   Holder holder(name);
   ASSERT_TRUE(holder.Holds());
-  EXPECT_TRUE(SingleInstanceGuard(name).AlreadyExists());
+  EXPECT_TRUE(SingleInstanceGuard(name, {}).AlreadyExists());
 
   holder.Kill();
-  EXPECT_FALSE(SingleInstanceGuard(name).AlreadyExists());
+  EXPECT_FALSE(SingleInstanceGuard(name, {}).AlreadyExists());
 }
 
 TEST(SingleInstance, IsTheNamedMutexOfTheLoggerHeldForTheGuardsLife) {
   {
-    SingleInstanceGuard guard("yobelo_mivorak");
+    SingleInstanceGuard guard("yobelo_mivorak", {});
     ASSERT_FALSE(guard.AlreadyExists());
     EXPECT_TRUE(MutexExists(L"yobelo_mivorak"));
   }
@@ -118,18 +119,50 @@ TEST(SingleInstance, IsTheNamedMutexOfTheLoggerHeldForTheGuardsLife) {
 TEST(SingleInstance, AMutexOfThatNameMadeByAnyProgramCounts) {
   HANDLE other = ::CreateMutexW(nullptr, FALSE, L"yobelo_mivorak");
   ASSERT_NE(other, nullptr);
-  EXPECT_TRUE(SingleInstanceGuard("yobelo_mivorak").AlreadyExists());
+  EXPECT_TRUE(SingleInstanceGuard("yobelo_mivorak", {}).AlreadyExists());
   ::CloseHandle(other);
-  EXPECT_FALSE(SingleInstanceGuard("yobelo_mivorak").AlreadyExists());
+  EXPECT_FALSE(SingleInstanceGuard("yobelo_mivorak", {}).AlreadyExists());
+}
+
+// The guard does not live in the folder: two folders, one guard.
+TEST(SingleInstance, IsOneForTheSessionWhateverTheFolder) {
+  const std::string name = UniqueName();
+  SingleInstanceGuard first(name, "C:\\one");
+  ASSERT_FALSE(first.AlreadyExists());
+  EXPECT_TRUE(SingleInstanceGuard(name, "C:\\another").AlreadyExists());
+}
+
+// A mutex of the name that this process may not open, as a logger started
+// as administrator leaves one to a logger of the user's: held by another.
+TEST(SingleInstance, AMutexThisProcessMayNotOpenCounts) {
+  const std::string name = UniqueName();
+  SECURITY_DESCRIPTOR nobody_may{};
+  ASSERT_TRUE(::InitializeSecurityDescriptor(&nobody_may, SECURITY_DESCRIPTOR_REVISION));
+  ACL empty{};
+  ASSERT_TRUE(::InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+  ASSERT_TRUE(::SetSecurityDescriptorDacl(&nobody_may, TRUE, &empty, FALSE));
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, &nobody_may, FALSE};
+  HANDLE other = ::CreateMutexW(&attributes, FALSE, std::filesystem::path(name).c_str());
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(::CreateMutexW(nullptr, FALSE, std::filesystem::path(name).c_str()), nullptr)
+      << "the mutex could be opened after all";
+
+  const SingleInstanceGuard guard(name, {});
+  EXPECT_TRUE(guard.AlreadyExists());
+  EXPECT_FALSE(guard.Unavailable());
+  ::CloseHandle(other);
 }
 
 // The Windows form of a lock file that cannot be created: another kind of
 // object holds the name, so no mutex comes back at all and the program runs.
+// Only the user's own programs can make objects in the session's namespace.
 TEST(SingleInstanceGuardSkipped, WhenNoMutexCanBeCreated) {
   const std::string name = UniqueName();
   HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, std::filesystem::path(name).c_str());
   ASSERT_NE(event, nullptr);
-  EXPECT_FALSE(SingleInstanceGuard(name).AlreadyExists());
+  const SingleInstanceGuard guard(name, {});
+  EXPECT_FALSE(guard.AlreadyExists());
+  EXPECT_FALSE(guard.Unavailable());
   ::CloseHandle(event);
 }
 

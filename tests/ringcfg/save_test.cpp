@@ -165,7 +165,8 @@ TEST_F(EditorTest, AWriteFailureNamesTheSettingsFileAndConfirmsNothing) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.caption, std::string(ringcfg_texts::kTitle));
   EXPECT_EQ(boxes_[0].box.text,
-            cp932::FromPath(std::filesystem::absolute(IniPath())) + Sjis(" に書き込めません."));
+            cp932::FromPath(std::filesystem::absolute(IniPath())) + Sjis(" に書き込めません (") +
+                Sjis(testing_support::WritesRefused::ReasonWords()) + ").");
   EXPECT_EQ(boxes_[0].box.icon, message_box::Icon::Error);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_TRUE(form->Visible());

@@ -4,6 +4,7 @@
 
 #include "logger_fixture.h"
 
+#include "platform/cp932.h"
 #include "platform/forms/application.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/tray_icon.h"
@@ -64,7 +65,8 @@ TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
   WaitUntilHistoryHoldsTheList();
   std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
   if (testing_support::WritesRefused::RefusesTheWholeFolder()) {
-    signed_text += " - " + std::string(texts::kJournalNotSavedSign) + " (" + std::string(texts::kJournalDenied) + ")";
+    signed_text += " - " + std::string(texts::kJournalNotSavedSign) + " (" +
+                   Sjis(testing_support::WritesRefused::ReasonWords()) + ")";
   }
   // Where the lasting sign stands: the tray's tip, else the window's title.
   const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
@@ -212,6 +214,39 @@ TEST_F(LoggerTest, DatagramFromASenderNotAllowedLeavesNoTraceNotEvenTheTrim) {
   ASSERT_EQ(lines.size(), 101u);  // one trim for the one call, none for the dropped datagram
   EXPECT_EQ(lines[100], OldLine(99));
   for (const std::string& line : lines) EXPECT_FALSE(line.ends_with("0311111111"));
+}
+
+// The list's control shows each change once the handler is done with the
+// datagram, whatever kind it was: a batch of changes left open on any path
+// would keep every later call from the control, and scrolling would show
+// nothing new.
+TEST_F(LoggerTest, ListControlShowsTheListAfterEveryKindOfDatagram) {
+  WriteOldHistory(work_dir_ / "history.txt", 101);
+  WriteSettings("ALLOWFROM=127.0.0.1\r\n[DEBUG]\r\nFLAG=1\r\n");
+  TForm1& form = StartLogger();
+  form.Show();
+  const auto shown_as_listed = [&] {
+    std::vector<std::string> listed;
+    for (const std::string& line : ListLines()) listed.push_back(cp932::ToUtf8(line));
+    return testing_support::ShownLines(*form.Memo1) == listed;
+  };
+  ASSERT_TRUE(shown_as_listed()) << "the loaded history is not shown";
+
+  SendDatagram(port_, "<190>rtx1000: [ISDN] Disconnect bri1");  // no call: the trim alone
+  ReceiveCall("0311111111");
+  EXPECT_TRUE(shown_as_listed()) << "after a datagram that is no call and a call";
+
+  ReceiveCall("0322222222");
+  EXPECT_TRUE(shown_as_listed()) << "after a second call";
+  EXPECT_EQ(testing_support::ShownLines(*form.Memo1).at(0), cp932::ToUtf8(ListLines().at(0)));
+
+  if (testing_support::OtherLoopbackSendersArrive()) {
+    testing::internal::CaptureStderr();
+    SendDatagram(port_, logger_testing::CallDatagram("0333333333"), "127.0.0.2");  // refused
+    ReceiveCall("0344444444");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shown_as_listed()) << "after a refused sender's call";
+  }
 }
 
 // A refused call is not recorded, but told: standard error names the sender

@@ -127,10 +127,68 @@ INSTANTIATE_TEST_SUITE_P(
          Sjis("2005/06/10 14:03:27 06-1234-5678 >北町 中央局"), "14:03 06-1234-5678"},
         {"RouterOfTheOtherSeries", "InComing Call from", "InComing Call from 09012345678",
          Sjis("2005/06/10 14:03:27 山田商店 090-1234-5678"), Sjis("14:03 山田商店 090-1234-5678")},
+        {"SipLineIsNamedAndHyphenated", "SIP Call from",
+         "<190>[SIP] SIP Call from [sip:09012345678@192.168.0.1] to [sip:10@192.168.0.1].",
+         Sjis("2005/06/10 14:03:27 山田商店 090-1234-5678"), Sjis("14:03 山田商店 090-1234-5678")},
+        {"SipLineFromAbroadInJapanIsNational", "SIP Call from", "SIP Call from <tel:+81612345678>",
+         Sjis("2005/06/10 14:03:27 06-1234-5678 >北町 中央局"), "14:03 06-1234-5678"},
+        {"AnonymousSipCallerIsWithheld", "SIP Call from", "SIP Call from [sip:anonymous@192.168.0.1] to [sip:10@x]",
+         "2005/06/10 14:03:27 " + kWithheld, "14:03 " + kWithheld},
+        {"AnonymousInCapitalsIsWithheld", "SIP Call from", "SIP Call from [sip:Anonymous@192.168.0.1]",
+         "2005/06/10 14:03:27 " + kWithheld, "14:03 " + kWithheld},
+        {"QuestionMarksAsAUserPartAreNotWithheld", "SIP Call from", "SIP Call from [sip:???@192.168.0.1]",
+         "2005/06/10 14:03:27 ???", "14:03 ???"},
+        {"AnonymousAsAnIsdnFieldIsNotWithheld", std::string(kRtx1000), kPhrase + "anonymous",
+         "2005/06/10 14:03:27 anonymous", "14:03 anonymous"},
         {"LineFeedRightAfterThePhraseGivesAnEmptyNumber", std::string(kRtx1000), kPhrase + "\n0612345678",
          "2005/06/10 14:03:27 ", "14:03 "},
     }),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// The number field after the phrase: the user part of a sip: or tel: address,
+// else the 20-byte field as the ISDN routers give it.
+struct FieldCase {
+  const char* name;
+  std::string after_phrase;
+  std::string number;
+  bool address;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberFields : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(NumberFields, AreTheUserPartOfAnAddressOrTheFieldAsBefore) {
+  const FieldCase& c = GetParam();
+  const calllog::NumberField field = calllog::ReadNumberField(c.after_phrase);
+  EXPECT_EQ(field.text, c.number);
+  EXPECT_EQ(field.address, c.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberFields,
+    testing::ValuesIn(std::vector<FieldCase>{
+        {"YamahaSipLineInBrackets", "[sip:0312345678@192.168.0.1] to [sip:10@192.168.0.1].", "0312345678", true},
+        {"AngleBracketsEndAtAParameter", "<sip:0312345678;user=phone@example.jp>", "0312345678", true},
+        {"AngleBracketsEndAtTheirClose", "<sip:0312345678>;tag=1", "0312345678", true},
+        {"BareAddressEndsAtTheHost", "sip:09012345678@ntt-east.ne.jp", "09012345678", true},
+        {"TelWithJapanCountryCodeBecomesNational", "tel:+81312345678", "0312345678", true},
+        {"SipWithJapanCountryCodeBecomesNational", "[sip:+819012345678@192.168.0.1]", "09012345678", true},
+        {"OtherCountryCodeStaysAsItIs", "tel:+12025550100", "+12025550100", true},
+        {"SchemeInCapitals", "[SIP:0312345678@192.168.0.1]", "0312345678", true},
+        {"UserPartLongerThanTheTwentyByteField", "[sip:031234567890123456789012@h]", "031234567890123456789012",
+         true},
+        {"AddressReadUpToSixtyFourBytes", "sip:" + std::string(70, '1'), std::string(60, '1'), true},
+        {"UserPartEndsAtABlank", "sip:0312 345678@h", "0312", true},
+        {"AnonymousCallerIsReadAsAnyUserPart", "[sip:anonymous@anonymous.invalid]", "anonymous", true},
+        {"EmptyUserPart", "[sip:@192.168.0.1]", "", true},
+        {"NumberRightAfterThePhrase", "0312345678/1 by 64k", "0312345678/1", false},
+        {"SipInsideALongerFieldIsNoAddress", "x[sip:0312345678@192.168.0.1]", "x[sip:0312345678@192", false},
+        {"BracketAloneIsNoAddress", "[0312345678]", "[0312345678]", false},
+        {"OtherSchemeIsNoAddress", "sips:0312345678@h", "sips:0312345678@h", false},
+        {"FieldStillTwentyBytes", "031234567890123456789", "03123456789012345678", false},
+    }),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 struct MissCase {
   const char* name;

@@ -17,6 +17,11 @@ using testing_support::Sjis;
 
 namespace {
 
+// What the box and the log say when the system refuses the history's write.
+std::string HistoryNotWritten() {
+  return std::string("ファイル history.txt を作成できません (") + testing_support::WritesRefused::ReasonWords() + ").";
+}
+
 TEST_F(OrderlyEnd, ExitCommandSavesHistoryThenBoundsAndOptionThenRemovesTheIconAndEnds) {
   TForm1& form = StartWithOneCall();
   form.N7->Click();  // off: the option written is the check mark at the end
@@ -62,7 +67,7 @@ TEST_F(OrderlyEnd, UnwritableHistoryIsReportedAndTheLoggerRunsOnUntilASecondTryS
   form.N13->Click();
 
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
+  EXPECT_EQ(boxes_[0].text, Sjis(HistoryNotWritten()));
   EXPECT_EQ(boxes_[0].caption, "after a call");
   EXPECT_EQ(boxes_[0].icon, message_box::Icon::Error);
   EXPECT_EQ(end_requests_, 0);
@@ -118,7 +123,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   EXPECT_TRUE(boxes_[1].question);
   EXPECT_EQ(boxes_[1].icon, message_box::Icon::Question);
   EXPECT_EQ(boxes_[1].caption, "after a call");
-  EXPECT_EQ(boxes_[1].text, Sjis("ファイル history.txt を作成できません.\n保存せずに終了しますか？"));
+  EXPECT_EQ(boxes_[1].text, Sjis(HistoryNotWritten() + "\n保存せずに終了しますか？"));
   EXPECT_EQ(end_requests_, GetParam().answer_yes ? 1 : 0);
   EXPECT_EQ(form.TrayIcon1->IsAdded(), !GetParam().answer_yes);
   EXPECT_EQ(SettingsText(), settings_before);
@@ -147,7 +152,8 @@ TEST_F(OrderlyEnd, UnwritableSettingsAreReportedAfterTheHistoryWasWritten) {
   form.N13->Click();
 
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, cp932::FromPath(SettingsPath()) + Sjis(" に書き込めません."));
+  EXPECT_EQ(boxes_[0].text, cp932::FromPath(SettingsPath()) + Sjis(" に書き込めません (") +
+                                Sjis(testing_support::WritesRefused::ReasonWords()) + ").");
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
   EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
@@ -178,12 +184,12 @@ TEST_F(OrderlyEnd, EndOfSessionThatCannotSaveRefusesAndTheLoggerRunsOn) {
   EXPECT_EQ(message.Result, 0);
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
-  EXPECT_NE(reported.find("ファイル history.txt を作成できません."), std::string::npos) << reported;
+  EXPECT_NE(reported.find(HistoryNotWritten()), std::string::npos) << reported;
   // In a box too where someone can close it; without a display standard
   // error alone.
   ASSERT_EQ(boxes_.size(), application::HasDisplay() ? 1u : 0u);
   if (!boxes_.empty()) {
-    EXPECT_EQ(boxes_[0].text, Sjis("ファイル history.txt を作成できません."));
+    EXPECT_EQ(boxes_[0].text, Sjis(HistoryNotWritten()));
   }
 }
 
@@ -249,7 +255,7 @@ TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
   const std::string reported = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(go_on, GetParam().session_goes_on);
-  EXPECT_NE(reported.find("ファイル history.txt を作成できません."), std::string::npos) << reported;
+  EXPECT_NE(reported.find(HistoryNotWritten()), std::string::npos) << reported;
   EXPECT_EQ(boxes_.size(), GetParam().interaction_allowed ? 1u : 0u);
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());

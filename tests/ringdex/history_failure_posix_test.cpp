@@ -2,6 +2,7 @@
 // dangling link, and a folder that refuses to take the file set aside.
 
 #include "history_failure_support.h"
+#include "platform/error_reason.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ TEST(HistorySetAside, RefusedByTheFolderFailsTheSaveAndKeepsTheFileForTheNextAtt
 
   testing_support::MakeFolderReadOnly(dir.path());
   EXPECT_EQ(SaveError([&] { history.Save(lines); }), ExpectedError());
+  // Refused by the mode for a user, by the immutable flag for root.
+  EXPECT_EQ(error_reason::KindOf(SaveReason([&] { history.Save(lines); })), error_reason::Kind::kAccessDenied);
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"history.txt"});
   EXPECT_EQ(ReadBytes(path / "inside.txt"), "inside");
 

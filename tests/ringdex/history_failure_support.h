@@ -16,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace history_test {
 
@@ -31,6 +32,16 @@ inline std::string SaveError(const std::function<void()>& save) {
     return e.what();
   }
   return "no error";
+}
+
+// The system's reason a save fails with; none when it goes through.
+inline std::error_code SaveReason(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const calllog::HistoryWriteError& e) {
+    return e.Reason();
+  }
+  return {};
 }
 
 class CerrCapture {

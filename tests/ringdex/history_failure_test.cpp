@@ -13,6 +13,7 @@
 
 #include "history_failure_support.h"
 #include "history_test_support.h"
+#include "platform/error_reason.h"
 #include "ringdex/history.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -60,9 +61,19 @@ TEST_P(UnloadableHistory, IsSetAsideUnderADatedNameBeforeTheFirstWrite) {
   LineList lines;
   lines.Insert(0, "in the list");
 
-  history.Load(lines);
+  {
+    CerrCapture log;
+    history.Load(lines);
+    EXPECT_TRUE(log.Text().starts_with("History file not loaded: " + path_.string() + ": ")) << log.Text();
+    EXPECT_TRUE(log.Text().ends_with("; set aside at the first write\n")) << log.Text();
+  }
   EXPECT_EQ(lines.Lines(), std::vector<std::string>{"in the list"});
-  history.Save(lines);
+  std::string set_aside_log;
+  {
+    CerrCapture log;
+    history.Save(lines);
+    set_aside_log = log.Text();
+  }
   const std::string after = NowStamp();
 
   const std::vector<std::string> entries = FolderEntries(dir_.path());
@@ -75,6 +86,7 @@ TEST_P(UnloadableHistory, IsSetAsideUnderADatedNameBeforeTheFirstWrite) {
   EXPECT_LE(before, stamp[1].str());
   EXPECT_LE(stamp[1].str(), after);
   GetParam().expect_kept(dir_ / entries[1]);
+  EXPECT_EQ(set_aside_log, "History file that could not be loaded set aside as " + (dir_ / entries[1]).string() + "\n");
   EXPECT_EQ(ReadBytes(path_), "in the list\r\n");
 
   // Only the first write sets aside; later ones replace the new file.
@@ -142,6 +154,42 @@ TEST(HistoryWrite, ThatCannotReplaceTheFileLeavesNoTemporaryFileBehind) {
   EXPECT_EQ(ReadBytes(path / "inside.txt"), "inside");
 }
 
+// A save that fails keeps the system's reason, which the box names.
+struct ReasonCase {
+  const char* name;
+  std::function<fs::path(const fs::path& dir)> place;  // where the history is written
+  error_reason::Kind kind;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.name; }
+
+class HistorySaveReason : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(HistorySaveReason, IsKeptWithTheError) {
+  testing_support::TempDir dir;
+  calllog::HistoryFile history(GetParam().place(dir.path()));
+  LineList lines;
+  lines.Insert(0, "call");
+
+  const std::error_code reason = SaveReason([&] { history.Save(lines); });
+
+  ASSERT_TRUE(reason);
+  EXPECT_EQ(error_reason::KindOf(reason), GetParam().kind) << reason.message();
+  EXPECT_EQ(SaveError([&] { history.Save(lines); }), ExpectedError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HistorySaveReason,
+    ::testing::Values(ReasonCase{"MissingFolder", [](const fs::path& dir) { return dir / "gone" / "history.txt"; },
+                                 error_reason::Kind::kFolderMissing},
+                      ReasonCase{"FileWhereAFolderShouldBe",
+                                 [](const fs::path& dir) {
+                                   WriteBytes(dir / "work", "a file");
+                                   return dir / "work" / "history.txt";
+                                 },
+                                 error_reason::Kind::kFolderMissing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A history whose writes the system refuses, opened by bare name in a working
 // folder of its own: on Linux a read-only folder and file, on Windows the
 // file held open by another program.
@@ -151,7 +199,7 @@ class RefusedHistory : public ::testing::Test {
   testing_support::CurrentDirGuard in_dir_{dir_.path()};
 };
 
-TEST_F(RefusedHistory, EndingFailsWithTheErrorTextAndEachAttemptAddsAStopMarker) {
+TEST_F(RefusedHistory, EndingFailsWithTheErrorTextAndReasonAndEachAttemptAddsAStopMarker) {
   WriteBytes(dir_ / "history.txt", "older\r\n");
   const std::tm start = LocalTime(2005, 6, 10, 9, 0, 0);
   const std::tm stop1 = LocalTime(2005, 6, 10, 18, 0, 1);
@@ -168,7 +216,9 @@ TEST_F(RefusedHistory, EndingFailsWithTheErrorTextAndEachAttemptAddsAStopMarker)
     SCOPED_TRACE(testing_support::WritesRefused::Cause());
     EXPECT_EQ(SaveError([&] { calllog::SaveHistory(history, lines, 0, stop1); }), ExpectedError());
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{StopLine(stop1), StartLine(start), "older"}));
-    EXPECT_EQ(SaveError([&] { calllog::SaveHistory(history, lines, 0, stop2); }), ExpectedError());
+    // The second failure with the system's reason, which the box names.
+    const std::error_code reason = SaveReason([&] { calllog::SaveHistory(history, lines, 0, stop2); });
+    EXPECT_TRUE(testing_support::WritesRefused::Explains(reason)) << reason.message();
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{StopLine(stop2), StopLine(stop1),
                                                        StartLine(start), "older"}));
     EXPECT_EQ(ReadBytes(dir_ / "history.txt"), "older\r\n");

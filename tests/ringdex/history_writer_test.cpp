@@ -16,7 +16,6 @@
 #include "history_test_support.h"
 #include "history_writer_fixture.h"
 #include "ringdex/history_writer.h"
-#include "support/file_identity.h"
 #include "support/latch.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -36,121 +35,17 @@ std::string CallLine(int number) {
   return "2005/06/10 14:03:27 " + std::to_string(number) + std::string(200, '.');
 }
 
-// The one file beside history.txt while the writer runs: the next write's
-// temporary file, begun ahead; empty when there is none.
-std::string NextWriteBegun(const fs::path& dir) {
-  std::vector<std::string> entries = FolderEntries(dir);
-  std::erase(entries, "history.txt");
-  EXPECT_LE(entries.size(), 1u) << "more than the next write's temporary file";
-  if (entries.empty()) return {};
-  EXPECT_TRUE(entries[0].starts_with(".history.txt.") && entries[0].size() == 19) << entries[0];
-  // Its size only: on Windows the begun file is held open for this process alone.
-  EXPECT_EQ(fs::file_size(dir / entries[0]), 0u);
-  return entries[0];
-}
-
 TEST_F(HistoryWriterTest, WritesEachTextItIsGiven) {
-  {
-    calllog::HistoryWriter writer(file_);
-    writer.Submit("first\r\n");
-    writer.WaitUntilIdle();
-    EXPECT_EQ(ReadBytes(path_), "first\r\n");
-
-    writer.Submit("second\r\nfirst\r\n");
-    writer.WaitUntilIdle();
-    EXPECT_EQ(ReadBytes(path_), "second\r\nfirst\r\n");
-  }
-  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
-}
-
-// Once a write is done, the next one is begun: its temporary file waits, and
-// the next text goes into it, so that a call waits for no file to be made.
-TEST_F(HistoryWriterTest, BeginsTheNextWriteOnceOneIsDoneAndWritesTheNextTextIntoIt) {
   calllog::HistoryWriter writer(file_);
   writer.Submit("first\r\n");
   writer.WaitUntilIdle();
-  const std::string begun = NextWriteBegun(dir_.path());
-  ASSERT_FALSE(begun.empty()) << "no write begun ahead";
-  // Linux only: on Windows the begun file is held open for this process alone.
-  const std::uint64_t begun_file = testing_support::FileIdentity(dir_ / begun);
+  EXPECT_EQ(ReadBytes(path_), "first\r\n");
 
   writer.Submit("second\r\nfirst\r\n");
   writer.WaitUntilIdle();
   EXPECT_EQ(ReadBytes(path_), "second\r\nfirst\r\n");
-  if (begun_file != 0) {
-    EXPECT_EQ(testing_support::FileIdentity(path_), begun_file);
-  }
-  const std::string next = NextWriteBegun(dir_.path());
-  EXPECT_FALSE(next.empty()) << "no write begun ahead after the second";
-  EXPECT_NE(next, begun) << "the first one begun was not used";
-}
-
-// The orderly end leaves the history alone in its folder, even while the
-// writer lives on (a save the session asked for); the next write is begun
-// ahead again after the next call.
-TEST_F(HistoryWriterTest, OrderlyEndDropsTheWriteBegunAheadAndTheNextCallBeginsOneAgain) {
-  calllog::HistoryWriter writer(file_);
-  LineList lines;
-  lines.Insert(0, CallLine(1));
-  writer.Submit(lines.Text());
-  writer.WaitUntilIdle();
-  ASSERT_FALSE(NextWriteBegun(dir_.path()).empty());
-
-  calllog::SaveHistory(writer, file_, lines, 1, LocalTime(2005, 6, 10, 18, 0, 0));
-  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
-  EXPECT_EQ(ReadBytes(path_), lines.Text());
-
-  lines.Insert(0, CallLine(2));
-  writer.Submit(lines.Text());
-  writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), lines.Text());
-  EXPECT_FALSE(NextWriteBegun(dir_.path()).empty());
-}
-
-// A call announced while its caller is looked up: the text lands as any
-// other, whether it comes at once, after the writer gave up watching for it,
-// or while another write is under way.
-TEST_F(HistoryWriterTest, WritesAnExpectedTextHoweverLateItComes) {
-  calllog::HistoryWriter writer(file_);
-  writer.Expect();
-  writer.Submit("at once\r\n");
-  writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), "at once\r\n");
-
-  writer.Expect();
-  std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
-  writer.Submit("late\r\n");
-  writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), "late\r\n");
-
-  writer.Submit(std::string(1 << 20, 'x'));
-  writer.Expect();  // while that write is under way
-  writer.Submit("after a long one\r\n");
-  writer.WaitUntilIdle();
-  EXPECT_EQ(ReadBytes(path_), "after a long one\r\n");
-  NextWriteBegun(dir_.path());
-}
-
-// An announced text that never comes (the call's handling failed) leaves
-// nothing behind once the writer has ended, however the end meets it.
-class ExpectedTextThatNeverComes : public HistoryWriterTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(ExpectedTextThatNeverComes, LeavesOnlyTheHistoryOnceTheWriterHasEnded) {
-  const bool end_while_watching = GetParam();
-  testing_support::WriteBytes(path_, "older\r\n");
-  {
-    calllog::HistoryWriter writer(file_);
-    writer.Expect();
-    if (!end_while_watching) std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
-  }
-  EXPECT_EQ(ReadBytes(path_), "older\r\n");
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
-
-INSTANTIATE_TEST_SUITE_P(Then, ExpectedTextThatNeverComes, ::testing::Values(false, true),
-                         [](const auto& info) {
-                           return std::string(info.param ? "EndingWhileWatching" : "EndingAfterTheWatch");
-                         });
 
 // How a burst of submissions is followed: waiting until idle, or ending the
 // writer, which finishes what is under way and what waits.
@@ -166,12 +61,11 @@ TEST_P(QuickSubmissions, EndWithTheFileHoldingTheLastText) {
   }
   if (end_the_writer) {
     writer.reset();
-    EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
   } else {
     writer->WaitUntilIdle();
-    EXPECT_FALSE(NextWriteBegun(dir_.path()).empty()) << "no write begun ahead";
   }
   EXPECT_TRUE(ReadBytes(path_) == lines.Text()) << "the file holds an older text";
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Then, QuickSubmissions, ::testing::Values(false, true),
@@ -203,60 +97,6 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
 }
 
-TEST(HistoryWriter, IsIdleOnlyWhenNothingHandedOverIsLeftToWrite) {
-  testing_support::Latch first_started(1);
-  testing_support::Latch first_may_finish(1);
-  calllog::HistoryWriter writer([&](const std::string& text) {
-    if (text == "1") {
-      first_started.count_down();
-      first_may_finish.wait();
-    }
-  });
-  EXPECT_TRUE(writer.Idle());
-  writer.Submit("1");
-  first_started.wait();
-  EXPECT_FALSE(writer.Idle()) << "while the first text is being written";
-  writer.Submit("2");
-  EXPECT_FALSE(writer.Idle()) << "while a second text waits";
-  first_may_finish.count_down();
-  writer.WaitUntilIdle();
-  EXPECT_TRUE(writer.Idle());
-}
-
-TEST(HistoryWriter, TellsWhenItHasWrittenTheLastTextHandedOverAndNotBefore) {
-  testing_support::Latch first_started(1);
-  testing_support::Latch first_may_finish(1);
-  testing_support::Latch told(1);
-  std::mutex mutex;
-  std::vector<std::string> written;
-  std::vector<std::vector<std::string>> written_when_told;
-  calllog::HistoryWriter writer([&](const std::string& text) {
-    if (text == "1") {
-      first_started.count_down();
-      first_may_finish.wait();
-    }
-    const std::lock_guard lock(mutex);
-    written.push_back(text);
-  });
-  writer.SetIdleNotice([&] {
-    {
-      const std::lock_guard lock(mutex);
-      written_when_told.push_back(written);
-    }
-    told.count_down();
-  });
-
-  writer.Submit("1");
-  first_started.wait();
-  writer.Submit("2");  // waits while "1" is written: no notice in between
-  first_may_finish.count_down();
-  told.wait();
-  writer.WaitUntilIdle();
-
-  const std::lock_guard lock(mutex);
-  EXPECT_EQ(written_when_told, (std::vector<std::vector<std::string>>{{"1", "2"}}));
-}
-
 // The user interface shows a failed write until one lands again: each
 // write's outcome is told, in the order of the writes.
 TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
@@ -281,6 +121,45 @@ TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
   const std::lock_guard lock(told_mutex);
   EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
+}
+
+// The job after each write (the journal's rows) runs on the writer's thread
+// after the write and its outcome, whatever the outcome; the writer is idle
+// only once the job is done; what the job throws is logged, and the writer
+// goes on.
+TEST(HistoryWriter, RunsItsJobAfterEachWriteAndItsOutcome) {
+  std::mutex events_mutex;
+  std::vector<std::string> events;
+  const auto note = [&](const std::string& event) {
+    const std::lock_guard lock(events_mutex);
+    events.push_back(event);
+  };
+  int jobs = 0;
+  calllog::HistoryWriter writer(
+      [&](const std::string& text) {
+        if (text == "refused") throw std::runtime_error("cannot write history.txt");
+        note("write " + text);
+      },
+      [&](bool written) { note(written ? "written" : "not written"); },
+      [&] {
+        // Long enough that a wait which did not wait for it would be seen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        note("job");
+        if (++jobs == 2) throw std::runtime_error("journal gone");
+      });
+
+  testing::internal::CaptureStderr();
+  for (const char* text : {"first", "refused", "again"}) {
+    writer.Submit(text);
+    writer.WaitUntilIdle();
+    note("idle");
+  }
+  const std::string report = testing::internal::GetCapturedStderr();
+
+  const std::lock_guard lock(events_mutex);
+  EXPECT_EQ(events, (std::vector<std::string>{"write first", "written", "job", "idle", "not written", "job", "idle",
+                                              "write again", "written", "job", "idle"}));
+  EXPECT_NE(report.find("After the history write: journal gone\n"), std::string::npos) << report;
 }
 
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
@@ -322,24 +201,13 @@ TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndN
 
 // The file that could not be loaded is set aside once, by whichever write
 // comes first; the in-between writes and the end's write share that state.
-// The first write may have been begun ahead, while the unloadable folder
-// still stood under the name.
-class UnloadableFile : public HistoryWriterTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(UnloadableFile, IsSetAsideOnceAcrossTheWriterAndTheEnd) {
-  const bool first_write_begun_ahead = GetParam();
+TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) {
   fs::create_directory(path_);
   testing_support::WriteBytes(path_ / "inside.txt", "inside");
   LineList lines;
   file_.Load(lines);
   {
     calllog::HistoryWriter writer(file_);
-    if (first_write_begun_ahead) {
-      writer.Expect();
-      // The watch given up: the write stays begun for the first text.
-      std::this_thread::sleep_for(calllog::HistoryWriter::kExpectedTextWatch * 3);
-      ASSERT_EQ(FolderEntries(dir_.path()).size(), 2u) << "no write begun ahead";
-    }
     for (int call = 0; call < 20; ++call) {
       lines.Insert(0, CallLine(call));
       writer.Submit(lines.Text());
@@ -353,10 +221,6 @@ TEST_P(UnloadableFile, IsSetAsideOnceAcrossTheWriterAndTheEnd) {
   EXPECT_EQ(ReadBytes(dir_ / entries[1] / "inside.txt"), "inside");
   EXPECT_TRUE(ReadBytes(path_) == lines.Text());
 }
-
-INSTANTIATE_TEST_SUITE_P(Then, UnloadableFile, ::testing::Values(false, true), [](const auto& info) {
-  return std::string(info.param ? "FirstWriteBegunAhead" : "FirstWriteMadeAtOnce");
-});
 
 // The write the system refuses (on Linux a read-only folder and file, on
 // Windows the file held by another program) is told on standard error, and
@@ -377,9 +241,7 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(report.rfind(expected_start, 0), 0u) << report;
   EXPECT_GT(report.size(), expected_start.size() + 1) << "no reason given";
   EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
-  // Nothing left of the refused write; where the folder takes new files
-  // (Windows), the next write is begun.
-  NextWriteBegun(dir_.path());
+  EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
   EXPECT_EQ(ReadBytes(path_), "older\r\n");
 
   writer.Submit("next call\r\n");

@@ -116,8 +116,7 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritte
   const fs::path journal = JournalFile();
   const std::string held = testing_support::ReadBytes(journal);
   // A spreadsheet showing the file, or a file without permission.
-  const std::string reason(testing_support::FileWritesRefused::HeldByAnotherProgram() ? texts::kJournalInUse
-                                                                                       : texts::kJournalDenied);
+  const std::string reason = Sjis(testing_support::FileWritesRefused::ReasonWords());
   const std::string status = "Yobelo - " + std::string(texts::kJournalNotSavedSign) + " (" + reason + ")";
 
   std::optional<testing_support::FileWritesRefused> refused(std::in_place, journal);

@@ -2,12 +2,14 @@
 // build: opened from the menus, it shows every call of every year's file
 // newest first, and a call that comes while it is open on top at once; the
 // search by name and by digits, the periods and the count; the number
-// copied, the phone book's hook, this year's file opened in its program;
+// copied, the caller added to the phone book through the call list's
+// dialog, this year's file opened in its program;
 // its place kept in ringdex.ini.
 
 #include "logger_fixture.h"
 
 #include "common/ini_file.h"
+#include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/document_opener.h"
 #include "platform/forms/list_view.h"
@@ -16,6 +18,7 @@
 #include "platform/local_time.h"
 #include "ringdex/journal_form.h"
 #include "ringdex/journal_row.h"
+#include "ringdex/phone_book_entry_form.h"
 #include "ringdex/texts.h"
 #include "support/form_driver.h"
 #include "support/refused_write.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +83,18 @@ class JournalWindow : public LoggerTest {
   void WriteJournal(int year, const std::string& rows) const {
     testing_support::WriteBytes(work_dir_ / calllog::JournalFileName(year), kHeader + rows);
   }
+
+  // `fill` sees the phone book's dialog once its modal loop runs, and closes it.
+  void WhenEntryFormOpens(const std::function<void(TPhoneBookEntryForm&)>& fill) {
+    application::Post([this, fill] {
+      auto* dialog = dynamic_cast<TPhoneBookEntryForm*>(testing_support::ActiveModalForm());
+      if (dialog == nullptr) return WhenEntryFormOpens(fill);
+      dialog_seen_ = true;
+      fill(*dialog);
+    });
+  }
+
+  bool dialog_seen_ = false;
 };
 
 TEST_F(JournalWindow, ShowsEveryCallOfEveryYearNewestFirst) {
@@ -235,24 +251,69 @@ TEST_F(JournalWindow, CopiesTheSelectedNumbersDigitsAndNothingForAWithheldCall) 
   EXPECT_FALSE(journal.CopyItem->Enabled());
 }
 
-// The phone book's add dialog comes from another part of the program: until
-// it is there, the button and the menu item wait disabled.
-TEST_F(JournalWindow, AddsTheCallerToThePhoneBookThroughItsHookOnceThereIsOne) {
-  WriteJournal(2025, Sjis("2025/05/01,09:00:00,03-1234-5678,,北町 中央局\r\n"));
+// "電話帳に登録" opens the call list's add dialog for the selected row's
+// number, modal over the journal window, and the entry goes where the call
+// list's goes: the phone book the lookups read, or the master and its copy.
+TEST_F(JournalWindow, AddsTheSelectedCallerToThePhoneBookThroughTheCallListsDialog) {
+  WriteJournal(2025, Sjis("2025/05/01,09:00:00,0422-51-2345,,固定電話 武蔵野三鷹・国分寺局\r\n"
+                          "2025/05/02,09:00:00,非通知/表示圏外/公衆電話,,\r\n"));
   WriteSettings();
   TForm1& form = StartLogger();
   TJournalForm& journal = Open(form);
+  EXPECT_FALSE(journal.AddButton->Enabled()) << "nothing selected";
   journal.ListView1->SetSelected(0);
-  EXPECT_FALSE(journal.AddButton->Enabled());
+  EXPECT_FALSE(journal.AddButton->Enabled()) << "a withheld call";
   EXPECT_FALSE(journal.AddItem->Enabled());
 
-  std::vector<calllog::JournalCall> added;
-  journal.SetPhoneBookAdder([&](const calllog::JournalCall& call) { added.push_back(call); });
-  EXPECT_TRUE(journal.AddButton->Enabled());
+  journal.ListView1->SetSelected(1);
+  ASSERT_TRUE(journal.AddButton->Enabled());
+  EXPECT_TRUE(journal.AddItem->Enabled());
+  const TComponent* owner = nullptr;
+  WhenEntryFormOpens([&](TPhoneBookEntryForm& dialog) {
+    owner = dialog.Owner();
+    EXPECT_EQ(dialog.Caption(), Sjis("電話帳に登録"));
+    EXPECT_EQ(dialog.Edit1->Text(), "0422-51-2345");
+    EXPECT_EQ(dialog.Edit2->Text(), "");
+    testing_support::EnterText(*dialog.Edit2, "吉祥寺 商会");
+    dialog.OKButton->Click();
+  });
+  journal.AddButton->Click();
+  ASSERT_TRUE(dialog_seen_) << "the dialog opened";
+  EXPECT_EQ(owner, static_cast<const TComponent*>(&journal)) << "modal over the journal window";
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  EXPECT_EQ(testing_support::ReadBytes(work_dir_ / "teldic.txt"), Sjis("0422512345,吉祥寺　商会\r\n"));
+
+  // The row's menu item does the same; a named caller's dialog shows the name.
+  dialog_seen_ = false;
+  WhenEntryFormOpens([](TPhoneBookEntryForm& dialog) {
+    EXPECT_EQ(dialog.Caption(), Sjis("電話帳の名前を変更"));
+    EXPECT_EQ(dialog.Edit2->Text(), Sjis("吉祥寺　商会"));
+    dialog.CancelButton->Click();
+  });
   journal.AddItem->Click();
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(added[0].number, "03-1234-5678");
-  EXPECT_EQ(added[0].area, Sjis("北町 中央局"));
+  EXPECT_TRUE(dialog_seen_);
+  EXPECT_EQ(testing_support::ReadBytes(work_dir_ / "teldic.txt"), Sjis("0422512345,吉祥寺　商会\r\n"));
+}
+
+TEST_F(JournalWindow, WithAMasterFolderTheEntryGoesIntoTheMasterAndTheCopyIsMadeAgain) {
+  testing_support::TempDir master;
+  testing_support::WriteBytes(master / "teldic.txt", Sjis("0311112222,佐藤\n"));
+  WriteJournal(2025, "2025/05/01,09:00:00,03-1234-5678,,\r\n");
+  WriteSettings("[DIC]\r\nDIR=" + master.path().string() + "/\r\n");
+  TForm1& form = StartLogger();
+  TJournalForm& journal = Open(form);
+  journal.ListView1->SetSelected(0);
+  WhenEntryFormOpens([](TPhoneBookEntryForm& dialog) {
+    testing_support::EnterText(*dialog.Edit2, "山田商店");
+    dialog.OKButton->Click();
+  });
+  journal.AddButton->Click();
+  ASSERT_TRUE(dialog_seen_);
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  EXPECT_EQ(testing_support::ReadBytes(master / "teldic.txt"), Sjis("0311112222,佐藤\n0312345678,山田商店\n"));
+  EXPECT_EQ(testing_support::ReadBytes(program_dir_ / "teldic.txt"),
+            Sjis("0311112222,佐藤\r\n0312345678,山田商店\r\n"));
+  EXPECT_FALSE(fs::exists(work_dir_ / "teldic.txt"));
 }
 
 TEST_F(JournalWindow, OpensThisYearsFileInItsProgramOrSaysWhyNot) {

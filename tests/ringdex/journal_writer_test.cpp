@@ -7,8 +7,8 @@
 #include "ringdex/journal_writer.h"
 
 #include "history_test_support.h"
+#include "platform/error_reason.h"
 #include "ringdex/csv_text.h"
-#include "ringdex/journal_report.h"
 #include "ringdex/history_writer.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
@@ -192,8 +192,8 @@ TEST_F(JournalWriterTest, RowsThatCannotBeWrittenAreReportedAndComeWithTheNextWr
   for (const Outcome& failed : {Outcomes()[1], Outcomes()[2]}) {
     EXPECT_FALSE(failed.written);
     EXPECT_EQ(failed.file, "calls-2025.csv");
-    EXPECT_NE(failed.problem, append_file::Problem::kOther) << failed.reason;
-    EXPECT_FALSE(failed.reason.empty());
+    EXPECT_TRUE(testing_support::WritesRefused::Explains(failed.reason)) << failed.reason.message();
+    EXPECT_NE(error_reason::KindOf(failed.reason), error_reason::Kind::kOther) << failed.reason.message();
   }
   EXPECT_EQ(Outcomes()[1].waiting, 1u);
   EXPECT_EQ(Outcomes()[2].waiting, 2u);
@@ -238,10 +238,9 @@ TEST(JournalBesideTheHistory, IsWrittenAfterEachHistoryWriteOnTheWritersThread) 
   const testing_support::TempDir dir;
   calllog::HistoryFile history(dir / "history.txt");
   calllog::JournalWriter journal(dir.path());
-  calllog::HistoryWriter writer(history);
   std::thread::id journal_thread;
   bool history_there = false;
-  writer.SetAfterWrite([&] {
+  calllog::HistoryWriter writer(history, {}, [&] {
     journal_thread = std::this_thread::get_id();
     history_there = fs::exists(dir / "history.txt");
     journal.WritePending();
@@ -269,8 +268,7 @@ TEST(JournalBesideTheHistory, ReadOnlyJournalFolderIsReportedAndTheHistoryStillW
     const std::lock_guard lock(mutex);
     outcomes.push_back(outcome);
   });
-  calllog::HistoryWriter writer(history);
-  writer.SetAfterWrite([&] { journal.WritePending(); });
+  calllog::HistoryWriter writer(history, {}, [&] { journal.WritePending(); });
 
   std::optional<testing_support::WritesRefused> refused(std::in_place, journal_dir / "calls-2025.csv");
   const std::tm t = LocalTime(2025, 6, 10, 9, 0, 0);
@@ -294,32 +292,6 @@ TEST(JournalBesideTheHistory, ReadOnlyJournalFolderIsReportedAndTheHistoryStillW
             (std::vector<std::vector<std::string>>{kHeader, {"2025/06/10", "09:00:00", "03-1111-2222", "", ""}}));
   const std::lock_guard lock(mutex);
   EXPECT_TRUE(outcomes.back().written);
-}
-
-// What the user is told: the reason in the user's words where there are
-// some, else the system's own text; the file's name in the balloon.
-struct ReportCase {
-  append_file::Problem problem;
-  std::string system_text;
-  std::string reason;  // UTF-8
-};
-
-TEST(JournalReport, NamesTheFileAndTheReason) {
-  for (const ReportCase& c : {ReportCase{append_file::Problem::kInUse, "sharing", "他のプログラムが開いています"},
-                              ReportCase{append_file::Problem::kDenied, "denied", "書き込みが許可されていません"},
-                              ReportCase{append_file::Problem::kDiskFull, "full", "ディスクに空きがありません"},
-                              ReportCase{append_file::Problem::kOther, "I/O error", "I/O error"}}) {
-    Outcome outcome;
-    outcome.written = false;
-    outcome.file = "calls-2025.csv";
-    outcome.problem = c.problem;
-    outcome.reason = c.system_text;
-    SCOPED_TRACE(c.reason);
-    EXPECT_EQ(calllog::JournalNotSavedStatus(outcome), Sjis("着信記録を保存できません (" + c.reason + ")"));
-    EXPECT_EQ(calllog::JournalNotSavedBalloon(outcome),
-              Sjis("ファイル calls-2025.csv に書き込めません (" + c.reason +
-                   ")。書き込めなかった着信は次の着信のときに書き込みます。"));
-  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // area-code file in a temporary current folder.
 
 #include "ringdex/caller_id.h"
+
+#include "encoded_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,12 @@ const std::string kCentral = Sjis("中央,06,061234,北町\r\n");
 std::vector<FormatCase> FormatCases() {
   return {
       {"AreaRecordPutsTheSecondHyphenDirectlyBehindThePrefix", kCentral, "0612345678", "06-1234-5678",
+       Sjis(" >北町 中央局")},
+      // Saved by today's editors: read in CP932 all the same.
+      {"AreaFileInUtf8", std::string("中央,06,061234,北町\r\n"), "0612345678", "06-1234-5678", Sjis(" >北町 中央局")},
+      {"AreaFileInUtf8WithAMark", encoded_text::Utf8WithMark("中央,06,061234,北町\n"), "0612345678", "06-1234-5678",
+       Sjis(" >北町 中央局")},
+      {"AreaFileInUtf16", encoded_text::Utf16Le(u"中央,06,061234,北町\r\n"), "0612345678", "06-1234-5678",
        Sjis(" >北町 中央局")},
       {"FirstMatchingRecordInFileOrderWins", Sjis("甲,06,0612,東\r\n乙,061,061234,西\r\n"), "0612345678",
        "06-12-345678", Sjis(" >東 甲局")},

@@ -1,6 +1,8 @@
 // The phone book lookup, on real phone book files in a temporary current folder.
 
 #include "ringdex/caller_id.h"
+
+#include "encoded_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,9 @@ std::vector<LookupCase> LookupCases() {
        Sjis("山田 ")},
       {"CtrlZEndsTheFile", Sjis("0311112222,佐藤\r\n\x1A" "0312345678,山田\r\n"), "0312345678", ""},
       {"CtrlZInsideAWordEndsTheName", Sjis("0312345678,山田\x1A商店\r\n"), "0312345678", Sjis("山田 ")},
-      {"HyphenatedEntryDoesNotMatch", Sjis("03-1234-5678,山田商店\r\n"), "0312345678", ""},
+      // An entry in the plain form wins over any in another notation, wherever it stands.
+      {"PlainEntryWinsOverAnEarlierHyphenatedOne", Sjis("03-1234-5678,山田商店\r\n0312345678,佐藤\r\n"),
+       "0312345678", Sjis("佐藤 ")},
       {"UnknownNumberGivesNothing", Sjis("0312345678,山田\r\n"), "0399999999", ""},
       {"EmptyNumberMatchesNothing", Sjis("0312345678,山田\r\n"), "", ""},
       {"NumberWithASpaceNeverSpansTwoWords", Sjis("03 1234,山田\r\n"), "03 1234", ""},
@@ -89,6 +93,88 @@ TEST_P(PhoneBookLookup, FindsTheNameOfTheFirstWordHoldingTheNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhoneBookLookup, testing::ValuesIn(LookupCases()),
+                         [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+// When no word holds the number as it is, the first word that begins with
+// it in another notation names it.
+std::vector<LookupCase> NotationCases() {
+  return {
+      {"Hyphens", Sjis("0311112222,佐藤\r\n03-9876-5432,鈴木医院\r\n"), "0398765432", Sjis("鈴木医院 ")},
+      {"FullWidthDigitsAndBrackets", Sjis("０６（１２３４）５６７８,大阪支店\r\n"), "0612345678", Sjis("大阪支店 ")},
+      {"CountryCode", Sjis("+81-45-123-4567,横浜営業所\r\n"), "0451234567", Sjis("横浜営業所 ")},
+      {"BracketsAndAHalfWidthName", "(03)1234-5678,Tanaka\r\n", "0312345678", "Tanaka "},
+      {"FirstNotationWordWins", Sjis("03-1234-5678,山田\r\n(03)1234-5678,佐藤\r\n"), "0312345678", Sjis("山田 ")},
+      {"SeparatorIsOneCharacterAFullWidthCommaWhole", Sjis("03-1234-5678，山田\r\n"), "0312345678", Sjis("山田 ")},
+      {"NotationWordWithoutANameGivesASingleSpace", "03-1234-5678\r\n", "0312345678", " "},
+      {"NameEndsAtWhiteSpace", Sjis("03-1234-5678,山田 商店\r\n"), "0312345678", Sjis("山田 ")},
+      {"LastWordOfTheFileWithoutALineEnd", Sjis("0311112222,佐藤\r\n03-1234-5678,山田"), "0312345678", Sjis("山田 ")},
+      {"NameIsCutAfter200Bytes", "03-1234-5678," + LongName(), "0312345678", LongName().substr(0, 200) + " "},
+      // The notation must begin the word and stand for exactly the number.
+      {"NotationInsideAWordDoesNotCount", Sjis("x03-1234-5678,山田\r\n"), "0312345678", ""},
+      {"NotationInTheNamePartDoesNotCount", Sjis("0311112222,03-1234-5678\r\n"), "0312345678", ""},
+      {"LongerNumberDoesNotCount", Sjis("03-1234-56789,山田\r\n"), "0312345678", ""},
+      {"ShorterNumberDoesNotCount", Sjis("03-1234-567,山田\r\n"), "0312345678", ""},
+      {"BlankEndsTheWord", Sjis("03 1234 5678,山田\r\n"), "0312345678", ""},
+      // Words whose names hold the bytes a notation could hold come first.
+      {"NamesWithHyphensAndBracketsBeforeTheEntry",
+       Sjis("0311112222,ABC-DEF(株)\r\n0322223333,（株）ヤマダ\r\n0333334444,ー－\r\n+1-555,x\r\n03-1234-5678,山田\r\n"),
+       "0312345678", Sjis("山田 ")},
+      {"HyphenatedWordOfAnotherNumberThenTheEntry",
+       Sjis("03-1234-5670,佐藤 03-1234-5678,山田\r\n"), "0312345678", Sjis("山田 ")},
+      // Far into the file, where the search works a block at a time.
+      {"EntryFarIntoTheFile", std::string(1000, 'x') + Sjis("\r\n０３－１２３４－５６７８,山田\r\n"), "0312345678",
+       Sjis("山田 ")},
+      {"FullWidthEntryRightAfterALineFeedInABlock", std::string(20, 'x') + Sjis("\n０３１２３４５６７８,山田"),
+       "0312345678", Sjis("山田 ")},
+      {"CarriageReturnsAreDroppedFirst", Sjis("0311112222,佐藤\r\n03-1234\r-5678,山田\r\n"), "0312345678",
+       Sjis("山田 ")},
+      {"CtrlZEndsTheFileForTheSecondPassToo", Sjis("0311112222,佐藤\r\n\x1A" "03-1234-5678,山田\r\n"), "0312345678",
+       ""},
+  };
+}
+
+class NotationLookup : public PhoneBookLookup {};
+
+TEST_P(NotationLookup, NamesTheNumberByTheFirstWordBeginningWithIt) {
+  const LookupCase& c = GetParam();
+  testing_support::WriteBytes(dir_ / "teldic.txt", c.phone_book);
+  EXPECT_EQ(calllog::LookUpName(c.number), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotationLookup, testing::ValuesIn(NotationCases()),
+                         [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+// The phone book as the office's editors save it: every encoding names the
+// caller in CP932.
+std::vector<LookupCase> EncodingCases() {
+  using encoded_text::Utf16Be;
+  using encoded_text::Utf16Le;
+  using encoded_text::Utf8WithMark;
+  return {
+      {"Utf8WithoutMark", "0311112222,佐藤\r\n0312345678,東京本社\r\n", "0312345678", Sjis("東京本社 ")},
+      {"Utf8WithMark", Utf8WithMark("0312345678,東京本社\n"), "0312345678", Sjis("東京本社 ")},
+      {"Utf16LittleEndian", Utf16Le(u"0311112222,佐藤\r\n0312345678,東京本社\r\n"), "0312345678",
+       Sjis("東京本社 ")},
+      {"Utf16BigEndian", Utf16Be(u"0312345678,東京本社\r\n"), "0312345678", Sjis("東京本社 ")},
+      {"Utf8InANotation", "03-9876-5432,鈴木医院\n", "0398765432", Sjis("鈴木医院 ")},
+      {"Utf16FullWidthNotation", Utf16Le(u"０６（１２３４）５６７８,大阪支店\r\n"), "0612345678", Sjis("大阪支店 ")},
+      {"Utf8CharacterCp932LacksIsAQuestionMark", "0312345678,山田😀商店\n", "0312345678", Sjis("山田?商店 ")},
+      {"Utf8IdeographicSpaceStaysInTheName", "0312345678,山田　商店\n", "0312345678", Sjis("山田　商店 ")},
+      // The first number of a file with a mark is found as it stands.
+      {"Utf8WithMarkFirstWord", Utf8WithMark("0312345678,東京本社"), "0312345678", Sjis("東京本社 ")},
+      {"Utf16CtrlZEndsTheText", Utf16Le(u"0311112222,佐藤\r\n\x1A" u"0312345678,東京本社\r\n"), "0312345678", ""},
+  };
+}
+
+class EncodingLookup : public PhoneBookLookup {};
+
+TEST_P(EncodingLookup, NamesTheCallerInCp932) {
+  const LookupCase& c = GetParam();
+  testing_support::WriteBytes(dir_ / "teldic.txt", c.phone_book);
+  EXPECT_EQ(calllog::LookUpName(c.number), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodingLookup, testing::ValuesIn(EncodingCases()),
                          [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST(PhoneBookLookupFiles, MissingPhoneBookGivesNothing) {

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"InUse", 514, TNMUDP::PortProblem::InUse, "",
                     "UDPポート 514 を開けません: 他のプログラムが使用中です"},
+        MessageCase{"InUseOrDenied", 514, TNMUDP::PortProblem::InUseOrDenied, "",
+                    "UDPポート 514 を開けません: 他のプログラムが使用中か、アクセスが拒否されました"},
         MessageCase{"NoPermission", 1000, TNMUDP::PortProblem::NoPermission, "",
                     "UDPポート 1000 を開けません: 権限がありません (1024 未満のポートには特権が必要です)"},
         MessageCase{"OutOfRange", 70000, TNMUDP::PortProblem::OutOfRange, "",

@@ -18,7 +18,8 @@ namespace {
 class Search : public LoggerTest {
  protected:
   void SetUp() override {
-    testing_support::WriteBytes(work_dir_ / "teldic.txt", Sjis("0312345678,山田商店\r\n"));
+    testing_support::WriteBytes(work_dir_ / "teldic.txt",
+                                Sjis("0312345678,山田商店\r\n03-9876-5432,鈴木医院\r\n"));
     WriteSettings("[DIC]\r\nDIR=/srv/master\r\n");
     StartLogger();
     form_->N4->Click();
@@ -48,7 +49,7 @@ TEST_P(SearchMessages, ShowTheAnswerUnderTheSearchTitleAndPutTheTitleBack) {
     titles_while_open_.push_back(application::Title());
   };
 
-  Search_(c.typed);
+  Search_(Sjis(c.typed));
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, Sjis(c.message));
@@ -63,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SearchCase{"Found", "0312345678", "入力された番号[0312345678]の番号は\n\n[山田商店 ]でした"},
         SearchCase{"NotFound", "0399999999", "入力された番号[0399999999]の番号は\n\n[見つかりません]でした"},
-        SearchCase{"TooShort", "031234567", "入力された電話番号が変ですよ(~_~)"}),
+        SearchCase{"TooShort", "031234567", "入力された電話番号が変ですよ(~_~)"},
+        // Typed as people write numbers, shown as typed.
+        SearchCase{"TypedWithHyphens", "03-1234-5678", "入力された番号[03-1234-5678]の番号は\n\n[山田商店 ]でした"},
+        SearchCase{"TypedWithFullWidthBrackets", "（03）1234-5678",
+                   "入力された番号[（03）1234-5678]の番号は\n\n[山田商店 ]でした"},
+        SearchCase{"TypedInFullWidthDigits", "０３１２３４５６７８",
+                   "入力された番号[０３１２３４５６７８]の番号は\n\n[山田商店 ]でした"},
+        // The same names as the lookup: an entry written with hyphens.
+        SearchCase{"EntryWrittenWithHyphens", "0398765432", "入力された番号[0398765432]の番号は\n\n[鈴木医院 ]でした"},
+        SearchCase{"NineDigitsWithHyphensAreTooShort", "03-1234-567", "入力された電話番号が変ですよ(~_~)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Search, CallArrivingWhileTheAnswerIsOpenIsRecordedAndTheTitleStillGoesBack) {

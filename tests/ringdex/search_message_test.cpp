@@ -40,7 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"TenBytesOfDoubleByteCharactersAreSearched", Sjis("電話番号帳"), "",
                     Sjis("入力された番号[電話番号帳]の番号は\n\n[見つかりません]でした")},
         MessageCase{"TextIsTakenAsTypedWithItsSpaces", " 031234567", "",
-                    Sjis("入力された番号[ 031234567]の番号は\n\n[見つかりません]でした")}),
+                    Sjis("入力された番号[ 031234567]の番号は\n\n[見つかりません]でした")},
+        // The digits count, not the hyphens and brackets; the message shows
+        // the text as typed.
+        MessageCase{"NineDigitsWithHyphensAreTooFew", "03-1234-567", "", kBad},
+        MessageCase{"TenDigitsWithHyphensAreSearched", "03-1234-5678", Sjis("山田商店 "),
+                    Sjis("入力された番号[03-1234-5678]の番号は\n\n[山田商店 ]でした")},
+        MessageCase{"FullWidthDigitsCountOneEach", Sjis("０３１２３４５６７"), "", kBad},
+        MessageCase{"CountryCodeCountsAsTheLeadingZero", "+81-3-1234-5678", "",
+                    Sjis("入力された番号[+81-3-1234-5678]の番号は\n\n[見つかりません]でした")}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -88,7 +88,7 @@ void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.label; }
 
 class NumberBoxTyping : public SearchPanelTest, public ::testing::WithParamInterface<TypingCase> {};
 
-TEST_P(NumberBoxTyping, KeepsAtMostElevenBytesOfCp932) {
+TEST_P(NumberBoxTyping, KeepsAtMostElevenBytesOfCp932NotCountingHyphensAndBrackets) {
   testing_support::TypeText(*panel->Edit1, GetParam().typed);
   EXPECT_EQ(testing_support::ShownText(*panel->Edit1), GetParam().kept);
   EXPECT_EQ(panel->TypedText(), Sjis(GetParam().kept));
@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"AKanjiDoesNotFitIntoTheLastByteButADigitDoes", "0123456789漢1", "01234567891"},
                       TypingCase{"HalfWidthKanaCountsOneByte", "ｱｲｳｴｵｶｷｸｹｺｻｼ", "ｱｲｳｴｵｶｷｸｹｺｻ"},
                       TypingCase{"ACharacterWithoutACp932FormIsRefused", "03한12", "0312"},
-                      TypingCase{"SpacesAreKeptAsTyped", " 03 ", " 03 "}),
+                      TypingCase{"SpacesAreKeptAsTyped", " 03 ", " 03 "},
+                      TypingCase{"HyphensDoNotCount", "03-1234-5678", "03-1234-5678"},
+                      TypingCase{"FullWidthBracketsDoNotCount", "（03）1234-5678", "（03）1234-5678"},
+                      TypingCase{"ATwelfthDigitAfterHyphensIsRefused", "090-1234-56789", "090-1234-5678"},
+                      TypingCase{"FullWidthDigitsCountOneByteEach", "０９０１２３４５６７８９", "０９０１２３４５６７８"},
+                      TypingCase{"CountryCodeCountsAsOneDigit", "+81-90-1234-56789", "+81-90-1234-5678"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.label); });
 
 // Hosted in a dialog with a default button, which Enter would press unless

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,8 @@ std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()
 void ScrollToEnd(TMemo& memo);
 // The index of the first line in view.
 int FirstVisibleLine(const TMemo& memo);
+// The lines the call list's control holds to show, as UTF-8 text.
+std::vector<std::string> ShownLines(const TMemo& memo);
 
 // ---- The list view ----
 // A cell's text (UTF-8) as the widget gets it to paint.
@@ -132,5 +135,17 @@ TPoint ClickBelowTheRows(TListView& list, Click click);
 TPoint ClickHeader(TListView& list, Click click);
 // The text on the clipboard (UTF-8).
 std::string ClipboardText();
+// A right click on the call list, as the toolkit reports it: on character
+// `column` of list line `line` (a long line wraps over several rows), or
+// below the last line.
+void RightClickListLine(TMemo& memo, std::size_t line, std::size_t column = 0);
+void RightClickBelowTheLastLine(TMemo& memo);
+// The caret at the start of list line `line`, as a left click puts it.
+void PutCaretOnListLine(TMemo& memo, std::size_t line);
+// The pop-up menu asked for from the keyboard, at the caret.
+enum class MenuKey { kMenuKey, kShiftF10 };
+void PressMenuKey(TMemo& memo, MenuKey key);
+// How many rows the control shows list line `line` on.
+int RowsOfListLine(const TMemo& memo, std::size_t line);
 
 }  // namespace testing_support

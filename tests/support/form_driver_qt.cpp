@@ -24,9 +24,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <cstdlib>
+#include <QTextCursor>
+#include <QTextLayout>
 
 namespace testing_support {
 namespace {
@@ -272,5 +276,66 @@ TPoint ClickHeader(TListView& list, Click click) {
 }
 
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  std::vector<std::string> shown;
+  const QTextDocument& document = *QtWidget<QPlainTextEdit>(&memo)->document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    shown.push_back(block.text().toStdString());
+  }
+  // An empty control still has one empty block.
+  if (shown.size() == 1 && shown[0].empty()) shown.clear();
+  return shown;
+}
+
+namespace {
+
+QTextCursor CursorAt(QPlainTextEdit& view, std::size_t line, std::size_t column) {
+  const QTextBlock block = view.document()->findBlockByNumber(static_cast<int>(line));
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + static_cast<int>(column));
+  return cursor;
+}
+
+// The event the platform sends for a right click or the menu key, to the
+// text control's viewport, whose events the control itself takes.
+void SendContextMenu(QPlainTextEdit& view, QContextMenuEvent::Reason reason, QPoint at) {
+  QWidget& viewport = *view.viewport();
+  QContextMenuEvent event(reason, at, viewport.mapToGlobal(at));
+  QApplication::sendEvent(&viewport, &event);
+}
+
+}  // namespace
+
+void RightClickListLine(TMemo& memo, std::size_t line, std::size_t column) {
+  auto& view = *QtWidget<QPlainTextEdit>(&memo);
+  const QRect character = view.cursorRect(CursorAt(view, line, column));
+  SendContextMenu(view, QContextMenuEvent::Mouse, character.center() + QPoint(2, 0));
+}
+
+void RightClickBelowTheLastLine(TMemo& memo) {
+  auto& view = *QtWidget<QPlainTextEdit>(&memo);
+  SendContextMenu(view, QContextMenuEvent::Mouse, QPoint(5, view.viewport()->height() - 3));
+}
+
+void PutCaretOnListLine(TMemo& memo, std::size_t line) {
+  auto& view = *QtWidget<QPlainTextEdit>(&memo);
+  view.setTextCursor(CursorAt(view, line, 0));
+}
+
+void PressMenuKey(TMemo& memo, MenuKey key) {
+  auto& view = *QtWidget<QPlainTextEdit>(&memo);
+  if (key == MenuKey::kShiftF10) {
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+  } else {
+    SendContextMenu(view, QContextMenuEvent::Keyboard, view.cursorRect().center());
+  }
+}
+
+int RowsOfListLine(const TMemo& memo, std::size_t line) {
+  const auto& view = *QtWidget<QPlainTextEdit>(&memo);
+  const QTextBlock block = view.document()->findBlockByNumber(static_cast<int>(line));
+  return block.layout() ? block.layout()->lineCount() : 0;
+}
 
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -314,6 +315,18 @@ std::vector<ShownColumn> ShownColumns(const TListView& list) {
   return shown;
 }
 
+// Each shown line is followed by CR LF in the control.
+std::vector<std::string> ShownLines(const TMemo& memo) {
+  const std::string text = win32::Utf8FromWide(win32::WindowTextOf(WindowOf(memo)));
+  std::vector<std::string> shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", start), text.size());
+    shown.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return shown;
+}
+
 std::size_t ShownRowCount(const TListView& list) {
   return static_cast<std::size_t>(SendMessageW(ListOf(list), LVM_GETITEMCOUNT, 0, 0));
 }
@@ -385,6 +398,59 @@ std::string ClipboardText() {
   }
   CloseClipboard();
   return text;
+}
+
+namespace {
+
+// The control's text offset of character `column` of list line `line`:
+// every list line is followed by CR LF in the control.
+std::size_t OffsetOf(const TMemo& memo, std::size_t line, std::size_t column) {
+  const std::wstring text = win32::WindowTextOf(WindowOf(memo));
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < line; ++i) offset = text.find(L"\r\n", offset) + 2;
+  return offset + column;
+}
+
+// WM_CONTEXTMENU as the system sends it: the cursor in screen coordinates,
+// or -1, -1 for the menu key and Shift+F10.
+void SendContextMenu(TMemo& memo, LPARAM where) {
+  HWND hwnd = WindowOf(memo);
+  SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), where);
+}
+
+}  // namespace
+
+void RightClickListLine(TMemo& memo, std::size_t line, std::size_t column) {
+  HWND hwnd = WindowOf(memo);
+  const LRESULT at = SendMessageW(hwnd, EM_POSFROMCHAR, OffsetOf(memo, line, column), 0);
+  POINT point{static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 3};
+  ClientToScreen(hwnd, &point);
+  SendContextMenu(memo, MAKELPARAM(point.x, point.y));
+}
+
+void RightClickBelowTheLastLine(TMemo& memo) {
+  HWND hwnd = WindowOf(memo);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT point{5, client.bottom - 3};
+  ClientToScreen(hwnd, &point);
+  SendContextMenu(memo, MAKELPARAM(point.x, point.y));
+}
+
+void PutCaretOnListLine(TMemo& memo, std::size_t line) {
+  const auto offset = static_cast<WPARAM>(OffsetOf(memo, line, 0));
+  SendMessageW(WindowOf(memo), EM_SETSEL, offset, static_cast<LPARAM>(offset));
+}
+
+void PressMenuKey(TMemo& memo, MenuKey) { SendContextMenu(memo, static_cast<LPARAM>(-1)); }
+
+int RowsOfListLine(const TMemo& memo, std::size_t line) {
+  HWND hwnd = WindowOf(memo);
+  const std::size_t start = OffsetOf(memo, line, 0);
+  const std::size_t next = OffsetOf(memo, line + 1, 0);
+  const LRESULT first = SendMessageW(hwnd, EM_LINEFROMCHAR, start, 0);
+  const LRESULT last = SendMessageW(hwnd, EM_LINEFROMCHAR, next - 3, 0);  // its last character
+  return static_cast<int>(last - first + 1);
 }
 
 }  // namespace testing_support

@@ -30,6 +30,8 @@ class WritesRefused {
   static bool RefusesTheWholeFolder();
   // Whether `error` is what the system answers a write it refuses so.
   static bool Explains(const std::error_code& error);
+  // The words a box names that refusal with, after what failed (UTF-8).
+  static const char* ReasonWords();
 
  private:
   struct Hold;
@@ -51,9 +53,9 @@ class FileWritesRefused {
   // Lets writes go through again before the object ends.
   void Release();
 
-  // Whether the refusal is another program holding the file (Windows), or
-  // the file's permission (Linux).
-  static bool HeldByAnotherProgram();
+  // The words a box names that refusal with (UTF-8): another program holds
+  // the file (Windows), or the file's permission refuses (Linux).
+  static const char* ReasonWords();
 
  private:
   struct Hold;

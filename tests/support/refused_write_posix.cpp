@@ -30,6 +30,8 @@ bool WritesRefused::Explains(const std::error_code& error) {
   return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
+const char* WritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
+
 struct FileWritesRefused::Hold {
   std::filesystem::path file;
 };
@@ -47,6 +49,6 @@ void FileWritesRefused::Release() {
   hold_.reset();
 }
 
-bool FileWritesRefused::HeldByAnotherProgram() { return false; }
+const char* FileWritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
 
 }  // namespace testing_support

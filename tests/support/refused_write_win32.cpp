@@ -26,6 +26,10 @@ bool WritesRefused::Explains(const std::error_code& error) {
          error == std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
 }
 
+// The rename over a file that another program holds without sharing its
+// removal is refused as access denied.
+const char* WritesRefused::ReasonWords() { return "アクセスが拒否されました"; }
+
 struct FileWritesRefused::Hold {
   explicit Hold(const std::filesystem::path& path) : file(path) {}
   HeldFile file;
@@ -37,6 +41,6 @@ FileWritesRefused::~FileWritesRefused() { Release(); }
 
 void FileWritesRefused::Release() { hold_.reset(); }
 
-bool FileWritesRefused::HeldByAnotherProgram() { return true; }
+const char* FileWritesRefused::ReasonWords() { return "他のプログラムが使用中です"; }
 
 }  // namespace testing_support

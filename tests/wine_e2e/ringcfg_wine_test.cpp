@@ -1,7 +1,8 @@
 // ringcfg.exe under Wine: the controls set as a user sets them, Japanese
 // typed into the edit boxes, "設定保存" pressed; ringdex.ini then holds
 // exactly the bytes the logger reads, in CP932 whatever code page Wine runs
-// in, with the lines it did not write kept where they stood.
+// in, with the lines it did not write kept where they stood; the end of the
+// session ends it, saving nothing.
 
 #include "wine_program.h"
 
@@ -72,6 +73,29 @@ TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
   ASSERT_TRUE(WaitUntil([&] { return !WaitForWindow(editor.Id(), L"#32770", std::nullopt, 0ms); }));
   ClickAndGoOn(control(L"Button", L"終了"));
   EXPECT_EQ(editor.WaitForExit(), 0u);
+}
+
+// An open editor does not keep the user from logging off: every window of
+// it lets the session end, the editor then ends with it, and an edit that
+// was not saved stays unsaved.
+TEST(RingcfgUnderWine, EndOfTheSessionWhileOpenIsAgreedAndEndsTheEditorSavingNothing) {
+  const testing_support::TempDir root;
+  std::filesystem::create_directories(root / "program");
+  std::filesystem::copy_file(RingcfgExe(), root / "program" / "ringcfg.exe");
+  const std::filesystem::path settings = root / "program" / "ringdex.ini";
+  testing_support::WriteBytes(settings, kBefore);
+
+  Process editor(root / "program" / "ringcfg.exe", root.path());
+  HWND dialog = WaitForWindow(editor.Id(), L"RingdexForm", L"Yobelo設定プログラム");
+  ASSERT_NE(dialog, nullptr);
+  HWND reset = ChildWithText(dialog, L"Button", L"表示位置の初期化をします");
+  ASSERT_NE(reset, nullptr);
+  Click(reset);  // an edit, never saved
+
+  Process helper(EndSessionHelperExe(), root.path(), std::to_wstring(editor.Id()));
+  EXPECT_EQ(helper.WaitForExit(), 1u) << "a window of the editor refused the end of the session";
+  EXPECT_EQ(editor.WaitForExit(), 0u) << "the editor did not end with the session";
+  EXPECT_EQ(ReadBytes(settings), kBefore);
 }
 
 }  // namespace

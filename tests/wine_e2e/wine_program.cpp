@@ -49,6 +49,23 @@ std::vector<HWND> WindowsOf(DWORD process_id, std::wstring_view window_class,
   return search.found;
 }
 
+// The job of every program this test program starts: ended by the system,
+// with all its programs, once this program's handle to it is closed, which
+// its end does however it comes.
+HANDLE ProgramsJob() {
+  static const HANDLE job = [] {
+    HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    if (!made) throw std::runtime_error("cannot make a job (error " + std::to_string(GetLastError()) + ")");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      throw std::runtime_error("cannot set the job's limits (error " + std::to_string(GetLastError()) + ")");
+    }
+    return made;
+  }();
+  return job;
+}
+
 }  // namespace
 
 std::filesystem::path RingdexExe() { return RINGDEX_EXE; }
@@ -78,9 +95,20 @@ Process::Process(const std::filesystem::path& exe, const std::filesystem::path& 
   // start is tried a few times before the test fails, and the failure names
   // the system's error.
   DWORD error = 0;
+  const HANDLE job = ProgramsJob();
   for (int attempt = 0; attempt < 5; ++attempt) {
-    if (CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    // Suspended until it is in the job: nothing it does comes before.
+    if (CreateProcessW(exe.wstring().c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                        work_dir.wstring().c_str(), &startup, &info_)) {
+      if (!AssignProcessToJobObject(job, info_.hProcess)) {
+        error = GetLastError();
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 10000);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+        throw std::runtime_error("cannot put " + exe.string() + " into the job (error " + std::to_string(error) + ")");
+      }
+      ResumeThread(info_.hThread);
       return;
     }
     error = GetLastError();
@@ -195,6 +223,19 @@ bool UdpPortBound(int port) {
     if (ntohs(static_cast<u_short>(table->table[i].dwLocalPort)) == port) return true;
   }
   return false;
+}
+
+int BindError(int port) {
+  NeedWinsock();
+  SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  const int error =
+      bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : WSAGetLastError();
+  closesocket(probe);
+  return error;
 }
 
 void SendDatagram(int port, std::string_view bytes) {

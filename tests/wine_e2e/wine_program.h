@@ -35,12 +35,17 @@ std::filesystem::path ScreenshotFile(std::string_view name);
 // Runs `done` until it holds or `limit` passes (a hang fails, a slow Wine does not).
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s);
 
+// A program the test started, owned by it: it ends with the test however
+// the test ends. Going out of scope ends a program that still runs (a test
+// that failed half-way), and every program runs in a job of the test
+// program's that the system ends when the test program's last handle to it
+// goes, so that a test program killed outright (a time-out) takes its
+// programs along.
 class Process {
  public:
   // Starts `exe` in `work_dir` with `arguments`.
   Process(const std::filesystem::path& exe, const std::filesystem::path& work_dir,
           const std::wstring& arguments = {});
-  // Ends the process if it still runs (a test that failed half-way).
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -86,6 +91,9 @@ void Type(HWND edit, std::wstring_view text);
 // machine is bound to a port, and one datagram to 127.0.0.1.
 using testing_support::FreeUdpPort;
 bool UdpPortBound(int port);
+// The Winsock error of binding a UDP socket to the port on every address
+// (0 when it binds; the socket is closed again at once).
+int BindError(int port);
 void SendDatagram(int port, std::string_view bytes);
 
 // "yyyy/mm/dd hh:nn:ss " of a local time, as every call and marker line opens.

@@ -3,6 +3,8 @@
 #include "support/box_recorder.h"
 #include "platform/forms/application.h"
 #include "platform/cp932.h"
+#include "platform/error_reason.h"
+#include "platform/program_log.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         ThrownCase{"RuntimeErrorInJapanese",
                    [] { throw std::runtime_error(Sjis("ファイル history.txt を作成できません")); },
                    Sjis("ファイル history.txt を作成できません.")},
+        ThrownCase{"FailureWithItsReason",
+                   [] {
+                     throw error_reason::Failure(Sjis("ファイル history.txt を作成できません"),
+                                                 std::make_error_code(std::errc::no_space_on_device));
+                   },
+                   Sjis("ファイル history.txt を作成できません (ディスクの空き領域がありません).")},
+        ThrownCase{"FailureWithoutAReason", [] { throw error_reason::Failure(Sjis("設定"), {}); }, Sjis("設定.")},
         ThrownCase{"LogicError", [] { throw std::logic_error("bad state"); }, "bad state."},
         ThrownCase{"EmptyMessage", [] { throw std::runtime_error(""); }, "."},
         ThrownCase{"NotDerivedFromStdException", [] { throw NotAStandardException{}; }, "."},
@@ -77,6 +86,28 @@ TEST(ErrorReportGuard, RunsAHandlerThatSucceedsWithoutAnyBox) {
 
 TEST(ErrorReportText, OfNoExceptionIsAFullStopAlone) {
   EXPECT_EQ(error_report::TextOf(nullptr), ".");
+}
+
+// Every report reaches the log's file as an error in UTF-8; a box only where
+// someone can see it.
+TEST(ErrorReportLog, WritesTheReportToTheLogAndShowsItOnlyWhereSeen) {
+  testing_support::TempDir dir;
+  program_log::Open(dir / "ringdex.log", "ringdex");
+  BoxRecorder recorder;
+  ::testing::internal::CaptureStderr();
+  error_report::ReportWhereSeen(std::make_exception_ptr(error_reason::Failure(
+      Sjis("ファイル history.txt を作成できません"), std::make_error_code(std::errc::permission_denied))));
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  program_log::Close();
+
+  const std::string text = "ファイル history.txt を作成できません (アクセスが拒否されました).";
+  EXPECT_EQ(written, text + "\n");
+  const std::string file = testing_support::ReadBytes(dir / "ringdex.log");
+  EXPECT_TRUE(file.ends_with(" ERROR ringdex: " + text + "\n")) << file;
+  ASSERT_EQ(recorder.boxes.size(), application::HasDisplay() ? 1u : 0u);
+  if (!recorder.boxes.empty()) {
+    EXPECT_EQ(recorder.boxes[0].text, Sjis(text));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The rules every form follows, with the toolkit of the build: what a close
-// request becomes, and what Enter and Escape press.
+// request and the end of the session become, and what Enter and Escape press.
 
 #include "platform/forms/form.h"
 
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,21 +26,25 @@ struct CloseCase {
   friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CloseRequest : public ::testing::TestWithParam<CloseCase> {
+// Counts the requests to end the program instead of ending a message loop.
+template <class Case>
+class EndCounting : public ::testing::TestWithParam<Case> {
  protected:
-  CloseRequest() {
+  EndCounting() {
     application::SetTerminator([this](int exit_code) {
       ++end_requests_;
       last_exit_code_ = exit_code;
     });
   }
-  ~CloseRequest() override {
+  ~EndCounting() override {
     application::SetMainForm(nullptr);
     application::SetTerminator(nullptr);
   }
   int end_requests_ = 0;
   int last_exit_code_ = -1;
 };
+
+class CloseRequest : public EndCounting<CloseCase> {};
 
 TEST_P(CloseRequest, BecomesWhatOnCloseMakesOfIt) {
   const CloseCase& c = GetParam();
@@ -77,6 +82,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"FreeEndsTheProgramFromTheMainForm", TCloseAction::Free, true, false, false, 1},
                       CloseCase{"FreeHidesAnotherForm", TCloseAction::Free, false, false, false, 0}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// The end of the session, as the message map of a form that keeps nothing
+// sees it: every form lets it end, and the main form ends the program once
+// it does end.
+struct SessionCase {
+  const char* name;
+  unsigned msg;
+  std::intptr_t wparam;
+  bool main_form;
+  std::intptr_t result;
+  int end_requests;
+  friend void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EndOfTheSession : public EndCounting<SessionCase> {};
+
+TEST_P(EndOfTheSession, IsLetThroughAndEndsTheProgramFromTheMainForm) {
+  const SessionCase& c = GetParam();
+  TForm owner(TBorderStyle::SizeableNoIcons);
+  TForm box(TBorderStyle::Dialog, &owner);
+  TForm& form = c.main_form ? owner : box;
+  application::SetMainForm(&owner);
+  TMessage message{c.msg, c.wparam, 0, {}, 0};
+
+  form.Dispatch(message);
+
+  EXPECT_EQ(message.Result, c.result);
+  EXPECT_EQ(end_requests_, c.end_requests);
+  if (c.end_requests > 0) {
+    EXPECT_EQ(last_exit_code_, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EndOfTheSession,
+    ::testing::Values(
+        SessionCase{"QueryIsAgreedByTheMainForm", wm::kQueryEndSession, 0, true, 1, 0},
+        SessionCase{"QueryIsAgreedByABoxOverIt", wm::kQueryEndSession, 0, false, 1, 0},
+        SessionCase{"EndEndsTheProgramFromTheMainForm", wm::kEndSession, 1, true, 0, 1},
+        SessionCase{"EndLeavesTheProgramToTheMainForm", wm::kEndSession, 1, false, 0, 0},
+        SessionCase{"CalledOffEndEndsNothing", wm::kEndSession, 0, true, 0, 0},
+        SessionCase{"TrayMessageMeansNothingToAPlainForm", wm::kTrayIcon, 100, true, 0, 0}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 TEST(CloseRequestOfAModalForm, EndsItsShowingAsACancel) {
   TForm owner(TBorderStyle::SizeableNoIcons);

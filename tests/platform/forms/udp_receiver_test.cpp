@@ -20,7 +20,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,27 +76,6 @@ TEST_F(UdpReceiver, RaisesOneEventWithCountSenderAddressAndPort) {
   EXPECT_EQ(events_[0].text, message);
   EXPECT_TRUE(receiver_.IsBound());
   EXPECT_EQ(receiver_.LocalPort(), port_);
-}
-
-// The first look comes as each datagram is read, before its event: with its
-// bytes and its sender, for every datagram the events will see, in order.
-TEST_F(UdpReceiver, GivesAFirstLookAtEachDatagramBeforeItsEvent) {
-  std::vector<std::string> log;
-  receiver_.OnDatagramQueued = [&](std::string_view bytes, const std::string& from_ip) {
-    log.push_back("looked at " + std::string(bytes) + " from " + from_ip);
-  };
-  during_event_ = [&](std::size_t n) { log.push_back("handled " + events_[n - 1].text); };
-  Send(std::string("first\0zero", 11));
-  Send("second");
-  ASSERT_TRUE(WaitForEvents(2));
-
-  EXPECT_EQ(log.size(), 4u);
-  const std::vector<std::string> looked = {"looked at " + std::string("first\0zero", 11) + " from 127.0.0.1",
-                                           "looked at second from 127.0.0.1"};
-  const auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
-  EXPECT_LT(at(looked[0]), at("handled " + std::string("first\0zero", 11)));
-  EXPECT_LT(at(looked[1]), at("handled second"));
-  EXPECT_LT(at(looked[0]), at(looked[1]));
 }
 
 // The sender filter goes by this address: another loopback address is
@@ -393,36 +371,20 @@ INSTANTIATE_TEST_SUITE_P(
                                      kBytesToFill}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The first look is for what will be handled: a datagram read while a
-// handler runs is looked at at once, though its event comes after that
-// handler; one dropped from a full queue is not looked at.
-TEST(UdpReceiverQueue, GivesTheFirstLookAtOnceAndOnlyToWhatItWillHandle) {
+// A datagram that a full queue drops is not handled, but seen as it goes,
+// with its sender.
+TEST(UdpReceiverQueue, ShowsEachDroppedDatagramAsItGoes) {
   QueueOnly udp;
-  std::vector<std::string> log;
-  udp.OnDatagramQueued = [&](std::string_view bytes, const std::string&) {
-    log.push_back("looked at " + std::string(bytes));
+  std::vector<std::string> dropped;
+  udp.OnDatagramDropped = [&](std::string_view bytes, const std::string& from_ip) {
+    dropped.push_back(std::string(bytes) + " from " + from_ip);
   };
-  udp.OnDataReceived = [&](int count, const std::string&, int) {
-    std::string text(static_cast<std::size_t>(count), '\0');
-    text.resize(static_cast<std::size_t>(udp.ReadBuffer(text.data(), count)));
-    log.push_back("handling " + text);
-    if (text == "outer") {
-      udp.Queue("inner", "192.0.2.1", 514);  // read by a nested loop
-      udp.DeliverQueued();
-    }
-    log.push_back("handled " + text);
-  };
-  udp.Queue("outer", "192.0.2.1", 514);
-  udp.DeliverQueued();
-  ASSERT_TRUE(testing_support::WaitUntil([&] { return log.size() >= 6; }, 5000));
-  EXPECT_EQ(log, (std::vector<std::string>{"looked at outer", "handling outer", "looked at inner", "handled outer",
-                                           "handling inner", "handled inner"}));
-
-  log.clear();
-  udp.OnDataReceived = nullptr;
-  for (std::size_t i = 0; i < kMaxDatagrams + 3; ++i) udp.Queue("flood", "192.0.2.1", 514);
-  EXPECT_EQ(log.size(), kMaxDatagrams);
+  for (std::size_t i = 0; i < kMaxDatagrams; ++i) udp.Queue("flood", "192.0.2.1", 514);
+  EXPECT_TRUE(dropped.empty());
+  for (const char* late : {"late 1", "late 2", "late 3"}) udp.Queue(late, "192.0.2.7", 514);
   EXPECT_EQ(udp.DroppedDatagrams(), 3u);
+  EXPECT_EQ(dropped, (std::vector<std::string>{"late 1 from 192.0.2.7", "late 2 from 192.0.2.7",
+                                               "late 3 from 192.0.2.7"}));
 }
 
 // While a flood goes on the count is told at the first drop and then at

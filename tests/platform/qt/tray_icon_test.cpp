@@ -2,6 +2,7 @@
 
 #include "support/box_recorder.h"
 #include "platform/forms/form.h"
+#include "platform/forms/menu.h"
 #include "platform/qt/qt_impl.h"
 
 #include <QCursor>
@@ -80,6 +81,43 @@ TEST(TrayIcon, ToolkitActivationSignalReachesTheHandler) {
   EXPECT_EQ(messages, (std::vector<int>{516, 513}));
   EXPECT_EQ(icon->contextMenu(), nullptr);
 }
+
+struct MenuCase {
+  const char* name;
+  bool set_menu;
+  bool then_none;  // SetMenu(nullptr) after it
+  bool toolkit_shows;
+  std::vector<int> messages;  // of a right, then a left press
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TrayMenu : public ::testing::TestWithParam<MenuCase> {};
+
+// The toolkit pops the context menu up on an XEmbed tray, and a
+// StatusNotifierItem tray draws the one the icon exports: the right button
+// must not open the menu a second time through the form.
+TEST_P(TrayMenu, IsTheIconsContextMenuAndTheRightButtonThenSendsNoMessage) {
+  TrayOwner form;
+  TPopupMenu menu(&form);
+  menu.Add("item");
+  std::vector<int> messages;
+  form.OnMessage = [&](TMessage& message) { messages.push_back(static_cast<int>(message.LParam)); };
+  if (GetParam().set_menu) form.tray->SetMenu(&menu);
+  if (GetParam().then_none) form.tray->SetMenu(nullptr);
+  form.tray->Add("Yobelo");
+
+  EXPECT_EQ(form.Icon().contextMenu(), GetParam().toolkit_shows ? menu.GetImpl()->menu.data() : nullptr);
+  EXPECT_EQ(form.tray->TrayShowsMenu(), GetParam().toolkit_shows);
+  emit form.Icon().activated(QSystemTrayIcon::Context);
+  emit form.Icon().activated(QSystemTrayIcon::Trigger);
+  EXPECT_EQ(messages, GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, TrayMenu,
+                         ::testing::Values(MenuCase{"None", false, false, false, {516, 513}},
+                                           MenuCase{"Set", true, false, true, {513}},
+                                           MenuCase{"TakenAway", true, true, false, {516, 513}}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 TEST(TrayIcon, ErrorOfTheHandlerIsReportedNotThrownIntoTheToolkit) {
   BoxRecorder recorder;

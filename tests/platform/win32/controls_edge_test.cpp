@@ -194,6 +194,30 @@ TEST(Win32Edge, CallListWithEverythingShownShowsALineAddedAtTheEnd) {
   EXPECT_EQ(MemoText(window), L"d\r\n");
 }
 
+// A history file without line breaks is one line of megabytes: the control
+// shows its start and an ellipsis, the list keeps the whole line, and the
+// lines after it still sit where they belong.
+TEST(Win32Edge, CallListShowsTheStartOfALineOfMegabytes) {
+  TForm form(TBorderStyle::SizeableNoIcons);
+  form.SetCaption("edge test");
+  form.SetBounds(0, 0, 418, 180);
+  auto* memo = new TMemo(&form);
+  memo->SetAlign(TAlign::Client);
+  form.Show();
+  HWND window = FindWindowExW(FormWindow(), nullptr, L"Edit", nullptr);
+  ASSERT_NE(window, nullptr);
+  const std::string line(std::size_t{3} << 20, '7');
+  memo->Lines().SetText(line + "\r\nnext\r\n");
+  memo->Lines().Insert(0, "call");
+  memo->Lines().Delete(2);
+
+  ASSERT_EQ(memo->Lines().Count(), 2u);
+  EXPECT_TRUE(memo->Lines()[1] == line) << "the list lost bytes of the line";
+  const std::wstring shown = MemoText(window);
+  EXPECT_TRUE(shown == L"call\r\n" + std::wstring(TMemo::kMaxShownChars, L'7') + L"\u2026\r\n")
+      << shown.size() << " characters shown";
+}
+
 // The system's group box paints only its frame and caption; the inside must
 // still come out in the form's colour, not in whatever was there before.
 TEST(Win32Edge, GroupBoxInsideIsPaintedInTheFormsColour) {

@@ -9,6 +9,7 @@
 #include "ringcfg/Unit1.h"
 #include "ringdex/Unit2.h"
 #include "ringdex/journal_form.h"
+#include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "platform/win32/win32_impl.h"
 #include "support/screen_dpi.h"
@@ -134,6 +135,23 @@ const std::vector<Case>& Windows() {
          form->Show();
          HWND bar = form->Panel1->GetImpl()->hwnd;
          return Shown{journal, std::move(form), bar};
+       }},
+      {"the reception monitor", {640, 430},
+       [](const std::filesystem::path&) {
+         // Datagrams but no call: the longest hint, and every label filled.
+         static calllog::ReceptionMonitor monitor = [] {
+           calllog::ReceptionMonitor seen(0);
+           seen.SetListening(514, "");
+           const std::tm at{};
+           seen.Record(calllog::Reception::kNoPhrase, "PP[01] Rejected at IN(1012) filter", "192.168.100.200", at);
+           seen.Record(calllog::Reception::kRefused, "x", "203.0.113.250", at);
+           return seen;
+         }();
+         auto form = std::make_unique<TReceptionMonitorForm>(nullptr, monitor, "Detect call at bri1 from",
+                                                             std::nullopt);
+         form->UpdateFromMonitor();
+         HWND window = form->GetImpl()->hwnd;
+         return Shown{nullptr, std::move(form), window};
        }},
       {"the search panel", {241, 57},
        [](const std::filesystem::path&) {

@@ -2,6 +2,7 @@
 // the tray's callback the form's message map, a menu command its item, a
 // close request the form's OnClose; the handlers' answers go back to Windows.
 
+#include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/message_box.h"
@@ -51,6 +52,21 @@ TEST(MessageRouting, EndOfSessionQueryIsAnsweredWithTheMessageMapsResult) {
   EXPECT_EQ(form.seen[0].LParam, static_cast<std::intptr_t>(ENDSESSION_LOGOFF));
   EXPECT_EQ(form.seen[2].Msg, wm::kEndSession);
   EXPECT_EQ(form.seen[2].WParam, 1);
+}
+
+// What Windows hears from a form that keeps nothing: a dialog shown modally
+// over another lets the session end.
+TEST(MessageRouting, EndOfSessionQueryIsAgreedByAModalFormWithoutAMessageMapOfItsOwn) {
+  TForm owner(TBorderStyle::SizeableNoIcons);
+  TForm box(TBorderStyle::Dialog, &owner);
+  box.SetCaption("routing test");
+  LRESULT answer = -1;
+  application::Post([&] {
+    answer = SendMessageW(WindowOf(box), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    box.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(box.ShowModal(), mrOk);
+  EXPECT_EQ(answer, 1);
 }
 
 TEST(MessageRouting, TrayCallbackCarriesTheMouseMessageAndTheCursor) {

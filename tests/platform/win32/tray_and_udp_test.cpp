@@ -1,11 +1,12 @@
 // The tray icon as the shell sees it, and datagrams that arrive as window
 // messages on the window's thread, in order, with the sender. (The rules
 // both toolkits share, texts cut and ports refused among them, are tested
-// in tests/platform/forms, which runs here too.)
+// in tests/platform/forms, which runs here too; here what Winsock's errors mean.)
 
 #include "platform/forms/form.h"
 #include "platform/forms/tray_icon.h"
 #include "platform/forms/udp_receiver.h"
+#include "platform/win32/win32_impl.h"
 #include "support/udp_port.h"
 #include "win32_testing.h"
 
@@ -43,6 +44,29 @@ struct Received {
 };
 
 }  // namespace
+
+// What bind()'s Winsock error becomes. WSAEACCES has two readings on
+// Windows, and neither may be reported as the only one.
+struct BindCase {
+  const char* name;
+  int error;
+  TNMUDP::PortProblem problem;
+  friend void PrintTo(const BindCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Win32BindProblem : public ::testing::TestWithParam<BindCase> {};
+
+TEST_P(Win32BindProblem, IsTheComponentsProblem) {
+  EXPECT_EQ(win32::BindProblem(GetParam().error), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Win32BindProblem,
+    ::testing::Values(BindCase{"AddressInUse", WSAEADDRINUSE, TNMUDP::PortProblem::InUse},
+                      BindCase{"AccessRefused", WSAEACCES, TNMUDP::PortProblem::InUseOrDenied},
+                      BindCase{"AddressNotAvailable", WSAEADDRNOTAVAIL, TNMUDP::PortProblem::Other},
+                      BindCase{"NoBuffers", WSAENOBUFS, TNMUDP::PortProblem::Other}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Win32Udp, EachDatagramArrivesOnTheWindowThreadInOrderWithItsSender) {
   TNMUDP udp(nullptr);

@@ -1,0 +1,93 @@
+// Appending on Windows: the file opened for appending alone
+// (FILE_APPEND_DATA), so that each write goes to its end whatever another
+// process wrote meanwhile, and sharing everything, so that the rename of a
+// full file never waits for a reader. The processes take turns through a
+// mutex of the session named after the file.
+
+#include "platform/log_file.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cwctype>
+#include <string>
+
+namespace log_file {
+namespace {
+
+std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+// The same file gives the same name however it was written (letter case,
+// separators, relative); a hash, since a mutex name may hold no '\'.
+std::wstring MutexName(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (ec) full = file;
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  const std::wstring text = full.lexically_normal().native();
+  for (wchar_t c : text) {
+    hash ^= static_cast<std::uint64_t>(c == L'/' ? L'\\' : std::towupper(c));
+    hash *= 1099511628211ull;
+  }
+  return L"ringdex-log-" + std::to_wstring(hash);
+}
+
+class Turn {
+ public:
+  explicit Turn(const std::filesystem::path& file) : mutex_(::CreateMutexW(nullptr, FALSE, MutexName(file).c_str())) {
+    if (mutex_ == nullptr) return;  // without it the line still goes
+    const DWORD waited = ::WaitForSingleObject(mutex_, INFINITE);
+    // Abandoned: a writer ended in the middle of its line; the turn is ours.
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  }
+  ~Turn() {
+    if (held_) ::ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) ::CloseHandle(mutex_);
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  HANDLE mutex_;
+  bool held_ = false;
+};
+
+std::error_code WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD want = bytes.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), want, &written, nullptr)) return LastError();
+    bytes.remove_prefix(written);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path OlderFile(const std::filesystem::path& file) {
+  std::filesystem::path older = file;
+  older += L".1";
+  return older;
+}
+
+std::error_code Append(const std::filesystem::path& file, std::string_view line, std::uintmax_t max_bytes) {
+  const Turn turn(file);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) &&
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    const std::uintmax_t size = (std::uintmax_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    if (size > 0 && size + line.size() > max_bytes) {
+      const std::filesystem::path older = OlderFile(file);
+      ::MoveFileExW(file.c_str(), older.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+  }
+  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  const std::error_code ec = WriteAll(handle, line);
+  ::CloseHandle(handle);
+  return ec;
+}
+
+}  // namespace log_file

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace bench {
@@ -59,6 +60,10 @@ std::size_t WriteHistory(const std::filesystem::path& file, std::size_t lines);
 
 // The same number of lines as a file's text would load into the call list.
 std::size_t CountLines(const std::filesystem::path& file);
+
+// The lines of a settings file as the programs write it: each one ends
+// with CR LF.
+std::string CrLfLines(std::initializer_list<std::string> lines);
 
 std::string ReadWhole(const std::filesystem::path& file);
 void WriteWhole(const std::filesystem::path& file, const std::string& bytes);

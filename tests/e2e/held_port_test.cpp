@@ -62,7 +62,7 @@ TEST_P(HeldPort, StartCompletesTheUserIsToldAndAnEndSignalSaves) {
   EXPECT_EQ(process->state(), QProcess::Running);
 
   if (GetParam().x_display) {
-    // A box that waits for nobody, and the lasting sign in the title of the
+    // A box that waits for nobody, and the lasting status in the title of the
     // window (this desktop has no notification area).
     EXPECT_TRUE(WaitUntil([&] { return desktop->FindWindow("Yobelo - " + problem).has_value(); }));
     EXPECT_TRUE(WaitUntil([&] {

@@ -54,30 +54,30 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
 }
 
 // A tray program's standard error is read by nobody: a history write that
-// fails is told once in a balloon and signed in the title (the tray tip
-// where there is a tray) until a write lands again.
-TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
+// fails is reported once in a balloon and shown in the title (the tray tip
+// where there is a tray) until a write succeeds again.
+TEST_F(LoggerTest, FailedHistoryWriteIsReportedOnceAndShownUntilAWriteSucceeds) {
   WriteSettings();
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
   WaitUntilHistoryHoldsTheList();
-  const std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
-  // Where the lasting sign stands: the tray's tip, else the window's title.
-  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+  const std::string status_text = "Yobelo - " + std::string(texts::kHistoryNotSavedStatus);
+  // Where the lasting status stands: the tray's tip, else the window's title.
+  const auto status = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
 
   std::optional<testing_support::WritesRefused> refused(std::in_place, work_dir_ / "history.txt");
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
-  ASSERT_TRUE(logger_testing::WaitUntil([&] { return sign() == signed_text; })) << sign();
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return status() == status_text; })) << status();
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("履歴を保存できません"));
   EXPECT_EQ(form.TrayIcon1->BalloonText(), Sjis("ファイル history.txt を作成できません。"));
 
-  // Failing on: the next call has its own balloon, and the sign stays.
+  // Failing on: the next call has its own balloon, and the status stays.
   ReceiveCall("0300000003");
   logger_testing::WaitUntil([] { return false; }, 300);  // the write's outcome comes in
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
-  EXPECT_EQ(form.TrayIcon1->Tip(), signed_text);
-  EXPECT_EQ(sign(), signed_text);
+  EXPECT_EQ(form.TrayIcon1->Tip(), status_text);
+  EXPECT_EQ(status(), status_text);
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
 
@@ -85,8 +85,8 @@ TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
   ReceiveCall("0300000004");
   // Gone with the first write that lands: the tip is the call's again.
   ASSERT_TRUE(logger_testing::WaitUntil([&] {
-    return TTrayIcon::Available() ? sign().ends_with("0300000004") : sign() == "Yobelo";
-  })) << sign();
+    return TTrayIcon::Available() ? status().ends_with("0300000004") : status() == "Yobelo";
+  })) << status();
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000004"));
   WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
@@ -302,9 +302,9 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
 }
 
 // Datagrams dropped by the receiver's full queue are told on standard error
-// and by a sign in the window's title that later calls leave standing; the
+// and by a status in the window's title that later calls leave standing; the
 // tray tip carries it too until the next call.
-TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheTitle) {
+TEST_F(LoggerTest, DroppedDatagramsAreReportedOnStandardErrorAndByALastingStatusInTheTitle) {
   WriteSettings();
   TForm1& form = StartLogger();
   ASSERT_TRUE(form.NMUDP1->OnDatagramsDropped) << "the logger does not listen for drops";
@@ -315,13 +315,13 @@ TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheT
 
   EXPECT_NE(reported.find("Datagrams dropped: 5 "), std::string::npos) << reported;
   EXPECT_NE(reported.find("Datagrams dropped: 1234 "), std::string::npos) << reported;
-  const std::string sign = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
-  EXPECT_EQ(form.Caption(), sign);
+  const std::string status = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
+  EXPECT_EQ(form.Caption(), status);
   if (TTrayIcon::Available()) {
-    EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+    EXPECT_EQ(form.TrayIcon1->Tip(), status);
   }
   ReceiveCall("0300000001");
-  EXPECT_EQ(form.Caption(), sign);
+  EXPECT_EQ(form.Caption(), status);
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 

@@ -100,14 +100,14 @@ TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilI
   } else {
     EXPECT_TRUE(boxes_.empty());
   }
-  // The lasting sign: the tray icon's tip, or the window title where there
+  // The lasting status: the tray icon's tip, or the window title where there
   // is no tray.
-  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
-  EXPECT_EQ(sign(), "Yobelo - " + problem);
+  const auto status = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+  EXPECT_EQ(status(), "Yobelo - " + problem);
 
   holder.reset();
   ASSERT_TRUE(WaitUntil([&] { return form.NMUDP1->IsBound(); }, 3 * TForm1::kPortRetryMs));
-  EXPECT_EQ(sign(), "Yobelo");
+  EXPECT_EQ(status(), "Yobelo");
   EXPECT_EQ(form.Caption(), "Yobelo");
   ReceiveCall("0300000001");
 }

@@ -16,7 +16,7 @@
 //
 // --other=PATH times a second build of the logger in the same turns (a
 // change measured against the build without it); its ratio to the floor
-// and to the first build are told beside the figure.
+// and to the first build are printed beside the figure.
 //
 // Flags: --rounds=9 --calls=41 (per program and round) --settle_ms=50
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --other=PATH

@@ -292,13 +292,13 @@ class Logger {
   }
 
   // Datagrams the logger dropped from its own queue (full while the handler
-  // fell behind), as it tells them on standard error: the last count told.
+  // fell behind), as it reports them on standard error: the last count reported.
   long QueueDrops() const {
     const std::string log = bench::ReadWhole(root_.path() / "ringdex.log");
-    constexpr std::string_view kTold = "Datagrams dropped: ";
-    const std::size_t at = log.rfind(kTold);
+    constexpr std::string_view kReported = "Datagrams dropped: ";
+    const std::size_t at = log.rfind(kReported);
     if (at == std::string::npos) return 0;
-    return std::stol(log.substr(at + kTold.size(), 20));
+    return std::stol(log.substr(at + kReported.size(), 20));
   }
 
   bool HasExited() {

@@ -13,7 +13,7 @@
 class LineListObserver {
  public:
   virtual ~LineListObserver() = default;
-  // Each change is told as it happens, the list then in its state right after it.
+  // Each change is reported as it happens, the list then in its state right after it.
   virtual void LineInserted(std::size_t index) = 0;
   virtual void LineDeleted(std::size_t index) = 0;
   virtual void LinesReset() = 0;

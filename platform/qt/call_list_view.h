@@ -57,7 +57,7 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // A change of the list as it was told, with what the control needs of the
+  // A change of the list as it was reported, with what the control needs of the
   // list's state at that moment.
   struct Change {
     enum class Kind { kInsert, kDelete, kScrollToTop } kind;

@@ -108,7 +108,7 @@ class EventLog : public LineListObserver {
   std::vector<std::string> events;
 };
 
-TEST(LineList, TellsItsObserverWhatChanged) {
+TEST(LineList, ReportsToItsObserverWhatChanged) {
   LineList list;
   EventLog log;
   list.SetObserver(&log);
@@ -121,7 +121,7 @@ TEST(LineList, TellsItsObserverWhatChanged) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"reset", "+0", "+3", "-1", "reset"}));
 }
 
-TEST(LineList, TellsItsObserverWhereABatchOfChangesBeginsAndEnds) {
+TEST(LineList, ReportsToItsObserverWhereABatchOfChangesBeginsAndEnds) {
   LineList list;
   EventLog log;
   list.SetObserver(&log);

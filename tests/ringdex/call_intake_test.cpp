@@ -78,8 +78,8 @@ TEST_F(LoggerTest, FailedHistoryWriteIsReportedOnceAndShownUntilAWriteSucceeds) 
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
   EXPECT_EQ(form.TrayIcon1->Tip(), status_text);
   EXPECT_EQ(status(), status_text);
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("History file not written"), std::string::npos) << reported;
 
   refused.reset();
   ReceiveCall("0300000004");
@@ -243,10 +243,10 @@ TEST_F(LoggerTest, ListControlShowsTheListAfterEveryKindOfDatagram) {
   }
 }
 
-// A refused call is not recorded, but told: standard error names the sender
+// A refused call is not recorded, but reported: standard error names the sender
 // and the key, and the user sees a balloon, once per sender and run. Other
 // refused datagrams get one line on standard error per sender.
-TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+TEST_F(LoggerTest, RefusedSenderIsReportedOncePerSenderAndTheUserShownOnlyItsCalls) {
   if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.2\r\n");
   TForm1& form = StartLogger();
@@ -258,10 +258,10 @@ TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
   SendDatagram(port_, "<190>PP[01] Rejected at IN(1012) filter");
   SendDatagram(port_, "<190>PP[01] Rejected at IN(1013) filter");
   allowed_call("0322222222");
-  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0322222222")) << "told about a datagram that is no call";
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0322222222")) << "shown a datagram that is no call";
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   SendDatagram(port_, logger_testing::CallDatagram("0311111112"));
-  // The user's notice after the sender's first call; the second one tells nobody.
+  // The user's notice after the sender's first call; the second one is shown to nobody.
   ASSERT_TRUE(logger_testing::WaitUntil(
       [&] { return form.TrayIcon1->BalloonTitle() == Sjis("着信を記録できません"); }));
   EXPECT_EQ(form.TrayIcon1->BalloonText(),
@@ -284,9 +284,9 @@ TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
   EXPECT_EQ(count("ALLOWFROM"), 2) << reported;
 }
 
-// An entry that cannot be read is told once at start, naming it; the
+// An entry that cannot be read is reported once at start, naming it; the
 // readable entries still apply.
-TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) {
+TEST_F(LoggerTest, UnreadableAllowFromEntryIsReportedAtStartAndTheOthersStillApply) {
   WriteSettings("ALLOWFROM=127.0.0.1, router.local, 10.0.0.0/33\r\n");
   testing::internal::CaptureStderr();
   TForm1& form = StartLogger();
@@ -301,7 +301,7 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
-// Datagrams dropped by the receiver's full queue are told on standard error
+// Datagrams dropped by the receiver's full queue are reported on standard error
 // and by a status in the window's title that later calls leave standing; the
 // tray tip carries it too until the next call.
 TEST_F(LoggerTest, DroppedDatagramsAreReportedOnStandardErrorAndByALastingStatusInTheTitle) {
@@ -327,7 +327,7 @@ TEST_F(LoggerTest, DroppedDatagramsAreReportedOnStandardErrorAndByALastingStatus
 
 // An ALLOWFROM left with its separators only (the entries deleted by hand)
 // names no sender: the logger records calls from the default networks, and
-// nothing is told at start.
+// nothing is reported at start.
 TEST_F(LoggerTest, AllowFromOfSeparatorsOnlyRecordsLoopbackCallsLikeAnEmptyOne) {
   WriteSettings("ALLOWFROM= , ,,\r\n");
   testing::internal::CaptureStderr();

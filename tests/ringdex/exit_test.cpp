@@ -223,7 +223,7 @@ TEST_F(OrderlyEnd, SessionSaveWritesTheListAndTheSettingsAndTheLoggerRunsOn) {
 
   EXPECT_TRUE(form.CommitData([&] { return asked = true; }));
 
-  EXPECT_FALSE(asked);  // nothing to tell
+  EXPECT_FALSE(asked);  // nothing to report
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
   const std::vector<std::string> history = HistoryLines(HistoryFile());
@@ -246,7 +246,7 @@ void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
 class SessionSaveThatFails : public OrderlyEnd,
                              public ::testing::WithParamInterface<FailedSaveCase> {};
 
-TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
+TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeShown) {
   TForm1& form = StartWithOneCall();
   const testing_support::WritesRefused refused(HistoryFile());
 
@@ -263,7 +263,7 @@ TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Interaction, SessionSaveThatFails,
-    ::testing::Values(FailedSaveCase{"AllowedTellsAndCancels", true, false},
+    ::testing::Values(FailedSaveCase{"AllowedShowsAndCancels", true, false},
                       FailedSaveCase{"RefusedGoesOnAndReportsOnStandardError", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

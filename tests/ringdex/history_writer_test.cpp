@@ -97,18 +97,18 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
 }
 
-// The user interface shows a failed write until one lands again: each
-// write's outcome is told, in the order of the writes.
-TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
-  std::mutex told_mutex;
-  std::vector<bool> told;
+// The user interface shows a failed write until one succeeds again: each
+// write's outcome is reported, in the order of the writes.
+TEST(HistoryWriter, ReportsAfterEachWriteWhetherItSucceeded) {
+  std::mutex reported_mutex;
+  std::vector<bool> reported;
   calllog::HistoryWriter writer(
       [](const std::string& text) {
         if (text == "refused") throw std::runtime_error("cannot write history.txt");
       },
       [&](bool written) {
-        const std::lock_guard lock(told_mutex);
-        told.push_back(written);
+        const std::lock_guard lock(reported_mutex);
+        reported.push_back(written);
       });
 
   testing::internal::CaptureStderr();
@@ -118,8 +118,8 @@ TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
   }
   const std::string report = testing::internal::GetCapturedStderr();
 
-  const std::lock_guard lock(told_mutex);
-  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+  const std::lock_guard lock(reported_mutex);
+  EXPECT_EQ(reported, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
 }
 
@@ -184,7 +184,7 @@ TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) 
 }
 
 // The write the system refuses (on Linux a read-only folder and file, on
-// Windows the file held by another program) is told on standard error, and
+// Windows the file held by another program) is reported on standard error, and
 // the next one goes through.
 TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucceeds) {
   testing_support::WriteBytes(path_, "older\r\n");
@@ -210,12 +210,12 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(ReadBytes(path_), "next call\r\n");
 }
 
-// The file's own writes tell whether they landed: a refused write, then
+// The file's own writes report whether they succeeded: a refused write, then
 // one that goes through.
-TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+TEST_F(HistoryWriterTest, ReportsARefusedWriteAndTheNextThatSucceeds) {
   testing_support::WriteBytes(path_, "older\r\n");
-  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
-  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  std::vector<bool> reported;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { reported.push_back(written); });
   {
     const testing_support::WritesRefused refused(path_);
     testing::internal::CaptureStderr();
@@ -226,7 +226,7 @@ TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
   writer.Submit("next call\r\n");
   writer.WaitUntilIdle();
 
-  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  EXPECT_EQ(reported, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct PhoneBookFacts {
   std::size_t entries = 0;
   std::size_t bytes = 0;
   std::string last_number;    // held by the last entry only
-  std::string absent_number;  // held by no entry, begun by no area prefix
+  std::string absent_number;  // held by no entry, starts with no area prefix
 };
 
 // `entries` words "number,name", one per line. At most 100,000 entries keep

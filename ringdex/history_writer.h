@@ -60,7 +60,7 @@ class HistoryWriter {
 };
 
 // The orderly end: waits until the writer is idle, so that no in-between
-// write can land after this one, then SaveHistory (stop marker and a
+// write can reach the file after this one, then SaveHistory (stop marker and a
 // synchronous write that throws HistoryWriteError).
 void SaveHistory(HistoryWriter& writer, HistoryFile& file, LineList& lines, int debug_flag,
                  const std::tm& now);

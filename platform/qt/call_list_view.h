@@ -69,7 +69,7 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void LineInserted(std::size_t index) override;
   void LineDeleted(std::size_t index) override;
   void LinesReset() override;
-  void UpdateBegun() override;
+  void UpdateStarted() override;
   void UpdateEnded() override;
   void OnScrolled(int value);
   // The menu for the caret's line, as the menu key or Shift+F10 asks for it.

@@ -103,7 +103,7 @@ class EventLog : public LineListObserver {
   void LineInserted(std::size_t index) override { events.push_back("+" + std::to_string(index)); }
   void LineDeleted(std::size_t index) override { events.push_back("-" + std::to_string(index)); }
   void LinesReset() override { events.push_back("reset"); }
-  void UpdateBegun() override { events.push_back("begin"); }
+  void UpdateStarted() override { events.push_back("begin"); }
   void UpdateEnded() override { events.push_back("end"); }
   std::vector<std::string> events;
 };

@@ -83,7 +83,7 @@ TEST_F(LoggerTest, FailedHistoryWriteIsReportedOnceAndShownUntilAWriteSucceeds) 
 
   refused.reset();
   ReceiveCall("0300000004");
-  // Gone with the first write that lands: the tip is the call's again.
+  // Gone with the first write that succeeds: the tip is the call's again.
   ASSERT_TRUE(logger_testing::WaitUntil([&] {
     return TTrayIcon::Available() ? status().ends_with("0300000004") : status() == "Yobelo";
   })) << status();

@@ -132,7 +132,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001")) << HistoryLines(HistoryFile()).at(0);
   if (!GetParam().answer_yes) {
     ReceiveCall("0300000002");  // still running
-    form.N13->Click();  // and a save that lands now ends without a question
+    form.N13->Click();  // and a save that succeeds now ends without a question
     EXPECT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(end_requests_, 1);
     EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));

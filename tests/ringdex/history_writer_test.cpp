@@ -1,6 +1,6 @@
-// The history writer thread: the in-between writes after calls land in the
+// The history writer thread: the in-between writes after calls reach the
 // file a little later, newest state last; the orderly end waits for them and
-// its own write is the last to land.
+// its own write is the last to be written.
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ TEST(HistoryWriter, ReportsAfterEachWriteWhetherItSucceeded) {
 
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
-  // waiting behind it, so both are still to land when the end begins.
+  // waiting behind it, so both are still to be written when the end begins.
   testing_support::Latch first_started(1);
   testing_support::Latch first_may_finish(1);
   std::optional<calllog::HistoryWriter> writer(std::in_place, [&](const std::string& text) {
@@ -156,7 +156,7 @@ TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndN
   const std::string final_text = lines.Text();
   EXPECT_EQ(ReadBytes(path_), final_text);
   writer.reset();
-  EXPECT_EQ(ReadBytes(path_), final_text) << "an older text landed after the end's write";
+  EXPECT_EQ(ReadBytes(path_), final_text) << "an older text was written after the end's write";
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
 

@@ -159,7 +159,7 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   }
   EXPECT_EQ(lines, expected);
   // The trim brings the top of the list into view; below 100 lines it does not run.
-  // The control catches up once the call is on disk, or at once for a datagram that is no call.
+  // The control catches up when the handler is done with the datagram.
   if (c.lines_before >= 100) {
     EXPECT_GT(bottom, 0) << "the list was not scrolled down first";
     EXPECT_TRUE(logger_testing::WaitUntil([&] { return testing_support::FirstVisibleLine(*form.Memo1) == 0; }))

@@ -349,7 +349,7 @@ void TForm1::ShowHistoryWrite(bool written) {
   if (!status_.SetHistorySaved(written)) return;  // as it was
   ShowStatus();
   if (!written) {
-    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedSign);
+    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedStatus);
   }
 }
 

@@ -101,7 +101,7 @@ class TForm1 : public TForm {
   // The session manager asks the program to save, before the end of the
   // session or for a plain session save; the program goes on running.
   // Returns false (cancel the end of the session) only when the save failed
-  // and `allows_interaction` let the user be told.
+  // and `allows_interaction` let the user be shown why.
   bool CommitData(const std::function<bool()>& allows_interaction);
 
   // How often a UDP port that could not be opened is tried again.
@@ -173,7 +173,7 @@ class TForm1 : public TForm {
   // one finds the form gone, when it is.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   // Writes the list after each call or update line, off this thread, and
-  // tells how each write went; ends (finishing its last write) before
+  // reports how each write went; ends (finishing its last write) before
   // alive_ and history_ go.
   calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome()};
   // From a datagram to the call's lines: the sender check, the trim, the

@@ -8,19 +8,19 @@
 namespace calllog {
 
 HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome)
-    : HistoryWriter(WriteAndTell([&file](const std::string& text) {
+    : HistoryWriter(WriteAndReport([&file](const std::string& text) {
                       return file.SaveQuietly(std::string_view(text));
                     }),
                     std::move(outcome)) {}
 
 HistoryWriter::HistoryWriter(WriteText write, Outcome outcome)
-    : HistoryWriter(WriteAndTell([write = std::move(write)](const std::string& text) {
+    : HistoryWriter(WriteAndReport([write = std::move(write)](const std::string& text) {
                       write(text);
                       return true;
                     }),
                     std::move(outcome)) {}
 
-HistoryWriter::HistoryWriter(WriteAndTell write, Outcome outcome)
+HistoryWriter::HistoryWriter(WriteAndReport write, Outcome outcome)
     : write_(std::move(write)), outcome_(std::move(outcome)), worker_([this] { Run(); }) {}
 
 HistoryWriter::~HistoryWriter() {

@@ -31,7 +31,7 @@ std::string LoggerStatus::Problems() const {
   }
   if (history_not_saved_) {
     problems += " - ";
-    problems += texts::kHistoryNotSavedSign;
+    problems += texts::kHistoryNotSavedStatus;
   }
   return problems;
 }

@@ -3,7 +3,7 @@
 // implementation must do) each serve a folder with the same teldic.txt,
 // shigai.txt and history.txt. A call is one datagram sent over 127.0.0.1;
 // its time runs until history.txt has been replaced (inotify) by a file whose
-// first line is that call. The number is held by no entry and begun by no
+// first line is that call. The number is held by no entry and starts with no
 // area prefix, so both files are read to their end every time.
 //
 // The programs run side by side for the whole of one size and take calls in
@@ -16,7 +16,7 @@
 //
 // --other=PATH times a second build of the logger in the same turns (a
 // change measured against the build without it); its ratio to the floor
-// and to the first build are told beside the figure.
+// and to the first build are printed beside the figure.
 //
 // Flags: --rounds=9 --calls=41 (per program and round) --settle_ms=50
 //        --entries=1000,10000,100000 --binary=PATH --floor=PATH --other=PATH

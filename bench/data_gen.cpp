@@ -258,4 +258,10 @@ void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
   if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string CrLfLines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 }  // namespace bench

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace bench {
@@ -36,7 +37,7 @@ struct PhoneBookFacts {
   std::size_t entries = 0;
   std::size_t bytes = 0;
   std::string last_number;    // held by the last entry only
-  std::string absent_number;  // held by no entry, begun by no area prefix
+  std::string absent_number;  // held by no entry, starts with no area prefix
 };
 
 // `entries` words "number,name", one per line. At most 100,000 entries keep
@@ -59,6 +60,10 @@ std::size_t WriteHistory(const std::filesystem::path& file, std::size_t lines);
 
 // The same number of lines as a file's text would load into the call list.
 std::size_t CountLines(const std::filesystem::path& file);
+
+// The lines of a settings file as the programs write it: each one ends
+// with CR LF.
+std::string CrLfLines(std::initializer_list<std::string> lines);
 
 std::string ReadWhole(const std::filesystem::path& file);
 void WriteWhole(const std::filesystem::path& file, const std::string& bytes);

@@ -125,12 +125,6 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-std::string CrLfLines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // Counts the writes of history.txt: the logger replaces the file by renaming
 // a finished temporary file over it, one rename for each write.
 class HistoryWrites {
@@ -185,12 +179,12 @@ class Logger {
     for (const fs::path& dir : {bin_, run_, xdg_}) fs::create_directories(dir);
     fs::permissions(xdg_, fs::perms::owner_all);
     fs::copy_file(options.binary, bin_ / "ringdex");
-    std::string ini = CrLfLines({"[SYSTEM]", "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="});
+    std::string ini = bench::CrLfLines({"[SYSTEM]", "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="});
     if (with_master) {
       const fs::path master = root_ / "master";
       fs::create_directory(master);
       master_ = bench::WriteMasterPhoneBook(master / "teldic.txt");
-      ini += CrLfLines({"[DIC]", "DIR=" + master.string(), "AUTOCPY=1"});
+      ini += bench::CrLfLines({"[DIC]", "DIR=" + master.string(), "AUTOCPY=1"});
     }
     bench::WriteWhole(bin_ / "ringdex.ini", ini);
     phone_book_ = bench::WritePhoneBook(run_ / "teldic.txt", 10000);
@@ -298,13 +292,13 @@ class Logger {
   }
 
   // Datagrams the logger dropped from its own queue (full while the handler
-  // fell behind), as it tells them on standard error: the last count told.
+  // fell behind), as it reports them on standard error: the last count reported.
   long QueueDrops() const {
     const std::string log = bench::ReadWhole(root_.path() / "ringdex.log");
-    constexpr std::string_view kTold = "Datagrams dropped: ";
-    const std::size_t at = log.rfind(kTold);
+    constexpr std::string_view kReported = "Datagrams dropped: ";
+    const std::size_t at = log.rfind(kReported);
     if (at == std::string::npos) return 0;
-    return std::stol(log.substr(at + kTold.size(), 20));
+    return std::stol(log.substr(at + kReported.size(), 20));
   }
 
   bool HasExited() {

@@ -199,12 +199,6 @@ void Baseline(benchmark::State& state, const fs::path& phone_book, const fs::pat
 
 // ---- A running logger ----
 
-std::string CrLfLines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // A logger folder as the office has it: settings beside the program, data
 // files in the current folder, which is the program folder too.
 class RunningLogger {
@@ -218,7 +212,7 @@ class RunningLogger {
     fs::copy_file(TheData().area_file, folder_ / "shigai.txt");
     bench::WriteHistory(folder_ / "history.txt", history_lines);
     bench::WriteWhole(folder_ / "ringdex.ini",
-                      CrLfLines({"[DIC]", "DIR=" + master_dir.string(),
+                      bench::CrLfLines({"[DIC]", "DIR=" + master_dir.string(),
                                  std::string("AUTOCPY=") + (auto_copy ? "1" : "0"), "[SYSTEM]",
                                  "SERVERPORT=" + std::to_string(port_), "ALLOWFROM="}));
     previous_dir_ = fs::current_path();

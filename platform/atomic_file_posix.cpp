@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
+#include "platform/file_descriptor.h"
 
 // The replace on POSIX systems: a new temporary file, fsync, rename, and the folder synced.
 
@@ -166,10 +167,7 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
                                std::error_code refused) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return refused;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const platform_posix::FileDescriptor closer(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused;
   std::string bytes;

@@ -10,15 +10,15 @@
 
 namespace data_file::platform {
 
-Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSome& read_some) {
+Contents ReadToEnd(std::uintmax_t reported_size, std::size_t max_bytes, const ReadSome& read_some) {
   const std::error_code too_large = std::make_error_code(std::errc::file_too_large);
-  if (told_size > max_bytes) return Unreadable(too_large);
+  if (reported_size > max_bytes) return Unreadable(too_large);
   try {
-    std::size_t capacity = std::max<std::size_t>(static_cast<std::size_t>(told_size) + 1, 4096);
+    std::size_t capacity = std::max<std::size_t>(static_cast<std::size_t>(reported_size) + 1, 4096);
     Contents contents{Status::kRead, std::make_unique_for_overwrite<char[]>(capacity), 0, {}};
     for (;;) {
       if (contents.size == capacity) {
-        // It grew since it was opened (or tells no size).
+        // It grew since it was opened (or reports no size).
         if (capacity > max_bytes) return Unreadable(too_large);
         const std::size_t larger_size = std::min(capacity * 2, max_bytes + 1);
         auto larger = std::make_unique_for_overwrite<char[]>(larger_size);
@@ -30,8 +30,8 @@ Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSo
       if (!got) return Unreadable(std::make_error_code(std::errc::io_error));
       if (*got == 0) break;
       contents.size += *got;
-      // A short read at or past the size told at the open is the end.
-      if (told_size > 0 && contents.size < capacity && contents.size >= told_size) break;
+      // A short read at or past the size reported at the open is the end.
+      if (reported_size > 0 && contents.size < capacity && contents.size >= reported_size) break;
     }
     if (contents.size > max_bytes) return Unreadable(too_large);
     return contents;

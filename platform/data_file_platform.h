@@ -18,12 +18,12 @@ namespace data_file::platform {
 // nothing on a read error.
 using ReadSome = std::function<std::optional<std::size_t>(char* into, std::size_t room)>;
 
-// The file's bytes, read through `read_some`; `told_size` is the size the
-// system gave when the file was opened (0: it tells none, as some kernel files
+// The file's bytes, read through `read_some`; `reported_size` is the size the
+// system gave when the file was opened (0: it reports none, as some kernel files
 // do, and the file is read until a read gives nothing). A read that fails
 // gives std::errc::io_error, which the caller may replace with the system's
 // own error.
-Contents ReadToEnd(std::uintmax_t told_size, std::size_t max_bytes, const ReadSome& read_some);
+Contents ReadToEnd(std::uintmax_t reported_size, std::size_t max_bytes, const ReadSome& read_some);
 
 // What a file that cannot be read gives.
 inline Contents Unreadable(std::error_code why) {

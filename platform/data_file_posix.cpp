@@ -1,5 +1,6 @@
 #include "platform/data_file.h"
 #include "platform/data_file_platform.h"
+#include "platform/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,27 +9,10 @@
 #include <cerrno>
 
 namespace data_file {
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
   // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
-  const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const platform_posix::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     Contents missing = platform::Unreadable({errno, std::generic_category()});
     if (errno == ENOENT || errno == ENOTDIR) missing.status = Status::kMissing;

@@ -29,7 +29,7 @@ void LineList::Clear() {
 }
 
 void LineList::BeginUpdate() {
-  if (update_depth_++ == 0 && observer_) observer_->UpdateBegun();
+  if (update_depth_++ == 0 && observer_) observer_->UpdateStarted();
 }
 
 void LineList::EndUpdate() {

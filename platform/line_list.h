@@ -13,13 +13,13 @@
 class LineListObserver {
  public:
   virtual ~LineListObserver() = default;
-  // Each change is told as it happens, the list then in its state right after it.
+  // Each change is reported as it happens, the list then in its state right after it.
   virtual void LineInserted(std::size_t index) = 0;
   virtual void LineDeleted(std::size_t index) = 0;
   virtual void LinesReset() = 0;
   // Around a batch of changes (LineList::BeginUpdate ... EndUpdate): a control
   // may keep what it has to redraw and lay out until the batch is over.
-  virtual void UpdateBegun() {}
+  virtual void UpdateStarted() {}
   virtual void UpdateEnded() {}
 };
 
@@ -47,7 +47,7 @@ class LineList {
   // Text() has them, so that a long list can be written piece by piece.
   void AppendText(std::size_t first, std::size_t last, std::string& out) const;
 
-  // A batch of changes: the observer hears UpdateBegun at the outermost
+  // A batch of changes: the observer hears UpdateStarted at the outermost
   // BeginUpdate and UpdateEnded at the matching EndUpdate. Nested pairs count.
   void BeginUpdate();
   void EndUpdate();

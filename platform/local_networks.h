@@ -15,7 +15,7 @@ struct Ipv4Network {
   bool operator==(const Ipv4Network&) const = default;
 };
 
-// Empty when the system cannot tell.
+// Empty when the system gives none.
 std::vector<Ipv4Network> Read();
 
 }  // namespace local_networks

@@ -6,6 +6,8 @@
 
 #include "platform/log_file.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,20 +20,6 @@ namespace log_file {
 namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -63,7 +51,8 @@ std::error_code Append(const std::filesystem::path& file, std::string_view line,
   // A few rounds at most: each one follows a rename by another process.
   for (int round = 0; round < 8; ++round) {
     // Non-blocking: a FIFO under the name would otherwise wait for a reader.
-    const Fd fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    const platform_posix::FileDescriptor fd(
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
     if (fd.get() < 0) return LastError();
     // Without a lock (a file system that has none) the line still goes.
     while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {

@@ -12,7 +12,7 @@ namespace program_folder {
 
 // The executable's folder (absolute), found by asking the system, not from
 // the command line or the current folder. Throws std::runtime_error when the
-// system cannot tell.
+// system does not give it.
 std::filesystem::path ExecutableDir();
 
 // True when the user running the program may create files in `dir`, or may

@@ -16,7 +16,7 @@
 namespace program_folder {
 namespace {
 
-// An environment variable that holds an absolute path; XDG tells programs to
+// An environment variable that holds an absolute path; XDG asks programs to
 // ignore relative ones.
 std::filesystem::path AbsolutePathFromEnvironment(const char* name) {
   const char* value = std::getenv(name);

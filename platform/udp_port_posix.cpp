@@ -4,6 +4,7 @@
 
 #include "platform/udp_port.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/program_folder.h"
 
 #include <arpa/inet.h>
@@ -29,22 +30,7 @@ constexpr int kHelperDescriptor = 3;
 // The helper answers at once; one that does not is ended.
 constexpr int kHelperAnswerSeconds = 10;
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
+using platform_posix::FileDescriptor;
 
 sockaddr_in AnyAddress(int port) {
   sockaddr_in address{};
@@ -55,7 +41,7 @@ sockaddr_in AnyAddress(int port) {
 }
 
 Opened BindHere(int port) {
-  Descriptor s(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  FileDescriptor s(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (s.get() < 0) return {-1, errno};
   // Without SO_REUSEADDR, so that a syslog daemon already on the port is
   // reported instead of silently sharing it (and taking the datagrams).
@@ -97,7 +83,7 @@ std::optional<Opened> ReceiveAnswer(int fd, int port) {
     got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
   } while (got < 0 && errno == EINTR);
   // Whatever came attached is taken first, so that it is closed on every path.
-  Descriptor socket;
+  FileDescriptor socket;
   for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
     if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
     const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
@@ -151,8 +137,8 @@ pid_t StartHelper(const std::filesystem::path& helper, int end, int port) {
 std::optional<Opened> OpenThrough(const std::filesystem::path& helper, int port) {
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return std::nullopt;
-  Descriptor ours(pair[0]);
-  Descriptor theirs(pair[1]);
+  FileDescriptor ours(pair[0]);
+  FileDescriptor theirs(pair[1]);
   if (theirs.get() <= kHelperDescriptor) {
     // Moved above 3, so that the helper's dup2 makes a descriptor it keeps.
     const int moved = ::fcntl(theirs.get(), F_DUPFD_CLOEXEC, kHelperDescriptor + 1);

@@ -362,7 +362,7 @@ void TForm1::ShowHistoryWrite(bool written) {
   if (!status_.SetHistorySaved(written)) return;  // as it was
   ShowStatus();
   if (!written) {
-    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedSign);
+    TrayIcon1->Modify(TrayIcon1->Tip(), texts::kHistoryNotSavedBalloon, texts::kHistoryNotSavedStatus);
   }
 }
 
@@ -385,7 +385,7 @@ void TForm1::ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
   ShowStatus();
   if (began && status_.HistorySaved()) {
     TrayIcon1->Modify(TrayIcon1->Tip(), calllog::JournalNotSavedBalloon(outcome),
-                      texts::kJournalNotSavedSign);
+                      texts::kJournalNotSavedStatus);
   }
 }
 

@@ -111,7 +111,7 @@ class TForm1 : public TForm {
   // The session manager asks the program to save, before the end of the
   // session or for a plain session save; the program goes on running.
   // Returns false (cancel the end of the session) only when the save failed
-  // and `allows_interaction` let the user be told.
+  // and `allows_interaction` let the user be shown why.
   bool CommitData(const std::function<bool()>& allows_interaction);
 
   // How often a UDP port that could not be opened is tried again.
@@ -197,8 +197,8 @@ class TForm1 : public TForm {
   // Made when it is first opened; it shows the files' calls and the new ones.
   std::unique_ptr<TJournalForm> journal_form_;
   // Writes the list after each call or update line, off this thread, and
-  // tells how each write went, then the journal's rows; ends (finishing its
-  // last write) before alive_, history_ and journal_ go.
+  // reports how each write went, then writes the journal's rows; ends
+  // (finishing its last write) before alive_, history_ and journal_ go.
   calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome(),
                                          [this] { journal_.WritePending(); }};
   // From a datagram to the call's lines: the sender check, the trim, the

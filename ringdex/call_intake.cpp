@@ -16,7 +16,7 @@ bool CallIntake::Accepts(const std::string& from_ip) { return sender_filter_.Acc
 CallIntake::Refusal CallIntake::Refuse(const std::string& from_ip, std::string_view text) {
   const RefusedSenders::Notice notice = refused_senders_.Refused(from_ip, HoldsCall(text, settings_.detect_text));
   Refusal refusal{notice.error_line, {}};
-  if (notice.tell_user) {
+  if (notice.show_user) {
     refusal.balloon = texts::kRefusedCallOpen;
     refusal.balloon += ' ';
     refusal.balloon += from_ip;

@@ -2,7 +2,7 @@
 
 // Which lines of the call list are calls, and their numbers, read from the
 // line's text. The list holds text lines only, this run's and those loaded
-// from history.txt alike, so the text is what tells: a call line is
+// from history.txt alike, so the text is what decides: a call line is
 //
 //   "yyyy/mm/dd hh:nn:ss " (20 characters), then either
 //   the name, its trailing space, and the number as hyphenated, or

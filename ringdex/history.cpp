@@ -128,7 +128,7 @@ HistoryFile::HistoryFile(std::filesystem::path path) : path_(std::move(path)) {}
 void HistoryFile::Load(LineList& lines) {
   const std::lock_guard lock(mutex_);
   // A write killed before its rename left its temporary file, as large as
-  // the history; no write of this run has begun yet.
+  // the history; no write of this run has started yet.
   atomic_file::RemoveLeftovers(path_);
   const data_file::Contents file = data_file::Read(path_, kMaxHistoryBytes);
   if (file.Read()) {

@@ -8,19 +8,19 @@
 namespace calllog {
 
 HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome, AfterWrite after_write)
-    : HistoryWriter(WriteAndTell([&file](const std::string& text) {
+    : HistoryWriter(WriteAndReport([&file](const std::string& text) {
                       return file.SaveQuietly(std::string_view(text));
                     }),
                     std::move(outcome), std::move(after_write)) {}
 
 HistoryWriter::HistoryWriter(WriteText write, Outcome outcome, AfterWrite after_write)
-    : HistoryWriter(WriteAndTell([write = std::move(write)](const std::string& text) {
+    : HistoryWriter(WriteAndReport([write = std::move(write)](const std::string& text) {
                       write(text);
                       return true;
                     }),
                     std::move(outcome), std::move(after_write)) {}
 
-HistoryWriter::HistoryWriter(WriteAndTell write, Outcome outcome, AfterWrite after_write)
+HistoryWriter::HistoryWriter(WriteAndReport write, Outcome outcome, AfterWrite after_write)
     : write_(std::move(write)),
       outcome_(std::move(outcome)),
       after_write_(std::move(after_write)),

@@ -26,8 +26,8 @@ class HistoryWriter {
   // What the worker does with each text; it reports its own failures, and a
   // text counts as written unless it throws.
   using WriteText = std::function<void(const std::string& text)>;
-  // Told after each write whether it landed, on the worker thread (a user
-  // interface posts it to its own thread).
+  // Called after each write with whether it succeeded, on the worker thread
+  // (a user interface posts it to its own thread).
   using Outcome = std::function<void(bool written)>;
   // A second job for the worker thread, done right after each write and its
   // outcome, whatever came of it (the journal's rows); the writer is idle
@@ -48,11 +48,11 @@ class HistoryWriter {
   void WaitUntilIdle();
 
  private:
-  using WriteAndTell = std::function<bool(const std::string& text)>;
-  HistoryWriter(WriteAndTell write, Outcome outcome, AfterWrite after_write);
+  using WriteAndReport = std::function<bool(const std::string& text)>;
+  HistoryWriter(WriteAndReport write, Outcome outcome, AfterWrite after_write);
   void Run();
 
-  WriteAndTell write_;
+  WriteAndReport write_;
   Outcome outcome_;
   AfterWrite after_write_;
   std::mutex mutex_;
@@ -65,7 +65,7 @@ class HistoryWriter {
 };
 
 // The orderly end: waits until the writer is idle, so that no in-between
-// write can land after this one, then SaveHistory (stop marker and a
+// write can reach the file after this one, then SaveHistory (stop marker and a
 // synchronous write that throws HistoryWriteError).
 void SaveHistory(HistoryWriter& writer, HistoryFile& file, LineList& lines, int debug_flag,
                  const std::tm& now);

@@ -6,7 +6,7 @@
 namespace calllog {
 
 std::string JournalNotSavedStatus(const JournalWriter::Outcome& outcome) {
-  return failure_text::WithReason(texts::kJournalNotSavedSign, outcome.reason);
+  return failure_text::WithReason(texts::kJournalNotSavedStatus, outcome.reason);
 }
 
 std::string JournalNotSavedBalloon(const JournalWriter::Outcome& outcome) {

@@ -43,7 +43,7 @@ class JournalWriter {
     std::error_code reason;   // the system's error behind it
     std::size_t waiting = 0;  // rows kept for the next write
   };
-  // Told after each write that had rows to write, on the writing thread.
+  // Called after each write that had rows to write, on the writing thread.
   using Report = std::function<void(const Outcome&)>;
 
   // The journal files lie in `folder` (empty: the current folder).

@@ -37,7 +37,7 @@ std::string LoggerStatus::Problems() const {
   }
   if (history_not_saved_) {
     problems += " - ";
-    problems += texts::kHistoryNotSavedSign;
+    problems += texts::kHistoryNotSavedStatus;
   }
   if (!journal_problem_.empty()) problems += " - " + journal_problem_;
   return problems;

@@ -35,7 +35,7 @@ bool IsCandidate(const unsigned char* p, std::size_t i) {
 #if defined(__SSE2__)
 // The block test takes a superset of the candidates, for fewer instructions:
 // a byte 0x81 or 0x82 after any byte up to '9' (white space, digits and
-// ASCII punctuation). IsCandidate, in look_at below, then tells exactly.
+// ASCII punctuation). IsCandidate, in look_at below, then decides exactly.
 
 // Bytes of `v` in [low, low + count), as a compare mask: a signed compare
 // after moving the range to the bottom.

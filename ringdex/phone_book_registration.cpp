@@ -1,8 +1,8 @@
 #include "ringdex/phone_book_registration.h"
 
 #include "platform/cp932.h"
-#include "platform/file_problem.h"
 #include "platform/forms/application.h"
+#include "platform/forms/failure_text.h"
 #include "platform/forms/message_box.h"
 #include "ringdex/phone_book_entry_form.h"
 #include "ringdex/phone_book_writer.h"
@@ -10,16 +10,6 @@
 
 namespace calllog {
 namespace {
-
-std::string Reason(const std::error_code& error) {
-  switch (file_problem::Of(error)) {
-    case file_problem::Problem::kFolderMissing: return std::string(texts::kFolderMissing);
-    case file_problem::Problem::kNotAllowed: return std::string(texts::kWriteNotAllowed);
-    case file_problem::Problem::kDiskFull: return std::string(texts::kDiskFull);
-    case file_problem::Problem::kOther: break;
-  }
-  return std::string(texts::kFileErrorNumber) + " " + std::to_string(error.value());
-}
 
 void ReportFailure(const std::filesystem::path& phone_book, const std::error_code& error, bool writing) {
   message_box::Show(application::Title(), PhoneBookFailure(phone_book, error, writing), message_box::Icon::Error);
@@ -44,7 +34,7 @@ std::string PhoneBookFailure(const std::filesystem::path& phone_book, const std:
   text += ' ';
   text += writing ? texts::kPhoneBookNotWritten : texts::kPhoneBookNotRead;
   text += '\n';
-  text += Reason(error);
+  text += failure_text::ReasonText(error);
   return text;
 }
 

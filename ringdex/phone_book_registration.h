@@ -28,7 +28,8 @@ struct RegistrationTarget {
 
 // The text of the box for a phone book that could not be read or written:
 // "電話帳 <file> に書き込めませんでした。" (or を読み込めませんでした。) and
-// the reason on the next line. CP932.
+// the reason on the next line, in the words every box gives for it
+// (platform/forms/failure_text.h). CP932.
 std::string PhoneBookFailure(const std::filesystem::path& phone_book, const std::error_code& error, bool writing);
 
 // Runs the whole registration for `number`, modal over `owner`.

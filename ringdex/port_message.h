@@ -1,6 +1,6 @@
 #pragma once
 
-// What the logger tells when its UDP port cannot be opened (CP932):
+// What the logger reports when its UDP port cannot be opened (CP932):
 // "UDPポート <port> を開けません: <reason>", or for a port out of range
 // "UDPポート <port> は範囲外です (1～65535)". The reason is the system's
 // own text where the logger has none of its own.

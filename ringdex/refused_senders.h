@@ -1,11 +1,12 @@
 #pragma once
 
-// What is told about datagrams from senders that ALLOWFROM refuses: a refused
-// call is never lost without a word. Each sender is told once per run: on
-// standard error for its first datagram, and once more (with the user told
-// too) for its first call. Hostile datagrams with ever new sender addresses
-// stop being told after kMaxSenders senders of calls, and as many of other
-// datagrams, so that a flood of other datagrams cannot silence the calls.
+// What is reported about datagrams from senders that ALLOWFROM refuses: a
+// refused call is never lost without a word. Each sender is reported once
+// per run: on standard error for its first datagram, and once more (with the
+// user shown it too) for its first call. Hostile datagrams with ever new
+// sender addresses stop being reported after kMaxSenders senders of calls,
+// and as many of other datagrams, so that a flood of other datagrams cannot
+// silence the calls.
 
 #include <cstddef>
 #include <set>
@@ -20,16 +21,16 @@ class RefusedSenders {
 
   struct Notice {
     std::string error_line;  // for standard error, without line end; empty: nothing
-    bool tell_user = false;  // the sender's first refused call
+    bool show_user = false;  // the sender's first refused call
   };
 
   Notice Refused(std::string_view sender, bool is_call);
 
  private:
-  std::set<std::string, std::less<>> told_call_;
-  std::set<std::string, std::less<>> told_other_;
-  bool told_call_limit_ = false;
-  bool told_other_limit_ = false;
+  std::set<std::string, std::less<>> reported_call_senders_;
+  std::set<std::string, std::less<>> reported_other_senders_;
+  bool call_limit_reported_ = false;
+  bool other_limit_reported_ = false;
 };
 
 }  // namespace calllog

@@ -24,10 +24,10 @@ printf '| Figure | Measure | Value | Against | Verdict |\n|---|---|---|---|---|\
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # First, while the disk has nothing else to write back: the floods below
 # leave seconds of writing behind them, which moves every flushed write.
-echo "== Figure 6: a call from outside, the logger against the floor (bench/floor.c)"
+echo "== A call from outside: the logger against the least work a logger must do (bench/floor.c)"
 "$build/bench/ringdex_call_latency" --table="$table"
 echo
-echo "== Figures 1, 2, 5: identification, the handler, the per-call refresh"
+echo "== Identification, the handler, the per-call refresh"
 "$build/bench/identification_bench" --table="$table"
 
 # The copy's read and write calls once more, counted by strace: a run with
@@ -47,17 +47,17 @@ if command -v strace > /dev/null; then
 fi
 
 echo
-echo "== Figure 8: the journal of 100,000 calls, its window and a call's row"
+echo "== The journal of 100,000 calls, its window and a call's row"
 "$build/bench/journal_bench" --table="$table"
 
 echo
-echo "== Figures 3, 4: the built logger under a flood, its start and end"
+echo "== The built logger under a flood, its start and end"
 "$build/bench/ringdex_flood" --table="$table"
 echo
-echo "== Figure 3 again, the flood starting from a 100,000-line history"
+echo "== The flood again, starting from a 100,000-line history"
 "$build/bench/ringdex_flood" --figures=3 --flood_history_lines=100000 --table="$table"
 echo
-echo "== Figure 7: the per-call refresh under a router that logs a lot"
+echo "== The per-call refresh under a router that logs a lot"
 "$build/bench/ringdex_flood" --figures=7 --table="$table"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 

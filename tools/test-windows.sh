@@ -34,7 +34,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEDEBUG=-all
 unset WAYLAND_DISPLAY
 
-# A display of our own (the first free number, told by Xvfb itself) with a
+# A display of our own (the first free number, reported by Xvfb itself) with a
 # window manager, for the tests of windows; stopped however the tests end.
 work=$(mktemp -d)
 xvfb_pid=""

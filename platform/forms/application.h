@@ -49,7 +49,7 @@ TForm* MainForm();
 void ProcessMessages();
 
 // Runs `call` on the user-interface thread from the message loop, after what
-// is being handled now (a notice told once the start has completed).
+// is being handled now (a notice shown once the start has completed).
 void Post(std::function<void()> call);
 
 // Ends the message loop of Run with `exit_code`, once the current handler returns.
@@ -70,8 +70,8 @@ bool HasDisplay();
 // TForm::Dispatch), and these hooks are never called.
 struct SessionHooks {
   // Save what must outlive the session; the program goes on running.
-  // `allows_interaction` tells whether the user may be told now. False asks
-  // the session manager to cancel the end of the session.
+  // `allows_interaction` says whether a box may be shown to the user now.
+  // False asks the session manager to cancel the end of the session.
   std::function<bool(const std::function<bool()>& allows_interaction)> CommitData;
   // The session ends the program (its quit request, or the message loop
   // ending some other way): the last moment to save. Runs before the

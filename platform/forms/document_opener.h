@@ -12,7 +12,7 @@
 namespace document_opener {
 
 // False when no program could be started for the file; `reason` then says
-// why where the system tells it (CP932, else empty).
+// why where the system gives it (CP932, else empty).
 bool Open(const std::filesystem::path& file, std::string& reason);
 
 // When set, files are not opened: the opener is called instead, so that a

@@ -58,7 +58,7 @@ class TMenuItem : public TComponent {
   friend class TPopupMenu;
 
  private:
-  // Tells the toolkit that this item or one below it changed.
+  // Reports to the toolkit that this item or one below it changed.
   void Changed();
 
   TMenuItem* parent_;

@@ -65,7 +65,7 @@ class TTrayIcon : public TComponent {
   bool TrayShowsMenu() const;
 
   // Called on the owner's thread when the desktop's notification area came
-  // or went; Available() then tells which.
+  // or went; Available() then says which.
   std::function<void()> OnAvailabilityChange;
 
   // What is set now (CP932), after the cut.

@@ -82,12 +82,12 @@ void TNMUDP::PostDelivery() {
   });
 }
 
-void TNMUDP::TellDrops(bool drained) {
-  if (dropped_ == dropped_told_ || !OnDatagramsDropped) return;
+void TNMUDP::ReportDrops(bool drained) {
+  if (dropped_ == dropped_reported_ || !OnDatagramsDropped) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!drained && dropped_told_ > 0 && now - drops_told_at_ < kDropReportInterval) return;
-  dropped_told_ = dropped_;
-  drops_told_at_ = now;
+  if (!drained && dropped_reported_ > 0 && now - drops_reported_at_ < kDropReportInterval) return;
+  dropped_reported_ = dropped_;
+  drops_reported_at_ = now;
   const std::uint64_t dropped = dropped_;
   error_report::Guard([&] { OnDatagramsDropped(dropped); });
 }
@@ -96,7 +96,7 @@ bool TNMUDP::DeliverPending() {
   const auto until = std::chrono::steady_clock::now() + kDeliverySlice;
   while (!pending_.empty()) {
     if (std::chrono::steady_clock::now() >= until) {
-      TellDrops(false);
+      ReportDrops(false);
       return true;
     }
     Datagram datagram = std::move(pending_.front());
@@ -114,6 +114,6 @@ bool TNMUDP::DeliverPending() {
     }
     current_ = std::move(outer);
   }
-  TellDrops(true);
+  ReportDrops(true);
   return false;
 }

@@ -24,7 +24,7 @@
 //
 // The datagrams read wait in a queue of bounded size until their events are
 // raised. A flood faster than the handler fills it; what comes while it is
-// full is dropped and counted, and OnDatagramsDropped tells the count.
+// full is dropped and counted, and OnDatagramsDropped reports the count.
 
 #include "platform/forms/component.h"
 
@@ -88,7 +88,7 @@ class TNMUDP : public TComponent {
   // many since the component was made. Raised from the message loop: at
   // once for the first drop, then at most once per kDropReportInterval
   // while the queue stays full, and once more when it has drained, so the
-  // last count is always told.
+  // last count is always reported.
   std::function<void(std::uint64_t dropped)> OnDatagramsDropped;
   static constexpr std::chrono::seconds kDropReportInterval{1};
   // Event: a first look at each datagram dropped, as it is dropped: bytes
@@ -108,11 +108,11 @@ class TNMUDP : public TComponent {
   // test can fill the queue exactly, without the timing of a real flood.
   void Queue(std::string bytes, std::string from_ip, int from_port);
   // What the toolkit calls once it has queued every datagram waiting on the
-  // socket, from the turn of the message loop that told the socket was
+  // socket, from the turn of the message loop that reported the socket
   // readable: handles them now when that keeps their order and no handler
   // is running (a nested loop's datagrams wait for a turn of their own),
-  // else posts their delivery. The toolkit's readiness must be told again in
-  // a nested message loop that a handler runs.
+  // else posts their delivery. The toolkit's readiness must be reported
+  // again in a nested message loop that a handler runs.
   void DeliverQueued();
   // Hands queued datagrams to OnDataReceived for one turn of the message
   // loop; true when some are left for the next turn. Under a flood the
@@ -136,17 +136,17 @@ class TNMUDP : public TComponent {
     int from_port = 0;
   };
 
-  // Raises OnDatagramsDropped when there are drops not told yet, unless
-  // the last telling is too recent and the queue has not drained.
-  void TellDrops(bool drained);
+  // Raises OnDatagramsDropped when there are drops not reported yet, unless
+  // the last report is too recent and the queue has not drained.
+  void ReportDrops(bool drained);
 
   int local_port_ = 0;
   std::string current_;
   std::deque<Datagram> pending_;
   std::size_t pending_bytes_ = 0;
   std::uint64_t dropped_ = 0;
-  std::uint64_t dropped_told_ = 0;
-  std::chrono::steady_clock::time_point drops_told_at_;
+  std::uint64_t dropped_reported_ = 0;
+  std::chrono::steady_clock::time_point drops_reported_at_;
   bool delivery_posted_ = false;
   int handlers_running_ = 0;  // more than one in nested message loops
   // A posted delivery finds the component through this, and nothing once

@@ -129,7 +129,7 @@ void CallListView::LinesReset() {
   ShowMore();
 }
 
-void CallListView::UpdateBegun() { batching_ = true; }
+void CallListView::UpdateStarted() { batching_ = true; }
 
 void CallListView::UpdateEnded() {
   batching_ = false;

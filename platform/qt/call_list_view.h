@@ -57,7 +57,7 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // A change of the list as it was told, with what the control needs of the
+  // A change of the list as it was reported, with what the control needs of the
   // list's state at that moment.
   struct Change {
     enum class Kind { kInsert, kDelete, kScrollToTop } kind;
@@ -69,7 +69,7 @@ class CallListView : public QPlainTextEdit, private LineListObserver {
   void LineInserted(std::size_t index) override;
   void LineDeleted(std::size_t index) override;
   void LinesReset() override;
-  void UpdateBegun() override;
+  void UpdateStarted() override;
   void UpdateEnded() override;
   void OnScrolled(int value);
   // The menu for the caret's line, as the menu key or Shift+F10 asks for it.

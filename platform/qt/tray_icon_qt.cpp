@@ -14,9 +14,9 @@
 //   the right button.
 // Either way the right button then sends the form no message, so the menu
 // opens once; without a menu it sends the right-button message as on
-// Windows. Qt tells no program which of the two kinds its icon is.
+// Windows. Qt lets no program know which of the two kinds its icon is.
 //
-// Whether there is a tray is looked at now and then: Qt tells no change of
+// Whether there is a tray is looked at now and then: Qt reports no change of
 // it to the program (its own icon follows an XEmbed tray by a signal of the
 // xcb plugin that no public header declares). A look costs a round trip to
 // the X server, and with a StatusNotifierItem tray a short connection to the

@@ -1,10 +1,10 @@
-// The UDP component on Qt: a socket of the system's whose readiness, told by
+// The UDP component on Qt: a socket of the system's whose readiness, reported by
 // a QSocketNotifier, reads every datagram waiting into the component's queue
 // and hands them on in the same turn of the message loop.
 //
 // Not a QUdpSocket: it does not raise readyRead again while a readyRead
 // handler runs, so a handler run from there that opens a modal box would
-// hear of no later datagram until the box closed. A socket notifier is told
+// hear of no later datagram until the box closed. A socket notifier reports
 // again inside the nested loop.
 
 #include "platform/forms/udp_receiver.h"
@@ -63,7 +63,7 @@ void TNMUDP::Impl::ReadPending() {
 
 void TNMUDP::Impl::Close() {
   // Before the descriptor it watches goes. A handler may close the socket
-  // while the notifier is telling its readiness: it goes once that is done.
+  // while the notifier is reporting its readiness: it goes once that is done.
   if (readable) {
     readable->setEnabled(false);
     readable.release()->deleteLater();

@@ -45,7 +45,7 @@ void FramePlacement::Place() {
   placing_ = false;
 }
 
-// The frame is known once the window is mapped; a window manager may tell it
+// The frame is known once the window is mapped; a window manager may report it
 // with the first configure event after the map, so every move, resize and
 // expose looks again.
 void FramePlacement::FrameMayHaveChanged() {

@@ -3,7 +3,7 @@
 // Placing a top-level window by its outer frame (title bar and borders
 // included), as the desktops this program comes from place their windows.
 //
-// On X11 the window manager draws the frame and tells its size only once the
+// On X11 the window manager draws the frame and reports its size only once the
 // window is mapped; until then the toolkit knows the client area alone. A
 // FramePlacement places the window from what is known, and places it again on
 // the first move, resize or expose event that carries a frame of another size.

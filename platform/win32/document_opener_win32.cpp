@@ -31,7 +31,7 @@ bool Open(const std::filesystem::path& file, std::string& reason) {
   const std::wstring path = std::filesystem::absolute(file).wstring();
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
-  // No box of the shell's own: the form tells the user.
+  // No box of the shell's own: the form shows the user why.
   info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.lpVerb = L"open";
   info.lpFile = path.c_str();

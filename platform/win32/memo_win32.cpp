@@ -118,7 +118,7 @@ struct MemoImpl : TControl::Impl, LineListObserver {
   }
 
   // The list line under a point of the control's client area. The control
-  // wraps long lines: the character under the point tells the list line,
+  // wraps long lines: the character under the point gives the list line,
   // not the row. EM_CHARFROMPOS gives the row in full but the character
   // only in 16 bits, so the row's first character is asked for again.
   std::optional<std::size_t> LineAtPoint(POINT client) const {

@@ -54,7 +54,7 @@ class ScopedEnv {
 };
 
 // A program folder as an installation, a build tree or an administrator
-// leaves it; `own_folder` tells whether the executable's folder is the answer.
+// leaves it; `own_folder` says whether the executable's folder is the answer.
 struct FolderCase {
   const char* name;
   std::function<void(const fs::path& program)> prepare;

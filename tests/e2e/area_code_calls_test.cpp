@@ -41,7 +41,7 @@ const std::vector<AreaCall> kAreaCalls = {
     {"CodeSharedByManyPlaces", "0425221234", "042-522-1234 >固定電話 所沢・国分寺・立川ほか局"},
     // 04-2922 shares its first digits with 042: the record of 042 fits more
     // numbers, so this one keeps that split and a note that names its place.
-    {"RangeWhoseCodeLengthTheFormatCannotTell", "0429221234",
+    {"RangeWhoseCodeLengthTheFormatCannotGive", "0429221234",
      "042-922-1234 >固定電話 所沢・国分寺・立川ほか局"},
     {"NavigationDialNumber", "0570123456", "0570-123-456 >全国 ナビダイヤル局"},
     {"PremiumRateNumber", "0990123456", "0990-123-456 >全国 ダイヤルQ2局"},

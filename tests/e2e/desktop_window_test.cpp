@@ -79,7 +79,7 @@ TEST_P(WindowBoundsUnderOpenbox, OuterBoundsStayPutOverThreeRestarts) {
     auto process = folders.StartListening(desktop.Environment());
     std::optional<QString> window;
     std::optional<QRect> shown;
-    // The frame stands where POS says once the window manager has told its size.
+    // The frame stands where POS says once the window manager has reported its size.
     const bool placed = WaitUntil([&] {
       if (!window) window = desktop.FindWindow("Yobelo");
       if (window) shown = desktop.OuterBounds(*window);

@@ -1,6 +1,6 @@
 // The built logger started on a UDP port that another program holds: the
-// start completes (history, start marker, end signals), the user is told
-// without anything waiting on a person, and an end signal still saves.
+// start completes (history, start marker, end signals), the user is shown
+// the problem without anything waiting on a person, and an end signal still saves.
 
 #include "ringdex_process.h"
 #include "x_session.h"
@@ -33,7 +33,7 @@ void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldPort : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(HeldPort, StartCompletesTheUserIsToldAndAnEndSignalSaves) {
+TEST_P(HeldPort, StartCompletesTheUserIsShownAndAnEndSignalSaves) {
   if (const std::string missing = XSession::MissingPrograms();
       GetParam().x_display && !missing.empty()) {
     GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
@@ -54,15 +54,15 @@ TEST_P(HeldPort, StartCompletesTheUserIsToldAndAnEndSignalSaves) {
       QStringLiteral("UDPポート %1 を開けません: 他のプログラムが使用中です").arg(folders.Port());
 
   auto process = folders.Start(environment);
-  QString told;
+  QString reported;
   ASSERT_TRUE(WaitUntil([&] {
-    told += QString::fromUtf8(process->readAllStandardError());
-    return told.contains(problem + ".") || process->state() != QProcess::Running;
-  })) << told.toStdString();
+    reported += QString::fromUtf8(process->readAllStandardError());
+    return reported.contains(problem + ".") || process->state() != QProcess::Running;
+  })) << reported.toStdString();
   EXPECT_EQ(process->state(), QProcess::Running);
 
   if (GetParam().x_display) {
-    // A box that waits for nobody, and the lasting sign in the title of the
+    // A box that waits for nobody, and the lasting status in the title of the
     // window (this desktop has no notification area).
     EXPECT_TRUE(WaitUntil([&] { return desktop->FindWindow("Yobelo - " + problem).has_value(); }));
     EXPECT_TRUE(WaitUntil([&] {
@@ -147,11 +147,11 @@ TEST_P(FreedPort, LoggerTakesThePortOnceTheDaemonStopsAndRecordsACall) {
     process->kill();
     process->waitForFinished(10000);
   });
-  QString told;
+  QString reported;
   ASSERT_TRUE(WaitUntil([&] {
-    told += QString::fromUtf8(process->readAllStandardError());
-    return told.contains(problem + ".") || process->state() != QProcess::Running;
-  })) << told.toStdString();
+    reported += QString::fromUtf8(process->readAllStandardError());
+    return reported.contains(problem + ".") || process->state() != QProcess::Running;
+  })) << reported.toStdString();
   ASSERT_EQ(process->state(), QProcess::Running);
   std::optional<QString> window;
   if (c.x_display) {

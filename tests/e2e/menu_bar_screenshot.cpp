@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   window.repaint();
   QCoreApplication::processEvents();
 
-  // The design's three items and the tray menu's two stand on the bar; the
+  // The bar's own three items and the tray menu's two stand on the bar; the
   // journal's, the last, is the one the bar may move into its extension.
   int problems = 0;
   QMenuBar* bar = window.menuBar();

@@ -182,7 +182,7 @@ TEST(OneInstance, KilledLoggerKeepsNobodyOut) {
   End(*next);
 }
 
-TEST(OneInstance, FolderWhereTheGuardCannotBeHadIsToldAndTheLoggerDoesNotRun) {
+TEST(OneInstance, FolderWhereTheGuardCannotBeHadIsReportedAndTheLoggerDoesNotRun) {
   const RingdexFolders folders;
   testing_support::MakeFolderReadOnly(folders.Work());
 

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A signal is not a request that can be refused: with neither the working
-// folder nor history.txt writable the save fails, which is told on standard
+// folder nor history.txt writable the save fails, which is reported on standard
 // error, and the program ends all the same with a nonzero exit code.
 TEST_P(EndedBySignal, WhoseSaveFailsReportsItAndEndsWithANonzeroCode) {
   const RingdexFolders folders;

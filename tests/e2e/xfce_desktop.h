@@ -20,7 +20,7 @@
 namespace e2e {
 
 // The environment of an XFCE program on `desktop` and `bus`, with its
-// settings and caches under `home`; the bus is told to start XFCE's
+// settings and caches under `home`; the bus is asked to start XFCE's
 // services (the settings daemon) with the same folders.
 QProcessEnvironment XfceEnvironment(const XSession& desktop, const PrivateSessionBus& bus,
                                     const std::filesystem::path& home);

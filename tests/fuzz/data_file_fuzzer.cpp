@@ -1,12 +1,12 @@
 // The read loop every data file goes through, driven as file systems drive
-// it: pieces of any size per read, a size told at the open that is right,
+// it: pieces of any size per read, a size reported at the open that is right,
 // too small (the file grew), too large (it shrank) or none, a cap, a read
 // error. Whatever comes back is the file's first bytes and at least what
-// the open told, never more than the cap; and where nothing odd happened
+// the open reported, never more than the cap; and where nothing odd happened
 // the file comes back whole, or not at all when it is over the cap. Then the
 // same bytes from a real file.
 //
-// Input: told-size mode, cap, error place, read sizes, a zero byte, content.
+// Input: reported-size mode, cap, error place, read sizes, a zero byte, content.
 
 #include "fuzz_support.h"
 #include "platform/data_file_platform.h"
@@ -17,25 +17,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
-  const std::uint8_t told_mode = input.Byte();
+  const std::uint8_t reported_mode = input.Byte();
   const std::size_t max_bytes = std::size_t{input.Byte()} * 64 + input.Byte();
   const std::uint8_t error_at = input.Byte();
   const std::string_view pieces = input.Field('\0');
   const std::string_view content = input.Rest();
 
-  std::size_t told = content.size();
-  switch (told_mode % 4) {
-    case 0: break;                                        // as it is
-    case 1: told = 0; break;                              // tells no size
-    case 2: told = content.size() / (2 + told_mode / 4); break;  // grew since the open
-    default: told = content.size() + told_mode; break;    // shrank since the open
+  std::size_t reported = content.size();
+  switch (reported_mode % 4) {
+    case 0: break;                                                       // as it is
+    case 1: reported = 0; break;                                         // reports no size
+    case 2: reported = content.size() / (2 + reported_mode / 4); break;  // grew since the open
+    default: reported = content.size() + reported_mode; break;           // shrank since the open
   }
   const bool with_error = error_at % 8 == 0;
 
   std::size_t at = 0;
   std::size_t call = 0;
   const data_file::Contents got = data_file::platform::ReadToEnd(
-      told, max_bytes, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
+      reported, max_bytes, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
         if (with_error && call == error_at / 8u) return std::nullopt;
         const std::size_t piece = pieces.empty() ? room : std::size_t{static_cast<std::uint8_t>(pieces[call % pieces.size()])};
         ++call;
@@ -48,15 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got.Read()) {
     if (got.size > max_bytes) fuzz::Differs("read more than the cap");
     if (!content.starts_with(got.View())) fuzz::Differs("not the file's first bytes");
-    if (got.size < std::min(told, content.size())) fuzz::Differs("less than the size told at the open");
-    if (told >= content.size() && got.size != content.size()) fuzz::Differs("a file that did not grow is cut");
+    if (got.size < std::min(reported, content.size()))
+      fuzz::Differs("less than the size reported at the open");
+    if (reported >= content.size() && got.size != content.size())
+      fuzz::Differs("a file that did not grow is cut");
   } else {
     if (got.size != 0) fuzz::Differs("an unreadable file with bytes");
-    if (!with_error && told <= max_bytes && content.size() <= max_bytes) {
+    if (!with_error && reported <= max_bytes && content.size() <= max_bytes) {
       fuzz::Differs("a file within the cap is unreadable");
     }
   }
-  if (!with_error && told == content.size()) {
+  if (!with_error && reported == content.size()) {
     if (content.size() > max_bytes ? got.Read() : !got.Read()) fuzz::Differs("the cap applied wrongly");
   }
 

@@ -164,7 +164,7 @@ chmod 700 "$runtime"
 folder=$home/.local/share/yobelo
 # start_as_user LOG [nsenter ARGS --] ENV=VALUE... PROGRAM: starts the
 # program in the background as the user, from the folder $from (the other
-# folder unless set), with a clean environment; its process id lands in
+# folder unless set), with a clean environment; its process id is written to
 # $started.
 start_as_user() {
   local log=$1 enter=()
@@ -265,7 +265,7 @@ done
 for file in ringdex.ini history.txt shigai.txt; do
   [ "$(stat -c %a "$folder/$file")" = 600 ] || fail "$file is open to others: $(stat -c %A "$folder/$file")"
 done
-[ -z "$(ls -A "$elsewhere")" ] || fail "files landed in the current folder: $(ls -A "$elsewhere")"
+[ -z "$(ls -A "$elsewhere")" ] || fail "files were written to the current folder: $(ls -A "$elsewhere")"
 [ ! -e "$stage/usr/libexec/yobelo/ringdex.ini" ] || fail "a ringdex.ini beside the installed programs"
 
 echo "== The logger started in its own folder, as a file manager starts it"
@@ -283,7 +283,7 @@ wait_for grep -q 03-9999-9999 "$folder/history.txt" ||
 kill -TERM "$ringdex_pid"
 wait "$ringdex_pid" || fail "ringdex ended with $?: $(cat "$work/ringdex-own-folder.log")"
 [ -z "$(ls -A "$programs" | grep -v -x -e ringdex -e ringcfg -e ringdex-port)" ] ||
-  fail "files landed beside the programs: $(ls -A "$programs")"
+  fail "files were written beside the programs: $(ls -A "$programs")"
 head -1 "$folder/history.txt" | LC_ALL=C grep -qF "$(printf '\x8fI\x97\xb9----')" ||  # 終了----
   fail "no stop marker on top of $folder/history.txt"
 

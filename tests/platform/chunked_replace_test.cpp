@@ -85,8 +85,8 @@ TEST_F(FailedChunkedReplace, WhoseSourceThrowsPartOfTheWayPassesTheExceptionOnAn
 }
 
 // On Linux a read-only folder with a read-only file, on Windows a target that
-// another program holds: the replace tells why and leaves nothing behind.
-TEST_F(FailedChunkedReplace, WhereTheSystemRefusesTheWriteTellsWhyAndLeavesNothingBehind) {
+// another program holds: the replace reports why and leaves nothing behind.
+TEST_F(FailedChunkedReplace, WhereTheSystemRefusesTheWriteReportsWhyAndLeavesNothingBehind) {
   std::error_code ec;
   {
     const testing_support::WritesRefused refused(target_);

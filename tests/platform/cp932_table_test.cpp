@@ -16,19 +16,11 @@
 
 namespace {
 
+using testing_support::HexOf;
+
 const testing_support::Cp932Table& TheTable() {
   static const testing_support::Cp932Table table = testing_support::ReadCp932Table(CP932_TABLE_FILE);
   return table;
-}
-
-std::string HexOf(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
 }
 
 std::string Utf8Of(std::uint32_t cp) {

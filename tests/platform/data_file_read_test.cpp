@@ -1,10 +1,10 @@
 // The read loop shared by every data file reader, driven by readers that
 // behave as file systems do: a byte or a few bytes per call (network
-// shares, FUSE), a file that tells no size (kernel files), a file that grew
+// shares, FUSE), a file that reports no size (kernel files), a file that grew
 // or shrank since it was opened, a read error. What comes back is the whole
 // file, or nothing when it is larger than the cap: never a part of it. A
 // file that grew since the open may end at the first short read past the
-// size told then: at least all it held at the open.
+// size reported then: at least all it held at the open.
 
 #include "platform/data_file_platform.h"
 
@@ -25,10 +25,10 @@ enum class Expected { kWhole, kAsAtTheOpen, kUnreadable };
 
 struct ReadCase {
   const char* name;
-  std::size_t file_size;  // the bytes there are to read
-  std::size_t told_size;  // the size told at the open
+  std::size_t file_size;      // the bytes there are to read
+  std::size_t reported_size;  // the size reported at the open
   std::size_t max_bytes;
-  std::size_t piece;      // bytes per read at most; 0: as many as there is room for
+  std::size_t piece;          // bytes per read at most; 0: as many as there is room for
   Expected expected;
 };
 
@@ -47,7 +47,7 @@ TEST_P(DataFileReadLoop, GivesTheWholeFileOrNothing) {
   const std::string file = FileBytes(c.file_size);
   std::size_t at = 0;
   const data_file::Contents contents = data_file::platform::ReadToEnd(
-      c.told_size, c.max_bytes, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
+      c.reported_size, c.max_bytes, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
         std::size_t n = std::min(room, file.size() - at);
         if (c.piece != 0) n = std::min(n, c.piece);
         if (n > 0) std::memcpy(into, file.data() + at, n);
@@ -61,7 +61,7 @@ TEST_P(DataFileReadLoop, GivesTheWholeFileOrNothing) {
       break;
     case Expected::kAsAtTheOpen:
       ASSERT_EQ(contents.status, Status::kRead);
-      EXPECT_GE(contents.size, c.told_size);
+      EXPECT_GE(contents.size, c.reported_size);
       EXPECT_TRUE(file.starts_with(contents.View())) << "not the file's first bytes";
       break;
     case Expected::kUnreadable:
@@ -82,58 +82,58 @@ INSTANTIATE_TEST_SUITE_P(
         {"OneByteAtATimeBeyondTheFirstBuffer", 6000, 6000, kCap, 1, Expected::kWhole},
         {"SevenBytesAtATime", 5000, 5000, kCap, 7, Expected::kWhole},
         {"InOneRead", 5000, 5000, kCap, 0, Expected::kWhole},
-        {"NoSizeToldOneByteAtATime", 6000, 0, kCap, 1, Expected::kWhole},
-        {"NoSizeToldInLargeReads", 6000, 0, kCap, 0, Expected::kWhole},
+        {"NoSizeReportedOneByteAtATime", 6000, 0, kCap, 1, Expected::kWhole},
+        {"NoSizeReportedInLargeReads", 6000, 0, kCap, 0, Expected::kWhole},
         {"GrownSinceTheOpen", 7000, 100, kCap, 0, Expected::kWhole},
         {"GrownSinceTheOpenOneByteAtATime", 7000, 100, kCap, 1, Expected::kAsAtTheOpen},
         {"ShrunkSinceTheOpen", 50, 100, kCap, 0, Expected::kWhole},
         {"ShrunkSinceTheOpenOneByteAtATime", 50, 100, kCap, 1, Expected::kWhole},
-        {"ExactlyTheCapToldAtTheOpen", kCap, kCap, kCap, 0, Expected::kWhole},
-        {"ExactlyTheCapWithNoSizeTold", kCap, 0, kCap, 0, Expected::kWhole},
+        {"ExactlyTheCapReportedAtTheOpen", kCap, kCap, kCap, 0, Expected::kWhole},
+        {"ExactlyTheCapWithNoSizeReported", kCap, 0, kCap, 0, Expected::kWhole},
         {"GrownToExactlyTheCap", kCap, 10, kCap, 0, Expected::kWhole},
         {"GrownPastTheCapInShortReads", 3 * kCap, 10, kCap, 3, Expected::kAsAtTheOpen},
-        {"OverTheCapToldAtTheOpen", kCap + 1, kCap + 1, kCap, 0, Expected::kUnreadable},
-        {"OverTheCapWithNoSizeTold", kCap + 1, 0, kCap, 0, Expected::kUnreadable},
-        {"FarOverTheCapWithNoSizeTold", 5 * kCap, 0, kCap, 0, Expected::kUnreadable},
-        {"FarOverTheCapWithNoSizeToldOneByteAtATime", 3 * kCap, 0, kCap, 1, Expected::kUnreadable},
+        {"OverTheCapReportedAtTheOpen", kCap + 1, kCap + 1, kCap, 0, Expected::kUnreadable},
+        {"OverTheCapWithNoSizeReported", kCap + 1, 0, kCap, 0, Expected::kUnreadable},
+        {"FarOverTheCapWithNoSizeReported", 5 * kCap, 0, kCap, 0, Expected::kUnreadable},
+        {"FarOverTheCapWithNoSizeReportedOneByteAtATime", 3 * kCap, 0, kCap, 1, Expected::kUnreadable},
         {"GrownPastTheCap", 3 * kCap, 100, kCap, 0, Expected::kUnreadable},
         // The first buffer is larger than a small cap: the cap still holds.
-        {"OverASmallCapWithNoSizeTold", 300, 0, 100, 0, Expected::kUnreadable},
+        {"OverASmallCapWithNoSizeReported", 300, 0, 100, 0, Expected::kUnreadable},
         {"OverASmallCapAfterGrowing", 300, 50, 100, 0, Expected::kUnreadable},
         {"WithinASmallCapAfterGrowing", 100, 50, 100, 0, Expected::kWhole},
     }),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 // A file that never ends (a device or kernel file that keeps giving bytes
-// while telling no size) costs no more memory than the cap: the loop stops
+// while reporting no size) costs no more memory than the cap: the loop stops
 // reading one byte past it.
 TEST(DataFileReadLoop, AFileThatNeverEndsIsUnreadableAfterReadingJustPastTheCap) {
-  for (const std::size_t told : {std::size_t{0}, std::size_t{100}}) {
+  for (const std::size_t reported : {std::size_t{0}, std::size_t{100}}) {
     std::size_t delivered = 0;
-    const data_file::Contents contents =
-        data_file::platform::ReadToEnd(told, kCap, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
+    const data_file::Contents contents = data_file::platform::ReadToEnd(
+        reported, kCap, [&](char* into, std::size_t room) -> std::optional<std::size_t> {
           if (delivered > 1000 * kCap) return 0;  // a safety end for a loop that would not stop
           std::memset(into, 'z', room);
           delivered += room;
           return room;
         });
-    EXPECT_EQ(contents.status, Status::kUnreadable) << "told " << told;
-    EXPECT_LE(delivered, kCap + 1) << "told " << told;
+    EXPECT_EQ(contents.status, Status::kUnreadable) << "reported " << reported;
+    EXPECT_LE(delivered, kCap + 1) << "reported " << reported;
   }
 }
 
 TEST(DataFileReadLoop, AReadErrorPartWayMakesTheFileUnreadable) {
-  for (const std::size_t told : {std::size_t{0}, std::size_t{100}}) {
+  for (const std::size_t reported : {std::size_t{0}, std::size_t{100}}) {
     int calls = 0;
-    const data_file::Contents contents =
-        data_file::platform::ReadToEnd(told, kCap, [&](char* into, std::size_t) -> std::optional<std::size_t> {
+    const data_file::Contents contents = data_file::platform::ReadToEnd(
+        reported, kCap, [&](char* into, std::size_t) -> std::optional<std::size_t> {
           if (++calls > 3) return std::nullopt;
           *into = 'x';
           return 1;
         });
-    EXPECT_EQ(contents.status, Status::kUnreadable) << "told " << told;
-    EXPECT_EQ(contents.size, 0u) << "told " << told;
-    EXPECT_EQ(contents.error, std::errc::io_error) << "told " << told;
+    EXPECT_EQ(contents.status, Status::kUnreadable) << "reported " << reported;
+    EXPECT_EQ(contents.size, 0u) << "reported " << reported;
+    EXPECT_EQ(contents.error, std::errc::io_error) << "reported " << reported;
   }
 }
 

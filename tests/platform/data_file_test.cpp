@@ -29,7 +29,7 @@ struct ReadCase {
 class DataFileRead : public ::testing::TestWithParam<ReadCase> {};
 
 // The cap is on the file's bytes: a file of exactly the cap is still read.
-TEST_P(DataFileRead, GivesTheBytesUpToTheCapAndTellsWhyNot) {
+TEST_P(DataFileRead, GivesTheBytesUpToTheCapAndReportsWhyNot) {
   testing_support::TempDir dir;
   testing_support::WriteBytes(dir / "f", "abc");
   const data_file::Contents read = data_file::Read(dir / GetParam().file, GetParam().cap);

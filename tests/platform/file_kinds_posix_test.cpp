@@ -125,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(ReadersAndKinds, UnreadableFile, testing::ValuesIn(Case
                            return std::string(info.param.reader.name) + "_" + info.param.kind.name;
                          });
 
-// A kernel file tells size 0 and is made as it is read: read whole to its
+// A kernel file reports size 0 and is made as it is read: read whole to its
 // end, or not at all when it is over the cap, never cut at the cap.
-TEST(DataFileRead, AFileThatTellsSizeZeroIsReadToItsEndOrNotAtAll) {
+TEST(DataFileRead, AFileThatReportsSizeZeroIsReadToItsEndOrNotAtAll) {
   const data_file::Contents whole = data_file::Read("/proc/self/maps");
   ASSERT_EQ(whole.status, data_file::Status::kRead);
   ASSERT_GT(whole.size, 64u);

@@ -2,7 +2,7 @@
 
 // The readers of data and settings files, each as a text to compare, for the
 // tests of what may lie under a file's name instead of a readable file. Each
-// reader also tells what it gives for a file that cannot be opened.
+// reader also says what it gives for a file that cannot be opened.
 
 #include "common/ini_file.h"
 #include "platform/line_list.h"

@@ -103,12 +103,12 @@ class EventLog : public LineListObserver {
   void LineInserted(std::size_t index) override { events.push_back("+" + std::to_string(index)); }
   void LineDeleted(std::size_t index) override { events.push_back("-" + std::to_string(index)); }
   void LinesReset() override { events.push_back("reset"); }
-  void UpdateBegun() override { events.push_back("begin"); }
+  void UpdateStarted() override { events.push_back("begin"); }
   void UpdateEnded() override { events.push_back("end"); }
   std::vector<std::string> events;
 };
 
-TEST(LineList, TellsItsObserverWhatChanged) {
+TEST(LineList, ReportsToItsObserverWhatChanged) {
   LineList list;
   EventLog log;
   list.SetObserver(&log);
@@ -121,7 +121,7 @@ TEST(LineList, TellsItsObserverWhatChanged) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"reset", "+0", "+3", "-1", "reset"}));
 }
 
-TEST(LineList, TellsItsObserverWhereABatchOfChangesBeginsAndEnds) {
+TEST(LineList, ReportsToItsObserverWhereABatchOfChangesBeginsAndEnds) {
   LineList list;
   EventLog log;
   list.SetObserver(&log);

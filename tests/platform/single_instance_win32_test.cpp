@@ -15,7 +15,7 @@
 
 namespace {
 
-// The role of the helper process: takes the guard, tells whether it got it
+// The role of the helper process: takes the guard, reports whether it got it
 // ('y' or 'n' on standard output), and keeps it until it is killed.
 int HoldGuard(const std::string& name) {
   SingleInstanceGuard guard(name, {});

@@ -178,7 +178,7 @@ TEST(PortHelper, HandsOverOneUdpSocketBoundToThePortOnEveryAddress) {
 
 // A syslog daemon holds the port: its error number comes back, and the
 // logger shows the message it shows for a port in use.
-TEST(PortHelper, TellsTheErrorOfABindThatFails) {
+TEST(PortHelper, ReportsTheErrorOfABindThatFails) {
   const testing_support::UdpSocket holder;
   const HelperRun run = RunHelper({std::to_string(holder.Port())});
   EXPECT_EQ(run.exit_code, 1);

@@ -54,45 +54,45 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
 }
 
 // A tray program's standard error is read by nobody: a history write that
-// fails is told once in a balloon and signed in the title (the tray tip
-// where there is a tray) until a write lands again. Where the refusal holds
-// the whole folder, the journal beside the history fails too: its status
-// joins the history's, and the history's balloon stands for both.
-TEST_F(LoggerTest, FailedHistoryWriteIsToldOnceAndSignedUntilAWriteLands) {
+// fails is reported once in a balloon and shown in the title (the tray tip
+// where there is a tray) until a write succeeds again. Where the refusal
+// holds the whole folder, the journal beside the history fails too: its
+// status joins the history's, and the history's balloon stands for both.
+TEST_F(LoggerTest, FailedHistoryWriteIsReportedOnceAndShownUntilAWriteSucceeds) {
   WriteSettings();
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
   WaitUntilHistoryHoldsTheList();
-  std::string signed_text = "Yobelo - " + std::string(texts::kHistoryNotSavedSign);
+  std::string status_text = "Yobelo - " + std::string(texts::kHistoryNotSavedStatus);
   if (testing_support::WritesRefused::RefusesTheWholeFolder()) {
-    signed_text += " - " + std::string(texts::kJournalNotSavedSign) + " (" +
+    status_text += " - " + std::string(texts::kJournalNotSavedStatus) + " (" +
                    Sjis(testing_support::WritesRefused::ReasonWords()) + ")";
   }
-  // Where the lasting sign stands: the tray's tip, else the window's title.
-  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+  // Where the lasting status stands: the tray's tip, else the window's title.
+  const auto status = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
 
   std::optional<testing_support::WritesRefused> refused(std::in_place, work_dir_ / "history.txt");
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
-  ASSERT_TRUE(logger_testing::WaitUntil([&] { return sign() == signed_text; })) << sign();
+  ASSERT_TRUE(logger_testing::WaitUntil([&] { return status() == status_text; })) << status();
   EXPECT_EQ(form.TrayIcon1->BalloonTitle(), Sjis("履歴を保存できません"));
   EXPECT_EQ(form.TrayIcon1->BalloonText(), Sjis("ファイル history.txt を作成できません。"));
 
-  // Failing on: the next call has its own balloon, and the sign stays.
+  // Failing on: the next call has its own balloon, and the status stays.
   ReceiveCall("0300000003");
   logger_testing::WaitUntil([] { return false; }, 300);  // the write's outcome comes in
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
-  EXPECT_EQ(form.TrayIcon1->Tip(), signed_text);
-  EXPECT_EQ(sign(), signed_text);
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("History file not written"), std::string::npos) << told;
+  EXPECT_EQ(form.TrayIcon1->Tip(), status_text);
+  EXPECT_EQ(status(), status_text);
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("History file not written"), std::string::npos) << reported;
 
   refused.reset();
   ReceiveCall("0300000004");
-  // Gone with the first write that lands: the tip is the call's again.
+  // Gone with the first write that succeeds: the tip is the call's again.
   ASSERT_TRUE(logger_testing::WaitUntil([&] {
-    return TTrayIcon::Available() ? sign().ends_with("0300000004") : sign() == "Yobelo";
-  })) << sign();
+    return TTrayIcon::Available() ? status().ends_with("0300000004") : status() == "Yobelo";
+  })) << status();
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000004"));
   WaitUntilHistoryHoldsTheList();
   EXPECT_EQ(HistoryLines(work_dir_ / "history.txt"), ListLines());
@@ -165,7 +165,7 @@ TEST_P(CallListTrim, RemovesOnlyTheLineAtIndexOneHundredAndScrollsToTheTop) {
   }
   EXPECT_EQ(lines, expected);
   // The trim brings the top of the list into view; below 100 lines it does not run.
-  // The control catches up once the call is on disk, or at once for a datagram that is no call.
+  // The control catches up when the handler is done with the datagram.
   if (c.lines_before >= 100) {
     EXPECT_GT(bottom, 0) << "the list was not scrolled down first";
     EXPECT_TRUE(logger_testing::WaitUntil([&] { return testing_support::FirstVisibleLine(*form.Memo1) == 0; }))
@@ -249,10 +249,10 @@ TEST_F(LoggerTest, ListControlShowsTheListAfterEveryKindOfDatagram) {
   }
 }
 
-// A refused call is not recorded, but told: standard error names the sender
+// A refused call is not recorded, but reported: standard error names the sender
 // and the key, and the user sees a balloon, once per sender and run. Other
 // refused datagrams get one line on standard error per sender.
-TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
+TEST_F(LoggerTest, RefusedSenderIsReportedOncePerSenderAndTheUserShownOnlyItsCalls) {
   if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.2\r\n");
   TForm1& form = StartLogger();
@@ -264,10 +264,10 @@ TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
   SendDatagram(port_, "<190>PP[01] Rejected at IN(1012) filter");
   SendDatagram(port_, "<190>PP[01] Rejected at IN(1013) filter");
   allowed_call("0322222222");
-  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0322222222")) << "told about a datagram that is no call";
+  EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0322222222")) << "shown a datagram that is no call";
   SendDatagram(port_, logger_testing::CallDatagram("0311111111"));
   SendDatagram(port_, logger_testing::CallDatagram("0311111112"));
-  // The user's notice after the sender's first call; the second one tells nobody.
+  // The user's notice after the sender's first call; the second one is shown to nobody.
   ASSERT_TRUE(logger_testing::WaitUntil(
       [&] { return form.TrayIcon1->BalloonTitle() == Sjis("着信を記録できません"); }));
   EXPECT_EQ(form.TrayIcon1->BalloonText(),
@@ -290,9 +290,9 @@ TEST_F(LoggerTest, RefusedSenderIsToldOncePerSenderAndTheUserOnlyOfItsCalls) {
   EXPECT_EQ(count("ALLOWFROM"), 2) << reported;
 }
 
-// An entry that cannot be read is told once at start, naming it; the
+// An entry that cannot be read is reported once at start, naming it; the
 // readable entries still apply.
-TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) {
+TEST_F(LoggerTest, UnreadableAllowFromEntryIsReportedAtStartAndTheOthersStillApply) {
   WriteSettings("ALLOWFROM=127.0.0.1, router.local, 10.0.0.0/33\r\n");
   testing::internal::CaptureStderr();
   TForm1& form = StartLogger();
@@ -307,10 +307,10 @@ TEST_F(LoggerTest, UnreadableAllowFromEntryIsToldAtStartAndTheOthersStillApply) 
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
-// Datagrams dropped by the receiver's full queue are told on standard error
-// and by a sign in the window's title that later calls leave standing; the
+// Datagrams dropped by the receiver's full queue are reported on standard error
+// and by a status in the window's title that later calls leave standing; the
 // tray tip carries it too until the next call.
-TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheTitle) {
+TEST_F(LoggerTest, DroppedDatagramsAreReportedOnStandardErrorAndByALastingStatusInTheTitle) {
   WriteSettings();
   TForm1& form = StartLogger();
   ASSERT_TRUE(form.NMUDP1->OnDatagramsDropped) << "the logger does not listen for drops";
@@ -321,19 +321,19 @@ TEST_F(LoggerTest, DroppedDatagramsAreToldOnStandardErrorAndByALastingSignInTheT
 
   EXPECT_NE(reported.find("Datagrams dropped: 5 "), std::string::npos) << reported;
   EXPECT_NE(reported.find("Datagrams dropped: 1234 "), std::string::npos) << reported;
-  const std::string sign = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
-  EXPECT_EQ(form.Caption(), sign);
+  const std::string status = Sjis("Yobelo - 処理が追いつかず受信データ 1234 件を破棄しました");
+  EXPECT_EQ(form.Caption(), status);
   if (TTrayIcon::Available()) {
-    EXPECT_EQ(form.TrayIcon1->Tip(), sign);
+    EXPECT_EQ(form.TrayIcon1->Tip(), status);
   }
   ReceiveCall("0300000001");
-  EXPECT_EQ(form.Caption(), sign);
+  EXPECT_EQ(form.Caption(), status);
   EXPECT_TRUE(ListLines().at(0).ends_with("0300000001"));
 }
 
 // An ALLOWFROM left with its separators only (the entries deleted by hand)
 // names no sender: the logger records calls from the default networks, and
-// nothing is told at start.
+// nothing is reported at start.
 TEST_F(LoggerTest, AllowFromOfSeparatorsOnlyRecordsLoopbackCallsLikeAnEmptyOne) {
   WriteSettings("ALLOWFROM= , ,,\r\n");
   testing::internal::CaptureStderr();

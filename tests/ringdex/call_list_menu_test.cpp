@@ -5,16 +5,19 @@
 #include "logger_fixture.h"
 
 #include "platform/cp932.h"
+#include "platform/error_reason.h"
 #include "platform/forms/application.h"
 #include "platform/forms/clipboard.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/memo.h"
 #include "ringdex/phone_book_entry_form.h"
+#include "ringdex/phone_book_registration.h"
 #include "support/form_driver.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <system_error>
 
 using logger_testing::LoggerTest;
 using testing_support::Sjis;
@@ -248,10 +251,57 @@ TEST_F(CallListMenu, AMasterFolderThatIsGoneIsReportedWithTheFileAndNothingIsWri
   EXPECT_NE(text.find(Sjis("電話帳 ")), std::string::npos) << text;
   EXPECT_NE(text.find(cp932::FromPath(gone)), std::string::npos) << text;
   EXPECT_NE(text.find("teldic.txt"), std::string::npos) << text;
-  EXPECT_NE(text.find(Sjis("に書き込めませんでした。\nフォルダが見つかりません。")), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(Sjis("に書き込めませんでした。\nフォルダーが見つかりません"))) << text;
   EXPECT_FALSE(std::filesystem::exists(gone));
   EXPECT_FALSE(std::filesystem::exists(program_dir_ / "teldic.txt"));
   EXPECT_FALSE(std::filesystem::exists(work_dir_ / "teldic.txt"));
 }
+
+// The phone book's box names the reason in the words every other box uses
+// for it (platform/forms/failure_text.h), on the line after the file; a
+// reason without words of its own is the system's text.
+struct PhoneBookReasonCase {
+  const char* name;
+  std::errc reason;
+  bool writing;
+  const char* second_line;  // UTF-8; nullptr: the system's text
+};
+
+void PrintTo(const PhoneBookReasonCase& c, std::ostream* os) { *os << c.name; }
+
+class PhoneBookFailureBox : public ::testing::TestWithParam<PhoneBookReasonCase> {};
+
+TEST_P(PhoneBookFailureBox, NamesTheFileThenTheReason) {
+  const PhoneBookReasonCase& c = GetParam();
+  const std::error_code reason = std::make_error_code(c.reason);
+  const std::filesystem::path book = std::filesystem::path("master") / "teldic.txt";
+  const std::string expected =
+      Sjis("電話帳 ") + cp932::FromPath(book) +
+      Sjis(c.writing ? " に書き込めませんでした。\n" : " を読み込めませんでした。\n") +
+      (c.second_line ? Sjis(c.second_line) : error_reason::SystemText(reason));
+  EXPECT_EQ(calllog::PhoneBookFailure(book, reason, c.writing), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PhoneBookFailureBox,
+    ::testing::Values(
+        PhoneBookReasonCase{"FolderMissing", std::errc::no_such_file_or_directory, true,
+                            "フォルダーが見つかりません"},
+        PhoneBookReasonCase{"NotAFolder", std::errc::not_a_directory, true, "フォルダーが見つかりません"},
+        PhoneBookReasonCase{"AccessDenied", std::errc::permission_denied, true, "アクセスが拒否されました"},
+        PhoneBookReasonCase{"NotPermitted", std::errc::operation_not_permitted, true,
+                            "アクセスが拒否されました"},
+        PhoneBookReasonCase{"ReadOnly", std::errc::read_only_file_system, true,
+                            "読み取り専用のため書き込めません"},
+        PhoneBookReasonCase{"DiskFull", std::errc::no_space_on_device, true,
+                            "ディスクの空き領域がありません"},
+        PhoneBookReasonCase{"FileTooLarge", std::errc::file_too_large, true,
+                            "ファイルサイズの制限を超えています"},
+        PhoneBookReasonCase{"HeldByAnotherProgram", std::errc::device_or_resource_busy, true,
+                            "他のプログラムが使用中です"},
+        PhoneBookReasonCase{"OtherIsTheSystemsText", std::errc::invalid_argument, true, nullptr},
+        PhoneBookReasonCase{"ReadingAccessDenied", std::errc::permission_denied, false,
+                            "アクセスが拒否されました"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

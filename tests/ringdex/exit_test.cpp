@@ -132,7 +132,7 @@ TEST_P(SecondExitThatCannotSave, AsksAndEndsOnlyOnYes) {
   EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with("0300000001")) << HistoryLines(HistoryFile()).at(0);
   if (!GetParam().answer_yes) {
     ReceiveCall("0300000002");  // still running
-    form.N13->Click();  // and a save that lands now ends without a question
+    form.N13->Click();  // and a save that succeeds now ends without a question
     EXPECT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(end_requests_, 1);
     EXPECT_TRUE(HistoryLines(HistoryFile()).at(0).ends_with(texts::kStopMarker));
@@ -223,7 +223,7 @@ TEST_F(OrderlyEnd, SessionSaveWritesTheListAndTheSettingsAndTheLoggerRunsOn) {
 
   EXPECT_TRUE(form.CommitData([&] { return asked = true; }));
 
-  EXPECT_FALSE(asked);  // nothing to tell
+  EXPECT_FALSE(asked);  // nothing to report
   EXPECT_EQ(end_requests_, 0);
   EXPECT_TRUE(form.TrayIcon1->IsAdded());
   const std::vector<std::string> history = HistoryLines(HistoryFile());
@@ -246,7 +246,7 @@ void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
 class SessionSaveThatFails : public OrderlyEnd,
                              public ::testing::WithParamInterface<FailedSaveCase> {};
 
-TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
+TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeShown) {
   TForm1& form = StartWithOneCall();
   const testing_support::WritesRefused refused(HistoryFile());
 
@@ -263,7 +263,7 @@ TEST_P(SessionSaveThatFails, CancelsTheEndOnlyWhenTheUserCouldBeTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Interaction, SessionSaveThatFails,
-    ::testing::Values(FailedSaveCase{"AllowedTellsAndCancels", true, false},
+    ::testing::Values(FailedSaveCase{"AllowedShowsAndCancels", true, false},
                       FailedSaveCase{"RefusedGoesOnAndReportsOnStandardError", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
-// The history writer thread: the in-between writes after calls land in the
+// The history writer thread: the in-between writes after calls reach the
 // file a little later, newest state last; the orderly end waits for them and
-// its own write is the last to land.
+// its own write is the last to be written.
 
 #include <gtest/gtest.h>
 
@@ -97,18 +97,18 @@ TEST(HistoryWriter, ReplacesATextStillWaitingWithTheNewerOne) {
   EXPECT_EQ(written, (std::vector<std::string>{"1", "4"}));
 }
 
-// The user interface shows a failed write until one lands again: each
-// write's outcome is told, in the order of the writes.
-TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
-  std::mutex told_mutex;
-  std::vector<bool> told;
+// The user interface shows a failed write until one succeeds again: each
+// write's outcome is reported, in the order of the writes.
+TEST(HistoryWriter, ReportsAfterEachWriteWhetherItSucceeded) {
+  std::mutex reported_mutex;
+  std::vector<bool> reported;
   calllog::HistoryWriter writer(
       [](const std::string& text) {
         if (text == "refused") throw std::runtime_error("cannot write history.txt");
       },
       [&](bool written) {
-        const std::lock_guard lock(told_mutex);
-        told.push_back(written);
+        const std::lock_guard lock(reported_mutex);
+        reported.push_back(written);
       });
 
   testing::internal::CaptureStderr();
@@ -118,8 +118,8 @@ TEST(HistoryWriter, TellsAfterEachWriteWhetherItLanded) {
   }
   const std::string report = testing::internal::GetCapturedStderr();
 
-  const std::lock_guard lock(told_mutex);
-  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+  const std::lock_guard lock(reported_mutex);
+  EXPECT_EQ(reported, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
 }
 
@@ -164,7 +164,7 @@ TEST(HistoryWriter, RunsItsJobAfterEachWriteAndItsOutcome) {
 
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
-  // waiting behind it, so both are still to land when the end begins.
+  // waiting behind it, so both are still to be written when the end begins.
   testing_support::Latch first_started(1);
   testing_support::Latch first_may_finish(1);
   std::optional<calllog::HistoryWriter> writer(std::in_place, [&](const std::string& text) {
@@ -195,7 +195,7 @@ TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndN
   const std::string final_text = lines.Text();
   EXPECT_EQ(ReadBytes(path_), final_text);
   writer.reset();
-  EXPECT_EQ(ReadBytes(path_), final_text) << "an older text landed after the end's write";
+  EXPECT_EQ(ReadBytes(path_), final_text) << "an older text was written after the end's write";
   EXPECT_EQ(FolderEntries(dir_.path()), std::vector<std::string>{"history.txt"});
 }
 
@@ -223,7 +223,7 @@ TEST_F(HistoryWriterTest, UnloadableFileIsSetAsideOnceAcrossTheWriterAndTheEnd) 
 }
 
 // The write the system refuses (on Linux a read-only folder and file, on
-// Windows the file held by another program) is told on standard error, and
+// Windows the file held by another program) is reported on standard error, and
 // the next one goes through.
 TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucceeds) {
   testing_support::WriteBytes(path_, "older\r\n");
@@ -249,12 +249,12 @@ TEST_F(HistoryWriterTest, FailedWriteIsReportedOnStandardErrorAndTheNextOneSucce
   EXPECT_EQ(ReadBytes(path_), "next call\r\n");
 }
 
-// The file's own writes tell whether they landed: a refused write, then
+// The file's own writes report whether they succeeded: a refused write, then
 // one that goes through.
-TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
+TEST_F(HistoryWriterTest, ReportsARefusedWriteAndTheNextThatSucceeds) {
   testing_support::WriteBytes(path_, "older\r\n");
-  std::vector<bool> told;  // written on the worker, read after WaitUntilIdle
-  calllog::HistoryWriter writer(file_, [&](bool written) { told.push_back(written); });
+  std::vector<bool> reported;  // written on the worker, read after WaitUntilIdle
+  calllog::HistoryWriter writer(file_, [&](bool written) { reported.push_back(written); });
   {
     const testing_support::WritesRefused refused(path_);
     testing::internal::CaptureStderr();
@@ -265,7 +265,7 @@ TEST_F(HistoryWriterTest, TellsARefusedWriteAndTheNextThatLands) {
   writer.Submit("next call\r\n");
   writer.WaitUntilIdle();
 
-  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  EXPECT_EQ(reported, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Real datagrams over loopback to a running main window, and the journal
 // beside the history in the current folder: every call, and only calls, at
 // the same clock reading as its list line; not the calls of refused senders;
-// a journal file that refuses the rows is told once and shown in the status
-// with its reason while the history is written, and its rows come with the
-// next call once it takes them; rows still waiting at the end go to the log.
+// a journal file that refuses the rows is reported once and shown in the
+// status with its reason while the history is written, and its rows come
+// with the next call once it takes them; rows still waiting at the end go to
+// the log.
 
 #include "logger_fixture.h"
 
@@ -108,7 +109,7 @@ TEST_F(JournalIntake, CallsOfRefusedSendersAreNotInTheJournal) {
   EXPECT_TRUE(records[1][2].ends_with("0311112222\"")) << records[1][2];
 }
 
-TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritten) {
+TEST_F(JournalIntake, FileThatRefusesTheRowsIsReportedOnceAndShownUntilTheyAreWritten) {
   WriteSettings();
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
@@ -117,13 +118,13 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritte
   const std::string held = testing_support::ReadBytes(journal);
   // A spreadsheet showing the file, or a file without permission.
   const std::string reason = Sjis(testing_support::FileWritesRefused::ReasonWords());
-  const std::string status = "Yobelo - " + std::string(texts::kJournalNotSavedSign) + " (" + reason + ")";
+  const std::string status = "Yobelo - " + std::string(texts::kJournalNotSavedStatus) + " (" + reason + ")";
 
   std::optional<testing_support::FileWritesRefused> refused(std::in_place, journal);
   testing::internal::CaptureStderr();
   ReceiveCall("0300000002");
   ASSERT_TRUE(WaitUntil([&] { return Status() == status; })) << Status();
-  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kJournalNotSavedSign);
+  EXPECT_EQ(form.TrayIcon1->BalloonTitle(), texts::kJournalNotSavedStatus);
   EXPECT_EQ(form.TrayIcon1->BalloonText(),
             std::string(texts::kJournalFileOpen) + " " + journal.filename().string() + " " +
                 std::string(texts::kJournalNotSavedBalloonClose) + " (" + reason + ")" +
@@ -138,8 +139,8 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsToldOnceAndShownUntilTheyAreWritte
   EXPECT_TRUE(form.TrayIcon1->BalloonText().ends_with("0300000003"));
   EXPECT_EQ(Status(), status);
   EXPECT_EQ(testing_support::ReadBytes(journal), held);
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("Journal not written"), std::string::npos) << told;
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("Journal not written"), std::string::npos) << reported;
 
   refused.reset();
   ReceiveCall("0300000004");
@@ -162,10 +163,10 @@ TEST_F(JournalIntake, RowsStillWaitingAtTheEndGoToTheLog) {
   ReceiveCall("0300000002");
   WaitUntilHistoryHoldsTheList();
   form_->N6Click();
-  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string reported = testing::internal::GetCapturedStderr();
   refused.reset();
-  EXPECT_NE(told.find("Journal row not written: " + Split(ListLines()[1]).date), std::string::npos) << told;
-  EXPECT_NE(told.find("0300000002"), std::string::npos) << told;
+  EXPECT_NE(reported.find("Journal row not written: " + Split(ListLines()[1]).date), std::string::npos) << reported;
+  EXPECT_NE(reported.find("0300000002"), std::string::npos) << reported;
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(LoggerTest, ToolkitClicksOnTheIconShowTheListAndTheTrayMenuOnce) {
 }
 
 // Without a notification area the bar carries the tray menu's two items too:
-// at the default width the design's three and those two stand on the bar
+// at the default width the bar's own three and those two stand on the bar
 // itself, none in Qt's extension ("››") at its right end. The journal's item
 // comes last: the bar is too narrow for all six, and it is the one Qt moves
 // into the extension.

@@ -1,6 +1,6 @@
 // The master phone book copy on Linux: a program folder that refuses new
 // files only, a link in place of the phone book, and the per-call refresh
-// told apart from a copy by the copy's inode. (A folder and phone book that
+// set apart from a copy by the copy's inode. (A folder and phone book that
 // refuse writes are the shared test's refused write.)
 
 #include "master_copy_fixture.h"
@@ -72,14 +72,14 @@ TEST_F(MasterCopyIfChanged, CopiesOnceAndAgainOnlyWhenTheMasterOrTheCopyChanged)
   EXPECT_EQ(CopyInode(), first);
   EXPECT_EQ(ReadBytes(destination_), "0311,a\r\n");
 
-  // The master edited to the same size: its time tells.
+  // The master edited to the same size: its time shows it.
   WriteBytes(master, "0322,b\n");
   SetWritten(master, std::chrono::seconds(50));
   EXPECT_EQ(Refresh(), Result::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
   EXPECT_EQ(Refresh(), Result::kUpToDate);
 
-  // The copy changed by someone else: its size tells.
+  // The copy changed by someone else: its size shows it.
   WriteBytes(destination_, "edited by hand\r\n");
   EXPECT_EQ(Refresh(), Result::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "0322,b\r\n");
@@ -102,7 +102,7 @@ TEST_F(MasterCopyIfChanged, AnotherMasterFolderOrTheManualUpdateAlwaysCopies) {
   WriteBytes(master_ / "teldic.txt", "0311,a\n");
   SetWritten(master_ / "teldic.txt", std::chrono::seconds(100));
   ASSERT_EQ(Refresh(), Result::kCopied);
-  // Another master of the same size and time: only its folder tells.
+  // Another master of the same size and time: only its folder shows it.
   const std::filesystem::path other = dir_ / "other";
   std::filesystem::create_directory(other);
   WriteBytes(other / "teldic.txt", "0322,b\n");

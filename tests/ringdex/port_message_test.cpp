@@ -1,4 +1,4 @@
-// What the logger tells when its UDP port cannot be opened, for each problem
+// What the logger reports when its UDP port cannot be opened, for each problem
 // the UDP component reports.
 
 #include "ringdex/port_message.h"

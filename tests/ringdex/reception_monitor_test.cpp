@@ -93,7 +93,7 @@ TEST(ReceptionMonitor, KeepsTheFirstHundredBytesOfTheLastFiftyOfAFlood) {
   }
 }
 
-TEST(ReceptionMonitor, NamesTheFirstRefusedSendersOnceEachAndTellsThatThereWereMore) {
+TEST(ReceptionMonitor, NamesTheFirstRefusedSendersOnceEachAndReportsThatThereWereMore) {
   ReceptionMonitor monitor(0);
   for (int round = 0; round < 3; ++round) {
     for (std::size_t i = 0; i < ReceptionMonitor::kNamedSenders; ++i) {

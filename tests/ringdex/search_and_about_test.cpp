@@ -115,7 +115,7 @@ void WhenAboutBoxOpens(const std::function<void(TAboutBox&)>& look) {
   });
 }
 
-// A component that a box owns, which tells when the box has released it.
+// A component that a box owns, which reports when the box has released it.
 class ReleaseWitness : public TComponent {
  public:
   ReleaseWitness(TComponent* owner, bool* released) : TComponent(owner), released_(released) {}

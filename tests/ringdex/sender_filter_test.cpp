@@ -179,64 +179,65 @@ TEST(SenderFilterLocalNetworks, AreAskedAtMostOnceInTheRecheckTimeAndNeverLetEve
   EXPECT_EQ(asked, 1);  // at the start only
 }
 
-TEST(RefusedSenders, TellEachSenderOnceAndTheUserOfItsFirstCallOnly) {
+TEST(RefusedSenders, ReportEachSenderOnceAndShowTheUserItsFirstCallOnly) {
   calllog::RefusedSenders refused;
   const auto other = refused.Refused("192.0.2.1", false);
   EXPECT_NE(other.error_line.find("192.0.2.1"), std::string::npos);
   EXPECT_NE(other.error_line.find("ALLOWFROM"), std::string::npos);
-  EXPECT_FALSE(other.tell_user);
+  EXPECT_FALSE(other.show_user);
   EXPECT_TRUE(refused.Refused("192.0.2.1", false).error_line.empty());
 
   const auto call = refused.Refused("192.0.2.1", true);
   EXPECT_NE(call.error_line.find("192.0.2.1"), std::string::npos);
   EXPECT_NE(call.error_line.find("ALLOWFROM"), std::string::npos);
-  EXPECT_TRUE(call.tell_user);
+  EXPECT_TRUE(call.show_user);
   const auto again = refused.Refused("192.0.2.1", true);
   EXPECT_TRUE(again.error_line.empty());
-  EXPECT_FALSE(again.tell_user);
+  EXPECT_FALSE(again.show_user);
 
-  EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
+  EXPECT_TRUE(refused.Refused("192.0.2.2", true).show_user);
 }
 
 // A flood from ever new addresses: each kind of datagram (calls and others)
-// has its own cap. Exactly kMaxSenders senders are told, each once, the
-// user only of calls; then one last line, then nothing at all, and no
+// has its own cap. Exactly kMaxSenders senders are reported, each once, the
+// user shown only calls; then one last line, then nothing at all, and no
 // balloon for any sender past the cap. A flood of one kind first leaves the
-// other kind's telling whole, its last line included.
-struct FloodTold {
+// other kind's reports whole, its last line included.
+struct FloodReports {
   std::size_t senders = 0;
   std::size_t balloons = 0;
   std::vector<std::string> last_lines;
 };
 
-FloodTold Flood(calllog::RefusedSenders& refused, bool is_call, const std::string& network) {
-  FloodTold told;
+FloodReports Flood(calllog::RefusedSenders& refused, bool is_call, const std::string& network) {
+  FloodReports reports;
   for (std::size_t i = 0; i < 3 * calllog::RefusedSenders::kMaxSenders; ++i) {
     const std::string sender = network + std::to_string(i / 256) + "." + std::to_string(i % 256);
     for (int again = 0; again < 2; ++again) {  // every sender twice in a row
       const calllog::RefusedSenders::Notice notice = refused.Refused(sender, is_call);
-      if (notice.tell_user) ++told.balloons;
+      if (notice.show_user) ++reports.balloons;
       if (notice.error_line.find(sender + " ") != std::string::npos) {
-        ++told.senders;
+        ++reports.senders;
       } else if (!notice.error_line.empty()) {
-        told.last_lines.push_back(notice.error_line);
+        reports.last_lines.push_back(notice.error_line);
       }
     }
   }
-  return told;
+  return reports;
 }
 
 class RefusedSenderCap : public testing::TestWithParam<bool> {};
 
-TEST_P(RefusedSenderCap, TellsTheFirstSendersOnceThenOneLastLineThenNothing) {
+TEST_P(RefusedSenderCap, ReportsTheFirstSendersOnceThenOneLastLineThenNothing) {
   calllog::RefusedSenders refused;
   for (const bool is_call : {GetParam(), !GetParam()}) {
-    const FloodTold told = Flood(refused, is_call, is_call ? "10.1." : "10.2.");
-    EXPECT_EQ(told.senders, calllog::RefusedSenders::kMaxSenders) << "calls: " << is_call;
-    EXPECT_EQ(told.balloons, is_call ? calllog::RefusedSenders::kMaxSenders : 0u) << "calls: " << is_call;
-    ASSERT_EQ(told.last_lines.size(), 1u) << "calls: " << is_call;
-    EXPECT_NE(told.last_lines[0].find("no more"), std::string::npos) << told.last_lines[0];
-    EXPECT_NE(told.last_lines[0].find(is_call ? "Calls" : "Datagrams"), std::string::npos) << told.last_lines[0];
+    const FloodReports reports = Flood(refused, is_call, is_call ? "10.1." : "10.2.");
+    EXPECT_EQ(reports.senders, calllog::RefusedSenders::kMaxSenders) << "calls: " << is_call;
+    EXPECT_EQ(reports.balloons, is_call ? calllog::RefusedSenders::kMaxSenders : 0u) << "calls: " << is_call;
+    ASSERT_EQ(reports.last_lines.size(), 1u) << "calls: " << is_call;
+    EXPECT_NE(reports.last_lines[0].find("no more"), std::string::npos) << reports.last_lines[0];
+    EXPECT_NE(reports.last_lines[0].find(is_call ? "Calls" : "Datagrams"), std::string::npos)
+        << reports.last_lines[0];
   }
 }
 
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSenderCap, testing::Bool(),
                            return std::string(info.param ? "Calls" : "OtherDatagrams");
                          });
 
-TEST(RefusedSenders, StopTellingAfterTheLimitWithOneLastLineAndOtherDatagramsNeverSilenceCalls) {
+TEST(RefusedSenders, StopReportingAfterTheLimitWithOneLastLineAndOtherDatagramsNeverSilenceCalls) {
   calllog::RefusedSenders refused;
   const auto sender = [](std::size_t i) {
     return "10." + std::to_string(i / 256) + "." + std::to_string(i % 256) + ".1";
@@ -256,7 +257,7 @@ TEST(RefusedSenders, StopTellingAfterTheLimitWithOneLastLineAndOtherDatagramsNev
   const auto last = refused.Refused("192.0.2.1", false);
   EXPECT_NE(last.error_line.find("no more"), std::string::npos) << last.error_line;
   EXPECT_TRUE(refused.Refused("192.0.2.2", false).error_line.empty());
-  EXPECT_TRUE(refused.Refused("192.0.2.2", true).tell_user);
+  EXPECT_TRUE(refused.Refused("192.0.2.2", true).show_user);
 }
 
 }  // namespace

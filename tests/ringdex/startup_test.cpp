@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                   TRect{30, 40, 520, 260}, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilItOpens) {
+TEST_F(LoggerTest, PortHeldByAnotherProgramIsReportedAfterTheStartAndShownUntilItOpens) {
   auto holder = std::make_unique<testing_support::UdpSocket>(port_);
   testing_support::WriteBytes(work_dir_ / "history.txt", "older line\r\n");
   WriteSettings("[DIC]\r\nDIR=/srv/master\r\nAUTOCPY=1\r\n");
@@ -83,17 +83,17 @@ TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilI
 
   testing::internal::CaptureStderr();
   TForm1& form = StartLogger();
-  // The start has completed before anything is told.
+  // The start has completed before anything is reported.
   EXPECT_EQ(ListLines().size(), 2u);
   EXPECT_TRUE(form.N7->Checked());
   EXPECT_TRUE(form.N1->Enabled());
   EXPECT_FALSE(form.NMUDP1->IsBound());
   WaitUntil([] { return false; }, 200);  // the loop runs
-  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string reported = testing::internal::GetCapturedStderr();
 
-  // Told on standard error, and in a box that waits for nobody where someone
+  // Reported on standard error, and in a box that waits for nobody where someone
   // can see one (without a display nobody could close it).
-  EXPECT_NE(told.find(cp932::ToUtf8(problem + ".")), std::string::npos) << told;
+  EXPECT_NE(reported.find(cp932::ToUtf8(problem + ".")), std::string::npos) << reported;
   if (application::HasDisplay()) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, problem + ".");
@@ -101,14 +101,14 @@ TEST_F(LoggerTest, PortHeldByAnotherProgramIsToldAfterTheStartAndSignalledUntilI
   } else {
     EXPECT_TRUE(boxes_.empty());
   }
-  // The lasting sign: the tray icon's tip, or the window title where there
+  // The lasting status: the tray icon's tip, or the window title where there
   // is no tray.
-  const auto sign = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
-  EXPECT_EQ(sign(), "Yobelo - " + problem);
+  const auto status = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
+  EXPECT_EQ(status(), "Yobelo - " + problem);
 
   holder.reset();
   ASSERT_TRUE(WaitUntil([&] { return form.NMUDP1->IsBound(); }, 3 * TForm1::kPortRetryMs));
-  EXPECT_EQ(sign(), "Yobelo");
+  EXPECT_EQ(status(), "Yobelo");
   EXPECT_EQ(form.Caption(), "Yobelo");
   ReceiveCall("0300000001");
 }

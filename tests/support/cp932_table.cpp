@@ -17,6 +17,16 @@ std::string BytesOfHex(const std::string& hex) {
 
 }  // namespace
 
+std::string HexOf(std::string_view bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
 Cp932Table ReadCp932Table(const std::filesystem::path& file) {
   Cp932Table t;
   std::istringstream in(ReadBytes(file));

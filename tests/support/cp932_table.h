@@ -24,4 +24,7 @@ Cp932Table ReadCp932Table(const std::filesystem::path& file);
 // holds a character without a CP932 form.
 std::optional<std::string> EncodeByTable(const Cp932Table& table, std::string_view utf8);
 
+// Bytes in hex, two upper-case digits a byte, as the tables write them.
+std::string HexOf(std::string_view bytes);
+
 }  // namespace testing_support

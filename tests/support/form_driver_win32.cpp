@@ -163,8 +163,8 @@ void TypeText(TControl& control, std::string_view utf8) {
 
 std::string ShownText(const TEdit& edit) { return win32::Utf8FromWide(win32::WindowTextOf(WindowOf(edit))); }
 
-// The system's own click of a button: pressed and released, then told to
-// its parent as BN_CLICKED.
+// The system's own click of a button: pressed and released, then reported
+// to its parent as BN_CLICKED.
 void ClickControl(TControl& control) { SendMessageW(WindowOf(control), BM_CLICK, 0, 0); }
 
 void PressKey(TControl& control, Key key) {

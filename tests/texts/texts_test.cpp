@@ -30,17 +30,8 @@ void PrintTo(const TextsTable& table, std::ostream* os) { *os << table.path; }
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::HexOf;
 using texts_tables::TextsTable;
-
-std::string HexOf(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
 
 struct Row {
   int line;

@@ -287,7 +287,7 @@ TEST_F(RingdexUnderWine, EndOfTheSessionWithTheAboutBoxOpenSavesAgreesAndEnds) {
 // logger runs on. Where this user may open such a port there is no refusal
 // to see; standard_user_test.sh runs it as a standard user, where it must
 // not be skipped.
-TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
+TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsReportedWithBothReadings) {
   constexpr int kLowPort = 999;
   if (BindError(kLowPort) != WSAEACCES) GTEST_SKIP() << "this user is not refused port 999";
   testing_support::WriteBytes(folders_->Settings(), "[SYSTEM]\r\nSERVERPORT=999\r\n");
@@ -301,7 +301,7 @@ TEST_F(RingdexUnderWine, PortRefusedWithAccessDeniedIsToldWithBothReadings) {
 }
 
 // A port held as a syslog daemon holds it (rsyslogd: one socket on 0.0.0.0
-// and one on [::] for IPv6 alone, both with SO_REUSEADDR): the logger tells
+// and one on [::] for IPv6 alone, both with SO_REUSEADDR): the logger reports
 // it, tries again, takes the port once the daemon has stopped, and records
 // the next call.
 TEST_F(RingdexUnderWine, PortHeldByASyslogDaemonIsTakenOnceItStopsAndTheNextCallIsRecorded) {
@@ -347,7 +347,7 @@ TEST_F(RingdexUnderWine, PortHeldByASyslogDaemonIsTakenOnceItStopsAndTheNextCall
 }
 
 // history.txt held open by another program: the save fails, the user is
-// told, and the logger refuses the end of the session and goes on; once the
+// shown why, and the logger refuses the end of the session and goes on; once the
 // file is free, the next end of the session saves.
 TEST_F(RingdexUnderWine, EndOfTheSessionWhoseSaveFailsIsRefusedAndTheLoggerGoesOn) {
   testing_support::WriteBytes(folders_->History(), "2005/06/10 14:03:27 0311111111\r\n");

@@ -70,20 +70,20 @@ TEST(TrayIcon, KeepsTheBalloonTextsWhenNoIconIsShown) {
 }
 
 // The desktop's notifications as the tray icon uses them: what it was asked
-// to tell, and whether the tray's own balloons already travel as such.
+// to show, and whether the tray's own balloons already travel as such.
 class RecordingNotifier : public DesktopNotifier {
  public:
-  RecordingNotifier(bool carries_tray_balloons, std::vector<std::string>* told)
-      : carries_(carries_tray_balloons), told_(told) {}
+  RecordingNotifier(bool carries_tray_balloons, std::vector<std::string>* shown)
+      : carries_(carries_tray_balloons), shown_(shown) {}
   bool Notify(std::string_view title, std::string_view text) override {
-    told_->push_back(std::string(title) + "|" + std::string(text));
+    shown_->push_back(std::string(title) + "|" + std::string(text));
     return true;
   }
   bool CarriesTrayBalloons() const override { return carries_; }
 
  private:
   bool carries_;
-  std::vector<std::string>* told_;
+  std::vector<std::string>* shown_;
 };
 
 struct BalloonCase {
@@ -98,12 +98,12 @@ class CallBalloon : public ::testing::TestWithParam<BalloonCase> {};
 // A tray that shows balloons as ours takes them itself; without a tray, or
 // where the tray's balloons would reach the desktop without this program's
 // urgency, the desktop's notification carries them. Once the icon is gone at
-// the end, nothing is told.
+// the end, nothing is shown.
 TEST_P(CallBalloon, GoesToTheTrayOrTheDesktopsNotifications) {
   const BalloonCase& c = GetParam();
-  std::vector<std::string> told;
+  std::vector<std::string> shown;
   TForm form(TBorderStyle::SizeableNoIcons);
-  auto* tray = new TTrayIcon(&form, std::make_unique<RecordingNotifier>(c.carries_tray_balloons, &told));
+  auto* tray = new TTrayIcon(&form, std::make_unique<RecordingNotifier>(c.carries_tray_balloons, &shown));
   tray->Add("Yobelo");
   if (c.icon_removed) tray->Remove();
 
@@ -113,7 +113,7 @@ TEST_P(CallBalloon, GoesToTheTrayOrTheDesktopsNotifications) {
   if (!c.icon_removed && (c.carries_tray_balloons || !TTrayIcon::Available())) {
     expected.push_back(Sjis("着信") + "|12:00 0312345678");
   }
-  EXPECT_EQ(told, expected) << (TTrayIcon::Available() ? "with a tray" : "without a tray");
+  EXPECT_EQ(shown, expected) << (TTrayIcon::Available() ? "with a tray" : "without a tray");
   EXPECT_EQ(tray->BalloonText(), "12:00 0312345678");
   tray->Remove();
 }

@@ -318,7 +318,7 @@ void PrintTo(const QueueBoundCase& c, std::ostream* os) { *os << c.name; }
 class UdpReceiverQueue : public ::testing::TestWithParam<QueueBoundCase> {};
 
 // What the queue can hold is handled, each in its own event and in order;
-// what comes while it is full is dropped and counted, and told once when
+// what comes while it is full is dropped and counted, and reported once when
 // the queue has drained. Then there is room again.
 TEST_P(UdpReceiverQueue, HoldsUpToItsBoundAndCountsWhatItDrops) {
   const QueueBoundCase& c = GetParam();
@@ -329,8 +329,8 @@ TEST_P(UdpReceiverQueue, HoldsUpToItsBoundAndCountsWhatItDrops) {
     text.resize(static_cast<std::size_t>(udp.ReadBuffer(text.data(), count)));
     received.push_back(text);
   };
-  std::vector<std::uint64_t> told;
-  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { told.push_back(dropped); };
+  std::vector<std::uint64_t> reported;
+  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { reported.push_back(dropped); };
   const auto datagram = [&](std::size_t i) {
     std::string bytes = std::to_string(i) + ":";
     bytes.resize(std::max(bytes.size(), c.bytes_each), 'x');
@@ -339,16 +339,16 @@ TEST_P(UdpReceiverQueue, HoldsUpToItsBoundAndCountsWhatItDrops) {
 
   for (std::size_t i = 0; i < c.datagrams; ++i) udp.Queue(datagram(i), "192.0.2.1", 514);
   EXPECT_EQ(udp.DroppedDatagrams(), c.datagrams - c.kept);
-  EXPECT_TRUE(told.empty()) << "told before the message loop delivered";
+  EXPECT_TRUE(reported.empty()) << "reported before the message loop delivered";
   while (udp.DeliverPending()) {
   }
 
   ASSERT_EQ(received.size(), c.kept);
   for (std::size_t i = 0; i < c.kept; ++i) ASSERT_EQ(received[i], datagram(i)) << i;
   if (c.kept == c.datagrams) {
-    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(reported.empty());
   } else {
-    EXPECT_EQ(told, std::vector<std::uint64_t>{c.datagrams - c.kept});
+    EXPECT_EQ(reported, std::vector<std::uint64_t>{c.datagrams - c.kept});
   }
 
   // Drained, the queue takes datagrams again; the count goes on.
@@ -387,26 +387,26 @@ TEST(UdpReceiverQueue, ShowsEachDroppedDatagramAsItGoes) {
                                                "late 3 from 192.0.2.7"}));
 }
 
-// While a flood goes on the count is told at the first drop and then at
-// most once a second; the last count is told when the queue has drained.
-TEST(UdpReceiverQueue, TellsTheFirstDropAtOnceAndTheLastCountWhenDrained) {
+// While a flood goes on the count is reported at the first drop and then at
+// most once a second; the last count is reported when the queue has drained.
+TEST(UdpReceiverQueue, ReportsTheFirstDropAtOnceAndTheLastCountWhenDrained) {
   QueueOnly udp;
   int handled = 0;
   udp.OnDataReceived = [&](int, const std::string&, int) {
     // A slow handler: one datagram fills a turn of the message loop.
     if (++handled <= 2) std::this_thread::sleep_for(2 * QueueOnly::kDeliverySlice);
   };
-  std::vector<std::uint64_t> told;
-  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { told.push_back(dropped); };
+  std::vector<std::uint64_t> reported;
+  udp.OnDatagramsDropped = [&](std::uint64_t dropped) { reported.push_back(dropped); };
   for (std::size_t i = 0; i < kMaxDatagrams + 5; ++i) udp.Queue("first", "192.0.2.1", 514);
   ASSERT_TRUE(udp.DeliverPending());
-  EXPECT_EQ(told, std::vector<std::uint64_t>{5});  // the first drop, at once
+  EXPECT_EQ(reported, std::vector<std::uint64_t>{5});  // the first drop, at once
   for (int i = 0; i < 10; ++i) udp.Queue("second", "192.0.2.1", 514);
   ASSERT_TRUE(udp.DeliverPending());
-  EXPECT_EQ(told, std::vector<std::uint64_t>{5});  // within the second: not yet
+  EXPECT_EQ(reported, std::vector<std::uint64_t>{5});  // within the second: not yet
   while (udp.DeliverPending()) {
   }
-  EXPECT_EQ(told, (std::vector<std::uint64_t>{5, 14}));  // drained: the count in all
+  EXPECT_EQ(reported, (std::vector<std::uint64_t>{5, 14}));  // drained: the count in all
   EXPECT_EQ(handled, static_cast<int>(kMaxDatagrams + 1));
 }
 

@@ -1,5 +1,5 @@
 // What a window of its own is made of, with the toolkit of the build: an
-// edit box that tells the user's changes, radio buttons that tell the
+// edit box that reports the user's changes, radio buttons that report the
 // user's choice, controls aligned at the top over the client control as the
 // window's size changes, a menu item inserted in its place, and the test
 // seam of opening a file in its default program.

@@ -171,7 +171,7 @@ TEST(Win32Edge, CallListShowsMoreLinesEachTimeItIsScrolledToTheBottom) {
   }
   EXPECT_EQ(MemoText(window), NumberedLines(0, 2500));
 
-  // The call list's changes still land on the right lines: a call on top,
+  // The call list's changes still reach the right lines: a call on top,
   // the trim at index 100, a line whose datagram held a line break.
   memo->Lines().Insert(0, "line 9999");
   memo->Lines().Delete(100);

@@ -57,20 +57,24 @@ double Median(std::vector<double> v) {
 }
 
 // "山田商店" and the like in CP932: a family name and a kind of business.
-const char* const kFamilies[] = {"\x8E\x52\x93\x63", "\x97\xE9\x96\xD8", "\x8D\xB2\x93\xA1", "\x93\x63\x92\x86",
-                                 "\x8D\x82\x8B\xB4", "\x88\xC9\x93\xA1", "\x93\x6E\x95\xD3", "\x92\x86\x91\xBA"};
-const char* const kGiven[] = {"\x88\xEA\x98\x59", "\x89\xD4\x8E\x71", "\x8C\x92\x91\xBE", "\x97\x52\x8E\x71"};  // 一郎 花子 健太 裕子
-const char* const kKinds[] = {"\x8F\xA4\x93\x58",              // 商店
-                              "\x8A\x94\x8E\xAE\x89\xEF\x8E\xD0",  // 株式会社
-                              "\x97\x6C",                          // 様
-                              "\x8E\x96\x96\xB1\x8F\x8A"};         // 事務所
-const char* const kParts[] = {"", "\x96\x7B\x93\x58",             // 本店
-                              "\x89\x63\x8B\xC6\x95\x94",           // 営業部
+const char* const kFamilies[] = {"\x8E\x52\x93\x63", "\x97\xE9\x96\xD8", "\x8D\xB2\x93\xA1",
+                                 "\x93\x63\x92\x86", "\x8D\x82\x8B\xB4", "\x88\xC9\x93\xA1",
+                                 "\x93\x6E\x95\xD3", "\x92\x86\x91\xBA"};
+const char* const kGiven[] = {"\x88\xEA\x98\x59", "\x89\xD4\x8E\x71", "\x8C\x92\x91\xBE",
+                              "\x97\x52\x8E\x71"};                   // 一郎 花子 健太 裕子
+const char* const kKinds[] = {"\x8F\xA4\x93\x58",                    // 商店
+                              "\x8A\x94\x8E\xAE\x89\xEF\x8E\xD0",    // 株式会社
+                              "\x97\x6C",                            // 様
+                              "\x8E\x96\x96\xB1\x8F\x8A"};           // 事務所
+const char* const kParts[] = {"", "\x96\x7B\x93\x58",                // 本店
+                              "\x89\x63\x8B\xC6\x95\x94",            // 営業部
                               "\x8E\x78\x93\x58 \x91\x8D\x96\xB1"};  // 支店 総務
 const char* const kAreas[] = {
     "\x8C\xC5\x92\xE8\x93\x64\x98\x62\x20\x93\x8C\x8B\x9E\x8B\xC7",  // 固定電話 東京局
-    "\x8C\xC5\x92\xE8\x93\x64\x98\x62\x20\x8F\x8A\x91\xF2\x81\x45\x8D\x91\x95\xAA\x8E\x9B\x81\x45\x97\xA7\x90\xEC\x82\xD9\x82\xA9\x8B\xC7",  // 固定電話 所沢・国分寺・立川ほか局
-    "\x8C\xC5\x92\xE8\x93\x64\x98\x62\x20\x95\x90\x91\xA0\x96\xEC\x8E\x4F\x91\xE9\x81\x45\x8D\x91\x95\xAA\x8E\x9B\x8B\xC7",  // 固定電話 武蔵野三鷹・国分寺局
+    "\x8C\xC5\x92\xE8\x93\x64\x98\x62\x20\x8F\x8A\x91\xF2\x81\x45\x8D\x91\x95\xAA\x8E\x9B\x81\x45\x97\xA7\x90"
+    "\xEC\x82\xD9\x82\xA9\x8B\xC7",  // 固定電話 所沢・国分寺・立川ほか局
+    "\x8C\xC5\x92\xE8\x93\x64\x98\x62\x20\x95\x90\x91\xA0\x96\xEC\x8E\x4F\x91\xE9\x81\x45\x8D\x91\x95\xAA\x8E"
+    "\x9B\x8B\xC7",  // 固定電話 武蔵野三鷹・国分寺局
 };
 
 // Two years of calls, `calls` in all, written as the journal writes them.
@@ -88,14 +92,14 @@ std::uintmax_t WriteJournal(const fs::path& folder, std::size_t calls) {
       std::snprintf(date, sizeof date, "%04d/%02d/%02d", 2025 + year, day / 31 % 12 + 1, day % 28 + 1);
       call.date = date;
       char time[16];
-      std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(8 + i % 10), static_cast<int>(i % 60),
-                    static_cast<int>(serial % 60));
+      std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(8 + i % 10),
+                    static_cast<int>(i % 60), static_cast<int>(serial % 60));
       call.time = time;
       const unsigned kind = random() % 10;
       char number[32];
       if (kind < 5) {
-        std::snprintf(number, sizeof number, "0%d-%04u-%04u", 3 + kind % 4, static_cast<unsigned>(random() % 10000),
-                      static_cast<unsigned>(serial % 10000));
+        std::snprintf(number, sizeof number, "0%d-%04u-%04u", 3 + kind % 4,
+                      static_cast<unsigned>(random() % 10000), static_cast<unsigned>(serial % 10000));
         call.number = number;
         call.name = std::string(kFamilies[random() % 8]) + kKinds[random() % 4] + kParts[random() % 4] + " " +
                     kFamilies[random() % 8] + kGiven[random() % 4] + kKinds[2];
@@ -105,12 +109,15 @@ std::uintmax_t WriteJournal(const fs::path& folder, std::size_t calls) {
         call.number = number;
         call.name = std::string(kFamilies[random() % 8]) + kGiven[random() % 4] + kKinds[2];
       } else if (kind < 9) {
-        std::snprintf(number, sizeof number, "0%d-%04u-%04u", 3 + kind % 4, static_cast<unsigned>(random() % 10000),
-                      static_cast<unsigned>(serial % 10000));
+        std::snprintf(number, sizeof number, "0%d-%04u-%04u", 3 + kind % 4,
+                      static_cast<unsigned>(random() % 10000), static_cast<unsigned>(serial % 10000));
         call.number = number;
         call.area = kAreas[random() % 3];
       } else {
-        call.number = "\x94\xF1\x92\xCA\x92m/\x95\\\x8E\xA6\x8C\x97\x8AO/\x8C\xF6\x8FO\x93" "d\x98" "b";
+        call.number =
+            "\x94\xF1\x92\xCA\x92m/\x95\\\x8E\xA6\x8C\x97\x8AO/\x8C\xF6\x8FO\x93"
+            "d\x98"
+            "b";
       }
       text += calllog::JournalRow(call);
     }
@@ -141,7 +148,8 @@ double FloorMs(const fs::path& folder, const std::string& needle) {
     }
     ::close(fd);
     for (const char* at = bytes.data(); at < bytes.data() + got;) {
-      const void* hit = ::memmem(at, static_cast<std::size_t>(bytes.data() + got - at), needle.data(), needle.size());
+      const void* hit =
+          ::memmem(at, static_cast<std::size_t>(bytes.data() + got - at), needle.data(), needle.size());
       if (!hit) break;
       ++found;
       at = static_cast<const char*>(hit) + 1;
@@ -166,9 +174,12 @@ int main(int argc, char** argv) {
     int app_argc = 1;
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
-      if (arg.starts_with("--rounds=")) o.rounds = std::clamp(std::stoi(std::string(arg.substr(9))), 3, 99);
-      else if (arg.starts_with("--calls=")) o.calls = std::clamp<std::size_t>(std::stoul(std::string(arg.substr(8))), 100, 1000000);
-      else throw std::invalid_argument("unknown flag " + std::string(arg));
+      if (arg.starts_with("--rounds="))
+        o.rounds = std::clamp(std::stoi(std::string(arg.substr(9))), 3, 99);
+      else if (arg.starts_with("--calls="))
+        o.calls = std::clamp<std::size_t>(std::stoul(std::string(arg.substr(8))), 100, 1000000);
+      else
+        throw std::invalid_argument("unknown flag " + std::string(arg));
     }
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     application::TApplication app(app_argc, argv);
@@ -194,21 +205,33 @@ int main(int argc, char** argv) {
       form->BringToFront();
       Settle();
       openings.push_back(Ms(Clock::now() - start));
-      if (form->ListView1->RowCount() != o.calls) throw std::runtime_error("the window shows another number of calls");
+      if (form->ListView1->RowCount() != o.calls)
+        throw std::runtime_error("the window shows another number of calls");
       form->Close();
       Settle();
       floors.push_back(FloorMs(root.path(), "0312"));
     }
     const double open_ms = Median(openings);
     const double floor_ms = Median(floors);
-    std::cout << "opening: median " << bench::Fixed(open_ms, 1) << " ms (first " << bench::Fixed(openings[0], 1)
-              << " ms), floor " << bench::Fixed(floor_ms, 1) << " ms\n";
+    std::cout << "opening: median " << bench::Fixed(open_ms, 1) << " ms (first "
+              << bench::Fixed(openings[0], 1) << " ms), floor " << bench::Fixed(floor_ms, 1) << " ms\n";
 
     // Typing: by name, by digits without hyphens, and back.
     const std::vector<std::string> typed = {"\x8E\x52",  // 山
-                                            "\x8E\x52\x93\x63", "\x8E\x52\x93\x63\x8F\xA4", "\x8E\x52\x93\x63",
-                                            "",         "0",     "03",  "031", "0312", "03123", "0312",
-                                            "031",      "03",    "0",   ""};
+                                            "\x8E\x52\x93\x63",
+                                            "\x8E\x52\x93\x63\x8F\xA4",
+                                            "\x8E\x52\x93\x63",
+                                            "",
+                                            "0",
+                                            "03",
+                                            "031",
+                                            "0312",
+                                            "03123",
+                                            "0312",
+                                            "031",
+                                            "03",
+                                            "0",
+                                            ""};
     form->Reload();
     form->BringToFront();
     Settle();
@@ -224,8 +247,8 @@ int main(int argc, char** argv) {
     }
     const double key_ms = Median(keystrokes);
     const double key_max = *std::max_element(keystrokes.begin(), keystrokes.end());
-    std::cout << "keystrokes: median " << bench::Fixed(key_ms, 2) << " ms, slowest " << bench::Fixed(key_max, 2)
-              << " ms of " << keystrokes.size() << "\n";
+    std::cout << "keystrokes: median " << bench::Fixed(key_ms, 2) << " ms, slowest "
+              << bench::Fixed(key_max, 2) << " ms of " << keystrokes.size() << "\n";
     form.reset();
 
     // Per call: the row appended and flushed, against the floor doing the same.
@@ -234,7 +257,8 @@ int main(int argc, char** argv) {
     std::tm t{};
     t.tm_year = 2026 - 1900;
     t.tm_mday = 1;
-    const calllog::JournalCall call{"2026/01/01", "10:00:00", "090-1234-5678", "\x8E\x52\x93\x63\x8F\xA4\x93\x58", ""};
+    const calllog::JournalCall call{"2026/01/01", "10:00:00", "090-1234-5678",
+                                    "\x8E\x52\x93\x63\x8F\xA4\x93\x58", ""};
     const std::string row = calllog::JournalRow(call);
     writer.Add(t, call);
     writer.WritePending();  // the file made, with its header
@@ -249,7 +273,8 @@ int main(int argc, char** argv) {
 
       start = Clock::now();
       const int fd = ::open(floor_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-      if (fd < 0 || ::write(fd, row.data(), row.size()) != static_cast<ssize_t>(row.size()) || ::fdatasync(fd) != 0) {
+      if (fd < 0 || ::write(fd, row.data(), row.size()) != static_cast<ssize_t>(row.size()) ||
+          ::fdatasync(fd) != 0) {
         throw std::runtime_error("the floor's append failed");
       }
       ::close(fd);
@@ -257,23 +282,29 @@ int main(int argc, char** argv) {
     }
     const double append_us = Median(appends);
     const double floor_append_us = Median(floor_appends);
-    std::cout << "append: median " << bench::Fixed(append_us, 0) << " µs, floor " << bench::Fixed(floor_append_us, 0)
-              << " µs\n";
+    std::cout << "append: median " << bench::Fixed(append_us, 0) << " µs, floor "
+              << bench::Fixed(floor_append_us, 0) << " µs\n";
 
-    const std::string floor_text = "floor (the files read whole and searched with memmem) " + bench::Fixed(floor_ms, 1) +
-                                   " ms";
-    table.Row("8", "opening the journal window on " + calls + " calls (" + size + ", two files): read, sorted, shown",
-              bench::Fixed(open_ms, 1) + " ms median of " + std::to_string(o.rounds) + " (first, with the window made, " +
-                  bench::Fixed(openings[0], 1) + " ms)",
-              floor_text + "; goal ≤ " + bench::Fixed(kOpenGoalMs, 0) + " ms",
-              bench::Verdict(*std::max_element(openings.begin(), openings.end()) <= kOpenGoalMs));
-    table.Row("8", "a keystroke of the journal's search over " + calls + " calls (by name, by digits), filtered and shown",
+    const std::string floor_text =
+        "floor (the files read whole and searched with memmem) " + bench::Fixed(floor_ms, 1) + " ms";
+    table.Row(
+        "8",
+        "opening the journal window on " + calls + " calls (" + size + ", two files): read, sorted, shown",
+        bench::Fixed(open_ms, 1) + " ms median of " + std::to_string(o.rounds) +
+            " (first, with the window made, " + bench::Fixed(openings[0], 1) + " ms)",
+        floor_text + "; goal ≤ " + bench::Fixed(kOpenGoalMs, 0) + " ms",
+        bench::Verdict(*std::max_element(openings.begin(), openings.end()) <= kOpenGoalMs));
+    table.Row("8",
+              "a keystroke of the journal's search over " + calls +
+                  " calls (by name, by digits), filtered and shown",
               bench::Fixed(key_ms, 2) + " ms median, slowest " + bench::Fixed(key_max, 2) + " ms of " +
                   std::to_string(keystrokes.size()),
-              floor_text + "; goal ≤ " + bench::Fixed(kKeystrokeGoalMs, 0) + " ms", bench::Verdict(key_max <= kKeystrokeGoalMs));
-    table.Row("8", "a call's journal row on the writer's thread: opened, its end read, appended, fdatasync, closed",
-              bench::Fixed(append_us, 0) + " µs median of " + std::to_string(appends.size()),
-              "floor (open O_APPEND, write, fdatasync, close) " + bench::Fixed(floor_append_us, 0) + " µs", "info");
+              floor_text + "; goal ≤ " + bench::Fixed(kKeystrokeGoalMs, 0) + " ms",
+              bench::Verdict(key_max <= kKeystrokeGoalMs));
+    table.Row(
+        "8", "a call's journal row on the writer's thread: opened, its end read, appended, fdatasync, closed",
+        bench::Fixed(append_us, 0) + " µs median of " + std::to_string(appends.size()),
+        "floor (open O_APPEND, write, fdatasync, close) " + bench::Fixed(floor_append_us, 0) + " µs", "info");
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "journal_bench: " << e.what() << '\n';

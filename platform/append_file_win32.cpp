@@ -61,8 +61,8 @@ std::error_code WriteAll(HANDLE file, std::string_view bytes) {
 
 std::error_code Append(const std::filesystem::path& path, const Compose& compose) {
   const Handle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Open()) return LastError();
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return std::make_error_code(std::errc::not_supported);
 

@@ -72,7 +72,8 @@ std::string TypedDigits(std::string_view text) {
 // Blanks at both ends (spaces, tabs, full-width spaces) taken off.
 std::string_view WithoutBlanks(std::string_view text) {
   const auto blank_at = [text](std::size_t at) {
-    return text[at] == ' ' || text[at] == '\t' || (CharLength(text, at) == 2 && text.substr(at, 2) == "\x81\x40");
+    return text[at] == ' ' || text[at] == '\t' ||
+           (CharLength(text, at) == 2 && text.substr(at, 2) == "\x81\x40");
   };
   std::size_t begin = 0;
   while (begin < text.size() && blank_at(begin)) begin += CharLength(text, begin);
@@ -93,7 +94,8 @@ std::string NumberDigits(std::string_view number) {
   return digits;
 }
 
-JournalSearch::JournalSearch(std::string_view typed) : text_(WithoutBlanks(typed)), digits_(TypedDigits(text_)) {}
+JournalSearch::JournalSearch(std::string_view typed)
+    : text_(WithoutBlanks(typed)), digits_(TypedDigits(text_)) {}
 
 bool JournalSearch::Matches(const JournalCall& call) const {
   if (text_.empty()) return true;
@@ -129,7 +131,8 @@ std::string PeriodStart(JournalPeriod period, const std::tm& today) {
   start.tm_isdst = -1;
   std::mktime(&start);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", start.tm_year + 1900, start.tm_mon + 1, start.tm_mday);
+  std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", start.tm_year + 1900, start.tm_mon + 1,
+                start.tm_mday);
   return buffer;
 }
 

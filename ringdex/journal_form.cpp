@@ -99,11 +99,16 @@ TJournalForm::TJournalForm(const calllog::JournalWriter& journal)
 std::string TJournalForm::CellText(std::size_t row, std::size_t column) const {
   const calllog::JournalCall& call = list_.Shown(row);
   switch (column) {
-    case 0: return call.date;
-    case 1: return call.time;
-    case 2: return call.number;
-    case 3: return call.name;
-    default: return call.area;
+    case 0:
+      return call.date;
+    case 1:
+      return call.time;
+    case 2:
+      return call.number;
+    case 3:
+      return call.name;
+    default:
+      return call.area;
   }
 }
 
@@ -112,7 +117,8 @@ void TJournalForm::Reload() {
   // The rows that could not be written yet are the newest calls.
   std::vector<calllog::JournalCall> waiting = journal_.WaitingCalls();
   std::reverse(waiting.begin(), waiting.end());
-  waiting.insert(waiting.end(), std::make_move_iterator(read.calls.begin()), std::make_move_iterator(read.calls.end()));
+  waiting.insert(waiting.end(), std::make_move_iterator(read.calls.begin()),
+                 std::make_move_iterator(read.calls.end()));
   unreadable_ = std::move(read.unreadable);
   list_.Load(std::move(waiting));
   ApplyFilter();

@@ -39,7 +39,7 @@ class TJournalForm : public TForm {
   TRadioButton* RadioPastWeek;
   TRadioButton* RadioThisMonth;
   TRadioButton* RadioAll;
-  TLabel* CountLabel;  // "1,234 件"
+  TLabel* CountLabel;    // "1,234 件"
   TButton* CopyButton;   // 番号をコピー
   TButton* AddButton;    // 電話帳に登録
   TButton* ExcelButton;  // Excel で開く

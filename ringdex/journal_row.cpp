@@ -86,8 +86,9 @@ std::string JournalRow(const JournalCall& call) {
 }
 
 bool IsJournalHeader(const std::vector<std::string>& fields) {
-  return fields.size() == kJournalColumns && fields[0] == texts::kJournalDate && fields[1] == texts::kJournalTime &&
-         fields[2] == texts::kJournalNumber && fields[3] == texts::kJournalName && fields[4] == texts::kJournalArea;
+  return fields.size() == kJournalColumns && fields[0] == texts::kJournalDate &&
+         fields[1] == texts::kJournalTime && fields[2] == texts::kJournalNumber &&
+         fields[3] == texts::kJournalName && fields[4] == texts::kJournalArea;
 }
 
 JournalCall JournalCallFromFields(const std::vector<std::string>& fields) {

@@ -79,7 +79,8 @@ void JournalWriter::WritePending() {
   {
     const std::lock_guard lock(mutex_);
     // What was not written goes back before what came meanwhile, in order.
-    waiting_.insert(waiting_.begin(), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(written)),
+    waiting_.insert(waiting_.begin(),
+                    std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(written)),
                     std::make_move_iterator(rows.end()));
     while (waiting_.size() > kMaxWaitingRows) {
       LogDropped(waiting_.front().bytes);

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
     port = probe.localPort();
   }
-  WriteBytes(program.filePath("ringdex.ini").toStdString(),
-             "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) +
-                 "\r\n[JOURNAL]\r\nT=0\r\nL=0\r\nH=300\r\nW=640\r\n");
+  WriteBytes(
+      program.filePath("ringdex.ini").toStdString(),
+      "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) + "\r\n[JOURNAL]\r\nT=0\r\nL=0\r\nH=300\r\nW=640\r\n");
   WriteBytes(work.filePath("teldic.txt").toStdString(), Sjis("0312345678,山田商店\r\n"));
   WriteBytes(work.filePath("calls-2024.csv").toStdString(),
              Sjis(std::string(kHeader) + "2024/12/27,16:45:10,06-6123-4567,\"大阪支店, 営業部\",\r\n"
@@ -71,16 +71,17 @@ int main(int argc, char** argv) {
   // A call while the window is open: on top at once.
   QUdpSocket sender;
   const std::string datagram = "<190>[ISDN] Detect call at bri1 from 0312345678/1";
-  sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()), QHostAddress(QHostAddress::LocalHost),
-                       static_cast<quint16>(port));
+  sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()),
+                       QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
   const QRect outer(0, 0, 640, 300);
   const bool ready = WaitUntil([&] {
-    return journal.ListView1->RowCount() == 6 && window.windowHandle() && window.windowHandle()->isExposed() &&
-           window.frameGeometry() == outer;
+    return journal.ListView1->RowCount() == 6 && window.windowHandle() &&
+           window.windowHandle()->isExposed() && window.frameGeometry() == outer;
   });
   if (!ready) {
     const QRect frame = window.frameGeometry();
-    std::cerr << "the journal window did not show the calls: " << journal.ListView1->RowCount() << " rows of 6, "
+    std::cerr << "the journal window did not show the calls: " << journal.ListView1->RowCount()
+              << " rows of 6, "
               << (window.windowHandle() && window.windowHandle()->isExposed() ? "exposed" : "not exposed")
               << ", frame " << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height()
               << " where 0,0 640x300 was asked\n";

@@ -58,7 +58,8 @@ std::size_t JournalRows(const RingdexFolders& folders) {
   return records.empty() ? 0 : records.size() - 1;
 }
 
-const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"), Sjis("地域")};
+const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"),
+                                          Sjis("地域")};
 
 std::string Number(int i) { return "0312" + std::to_string(100000 + i); }  // unhyphenated: no area file
 
@@ -98,7 +99,8 @@ TEST(RingdexJournal, RowWrittenWithinASecondSurvivesAKillAndACutShortRowSpoilsNo
     auto process = folders.StartListening();
     folders.SendCall("09012345678");
     ASSERT_TRUE(WaitUntil([&] { return folders.CallsInHistory("090-1234-5678") == 1; }));
-    EXPECT_TRUE(WaitUntil([&] { return JournalRows(folders) == 1; }, 1000)) << "not within a second of the call";
+    EXPECT_TRUE(WaitUntil([&] { return JournalRows(folders) == 1; }, 1000))
+        << "not within a second of the call";
     process->kill();
     ASSERT_TRUE(process->waitForFinished());
     EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);

@@ -63,7 +63,8 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     char32_t point = length == 1 ? c : c & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) point = (point << 6) | (utf8[i + k] & 0x3F);
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      point = (point << 6) | (utf8[i + k] & 0x3F);
     points.push_back(point);
     i += length;
   }
@@ -147,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The search against the plain rules, where every text is CP932 that
   // reads back as itself (a number no longer than a router's).
-  if (call.number.size() <= 24 && IsValidCp932(typed) && IsValidCp932(call.name) && IsValidCp932(call.number) &&
-      calllog::JournalSearch(typed).Matches(call) != PlainMatches(typed, call)) {
+  if (call.number.size() <= 24 && IsValidCp932(typed) && IsValidCp932(call.name) &&
+      IsValidCp932(call.number) && calllog::JournalSearch(typed).Matches(call) != PlainMatches(typed, call)) {
     fuzz::Differs("the search differs from the plain rules");
   }
   return 0;

@@ -74,13 +74,12 @@ std::string Numbered(std::size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AppendToExisting,
-    ::testing::Values(ExistingCase{"Empty", "", ""},
-                      ExistingCase{"EndingInCrLf", "a,b\r\n", "a,b\r\n"},
-                      ExistingCase{"CutShort", "a,b\r\nc,\"d", "a,b\r\nc,\"d"},
-                      ExistingCase{"JustTheTailSize", Numbered(append_file::kTailBytes),
-                                   Numbered(append_file::kTailBytes)},
-                      ExistingCase{"LargerThanTheTail", Numbered(3 * append_file::kTailBytes + 17),
-                                   Numbered(3 * append_file::kTailBytes + 17).substr(2 * append_file::kTailBytes + 17)}),
+    ::testing::Values(
+        ExistingCase{"Empty", "", ""}, ExistingCase{"EndingInCrLf", "a,b\r\n", "a,b\r\n"},
+        ExistingCase{"CutShort", "a,b\r\nc,\"d", "a,b\r\nc,\"d"},
+        ExistingCase{"JustTheTailSize", Numbered(append_file::kTailBytes), Numbered(append_file::kTailBytes)},
+        ExistingCase{"LargerThanTheTail", Numbered(3 * append_file::kTailBytes + 17),
+                     Numbered(3 * append_file::kTailBytes + 17).substr(2 * append_file::kTailBytes + 17)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppendFile, MakesAMissingFileWithTheComposedBytes) {

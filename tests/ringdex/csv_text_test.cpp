@@ -69,19 +69,18 @@ TEST_P(CsvRecords, AreReadAsSpreadsheetsReadThem) { EXPECT_EQ(ReadAll(GetParam()
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvRecords,
-    ::testing::Values(
-        RecordsCase{"Empty", "", {}},
-        RecordsCase{"CrLfRecords", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        RecordsCase{"LastRecordWithoutItsLineEnd", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
-        RecordsCase{"LineFeedsAlone", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
-        RecordsCase{"LoneCarriageReturn", "a,b\rc,d", {{"a", "b"}, {"c", "d"}}},
-        RecordsCase{"BlankLinesAreNoRecords", "\r\na\r\n\r\n\nb\r\n", {{"a"}, {"b"}}},
-        RecordsCase{"EmptyFields", ",,\r\n", {{"", "", ""}}},
-        RecordsCase{"QuotedLineBreakStaysInTheField", "\"a\r\nb\",c\r\n", {{"a\r\nb", "c"}}},
-        RecordsCase{"TextAfterTheClosingQuote", "\"a\"b,c\r\n", {{"ab", "c"}}},
-        RecordsCase{"QuoteInsideAnUnquotedField", "a\"b,c\r\n", {{"a\"b", "c"}}},
-        RecordsCase{"QuoteOpenAtTheEnd", "a,\"b,c", {{"a", "b,c"}}},
-        RecordsCase{"QuoteClosedByTheRepair", "a,\"b\"\r\nc\r\n", {{"a", "b"}, {"c"}}}),
+    ::testing::Values(RecordsCase{"Empty", "", {}},
+                      RecordsCase{"CrLfRecords", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+                      RecordsCase{"LastRecordWithoutItsLineEnd", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+                      RecordsCase{"LineFeedsAlone", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+                      RecordsCase{"LoneCarriageReturn", "a,b\rc,d", {{"a", "b"}, {"c", "d"}}},
+                      RecordsCase{"BlankLinesAreNoRecords", "\r\na\r\n\r\n\nb\r\n", {{"a"}, {"b"}}},
+                      RecordsCase{"EmptyFields", ",,\r\n", {{"", "", ""}}},
+                      RecordsCase{"QuotedLineBreakStaysInTheField", "\"a\r\nb\",c\r\n", {{"a\r\nb", "c"}}},
+                      RecordsCase{"TextAfterTheClosingQuote", "\"a\"b,c\r\n", {{"ab", "c"}}},
+                      RecordsCase{"QuoteInsideAnUnquotedField", "a\"b,c\r\n", {{"a\"b", "c"}}},
+                      RecordsCase{"QuoteOpenAtTheEnd", "a,\"b,c", {{"a", "b,c"}}},
+                      RecordsCase{"QuoteClosedByTheRepair", "a,\"b\"\r\nc\r\n", {{"a", "b"}, {"c"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

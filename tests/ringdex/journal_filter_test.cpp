@@ -27,7 +27,7 @@ const JournalCall kPlain{"2025/03/04", "09:08:00", "0120555666", Sjis("ソフト
 
 struct SearchCase {
   const char* name;
-  std::string typed;  // UTF-8, made CP932 as the box gives it
+  std::string typed;               // UTF-8, made CP932 as the box gives it
   std::vector<std::string> found;  // the numbers of the calls found
 };
 
@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, Search,
     ::testing::Values(
         SearchCase{"NothingFindsAll", "", {"03-1234-5678", "06-2222-3333", kWithheldNumber, "0120555666"}},
-        SearchCase{"BlanksAloneFindAll", " 　", {"03-1234-5678", "06-2222-3333", kWithheldNumber, "0120555666"}},
+        SearchCase{
+            "BlanksAloneFindAll", " 　", {"03-1234-5678", "06-2222-3333", kWithheldNumber, "0120555666"}},
         SearchCase{"PartOfAName", "商店", {"03-1234-5678"}},
         SearchCase{"PartOfANameAmongBlanks", " 山田　", {"03-1234-5678"}},
         SearchCase{"LettersInEitherCase", "abc", {"03-1234-5678"}},
@@ -61,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FullWidthDigits", "０６２２", {"06-2222-3333"}},
         SearchCase{"TheHyphenAnInputMethodGives", "０３ー１２３４", {"03-1234-5678"}},
         SearchCase{"TheWithheldText", "非通知", {kWithheldNumber}},
-        SearchCase{"DigitsNoNumberHolds", "999", {}},
-        SearchCase{"TheAreaIsNoName", "北町", {}},
+        SearchCase{"DigitsNoNumberHolds", "999", {}}, SearchCase{"TheAreaIsNoName", "北町", {}},
         // ソ is 0x83 0x5C: a backslash typed finds no half of it.
         SearchCase{"NoMatchInsideATwoByteCharacter", "\\", {}},
         // 商 is 0x8F 0xA4, 店 0x93 0x58: "X" (0x58) is no half of 店 either.
@@ -94,20 +94,23 @@ using history_test::LocalTime;
 
 INSTANTIATE_TEST_SUITE_P(
     Days, Period,
-    ::testing::Values(PeriodCase{"Today", JournalPeriod::kToday, LocalTime(2025, 3, 4, 23, 59, 59), "2025/03/04"},
-                      PeriodCase{"PastWeekIsTodayAndSixDaysBefore", JournalPeriod::kPastWeek,
-                                 LocalTime(2025, 3, 10, 0, 0, 1), "2025/03/04"},
-                      PeriodCase{"PastWeekIntoTheMonthBefore", JournalPeriod::kPastWeek, LocalTime(2025, 3, 2, 8, 0, 0),
-                                 "2025/02/24"},
-                      PeriodCase{"PastWeekIntoALeapFebruary", JournalPeriod::kPastWeek, LocalTime(2024, 3, 2, 8, 0, 0),
-                                 "2024/02/25"},
-                      PeriodCase{"PastWeekIntoTheYearBefore", JournalPeriod::kPastWeek, LocalTime(2026, 1, 3, 8, 0, 0),
-                                 "2025/12/28"},
-                      PeriodCase{"ThisMonth", JournalPeriod::kThisMonth, LocalTime(2025, 3, 31, 8, 0, 0), "2025/03/01"},
-                      PeriodCase{"All", JournalPeriod::kAll, LocalTime(2025, 3, 4, 8, 0, 0), ""}),
+    ::testing::Values(
+        PeriodCase{"Today", JournalPeriod::kToday, LocalTime(2025, 3, 4, 23, 59, 59), "2025/03/04"},
+        PeriodCase{"PastWeekIsTodayAndSixDaysBefore", JournalPeriod::kPastWeek,
+                   LocalTime(2025, 3, 10, 0, 0, 1), "2025/03/04"},
+        PeriodCase{"PastWeekIntoTheMonthBefore", JournalPeriod::kPastWeek, LocalTime(2025, 3, 2, 8, 0, 0),
+                   "2025/02/24"},
+        PeriodCase{"PastWeekIntoALeapFebruary", JournalPeriod::kPastWeek, LocalTime(2024, 3, 2, 8, 0, 0),
+                   "2024/02/25"},
+        PeriodCase{"PastWeekIntoTheYearBefore", JournalPeriod::kPastWeek, LocalTime(2026, 1, 3, 8, 0, 0),
+                   "2025/12/28"},
+        PeriodCase{"ThisMonth", JournalPeriod::kThisMonth, LocalTime(2025, 3, 31, 8, 0, 0), "2025/03/01"},
+        PeriodCase{"All", JournalPeriod::kAll, LocalTime(2025, 3, 4, 8, 0, 0), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-JournalCall On(std::string date, std::string number) { return {std::move(date), "10:00:00", std::move(number), "", ""}; }
+JournalCall On(std::string date, std::string number) {
+  return {std::move(date), "10:00:00", std::move(number), "", ""};
+}
 
 TEST(JournalFilter, TakesThePeriodAndTheSearchTogether) {
   const calllog::JournalFilter filter{calllog::JournalSearch("03"), "2025/03/01"};

@@ -40,7 +40,8 @@ Records JournalRecords(const fs::path& file) {
   return records;
 }
 
-const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"), Sjis("地域")};
+const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"),
+                                          Sjis("地域")};
 
 // "yyyy/mm/dd hh:nn:ss <rest>" as the date, the time and the rest.
 struct ListLine {
@@ -75,9 +76,11 @@ TEST_F(JournalIntake, EveryCallIsInTheJournalAsItsListLineShowsIt) {
   const ListLine unknown = Split(ListLines()[1]);
   const ListLine withheld = Split(ListLines()[0]);
   EXPECT_EQ(named.rest, Sjis("山田商店 090-1234-5678"));
-  EXPECT_EQ(records[1], (std::vector<std::string>{named.date, named.time, "090-1234-5678", Sjis("山田商店"), ""}));
+  EXPECT_EQ(records[1],
+            (std::vector<std::string>{named.date, named.time, "090-1234-5678", Sjis("山田商店"), ""}));
   EXPECT_EQ(unknown.rest, Sjis("06-2222-3333 >北町 中央局"));
-  EXPECT_EQ(records[2], (std::vector<std::string>{unknown.date, unknown.time, "06-2222-3333", "", Sjis("北町 中央局")}));
+  EXPECT_EQ(records[2],
+            (std::vector<std::string>{unknown.date, unknown.time, "06-2222-3333", "", Sjis("北町 中央局")}));
   EXPECT_EQ(records[3],
             (std::vector<std::string>{withheld.date, withheld.time, std::string(texts::kWithheld), "", ""}));
 }
@@ -99,7 +102,8 @@ TEST_F(JournalIntake, HoldsOnlyCallsNotTheMarkers) {
 }
 
 TEST_F(JournalIntake, CallsOfRefusedSendersAreNotInTheJournal) {
-  if (!testing_support::OtherLoopbackSendersArrive()) GTEST_SKIP() << "this system cannot send as another sender";
+  if (!testing_support::OtherLoopbackSendersArrive())
+    GTEST_SKIP() << "this system cannot send as another sender";
   WriteSettings("ALLOWFROM=127.0.0.1\r\n");
   StartLogger();
   logger_testing::SendDatagram(port_, logger_testing::CallDatagram("0399990000"), "127.0.0.2");
@@ -165,7 +169,8 @@ TEST_F(JournalIntake, RowsStillWaitingAtTheEndGoToTheLog) {
   form_->N6Click();
   const std::string reported = testing::internal::GetCapturedStderr();
   refused.reset();
-  EXPECT_NE(reported.find("Journal row not written: " + Split(ListLines()[1]).date), std::string::npos) << reported;
+  EXPECT_NE(reported.find("Journal row not written: " + Split(ListLines()[1]).date), std::string::npos)
+      << reported;
   EXPECT_NE(reported.find("0300000002"), std::string::npos) << reported;
 }
 

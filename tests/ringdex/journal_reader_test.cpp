@@ -40,9 +40,12 @@ class JournalReaderTest : public ::testing::Test {
 TEST_F(JournalReaderTest, ReadsBackWhatTheWriterWroteAcrossTheNewYear) {
   calllog::JournalWriter writer(dir_.path());
   const std::vector<std::pair<std::tm, JournalCall>> calls = {
-      {history_test::LocalTime(2025, 12, 31, 23, 59, 58), {"2025/12/31", "23:59:58", "090-1234-5678", Sjis("山田商店"), ""}},
-      {history_test::LocalTime(2025, 12, 31, 23, 59, 59), {"2025/12/31", "23:59:59", "0312345678", Sjis("\"本社\",営業"), ""}},
-      {history_test::LocalTime(2026, 1, 1, 0, 0, 1), {"2026/01/01", "00:00:01", "06-2222-3333", "", Sjis("北町 中央局")}},
+      {history_test::LocalTime(2025, 12, 31, 23, 59, 58),
+       {"2025/12/31", "23:59:58", "090-1234-5678", Sjis("山田商店"), ""}},
+      {history_test::LocalTime(2025, 12, 31, 23, 59, 59),
+       {"2025/12/31", "23:59:59", "0312345678", Sjis("\"本社\",営業"), ""}},
+      {history_test::LocalTime(2026, 1, 1, 0, 0, 1),
+       {"2026/01/01", "00:00:01", "06-2222-3333", "", Sjis("北町 中央局")}},
   };
   for (const auto& [time, call] : calls) writer.Add(time, call);
   writer.WritePending();
@@ -81,8 +84,9 @@ TEST_F(JournalReaderTest, ReadsEveryCallsFileAndNothingElse) {
 // A clock set back, or rows pasted in by hand: the newest still on top,
 // rows of the same second in the order they were written, reversed.
 TEST_F(JournalReaderTest, SortsRowsOutOfOrderByTheirDateAndTime) {
-  WriteBytes(dir_ / "calls-2025.csv", kHeader + "2025/03/01,10:00:00,a,,\r\n2025/02/01,10:00:00,b,,\r\n"
-                                                "2025/03/01,10:00:00,c,,\r\n2025/03/02,09:00:00,d,,\r\n");
+  WriteBytes(dir_ / "calls-2025.csv", kHeader +
+                                          "2025/03/01,10:00:00,a,,\r\n2025/02/01,10:00:00,b,,\r\n"
+                                          "2025/03/01,10:00:00,c,,\r\n2025/03/02,09:00:00,d,,\r\n");
   EXPECT_EQ(Numbers(calllog::ReadJournal(dir_.path()).calls), (std::vector<std::string>{"d", "c", "a", "b"}));
 }
 

@@ -40,8 +40,9 @@ class JournalRowTest : public ::testing::Test {
     testing_support::WriteBytes(dir_ / "teldic.txt",
                                 Sjis("09012345678,山田商店\r\n0311112222,\"本社\"営業部,東京\r\n"
                                      "0312345678,=1+2\r\n0622224444,　\r\n"));
-    testing_support::WriteBytes(dir_ / "shigai.txt",
-                                Sjis("中央,06,062222,北町\r\n丸の内,03,031111,千代田\r\n丸の内,03,031234,千代田\r\n"));
+    testing_support::WriteBytes(
+        dir_ / "shigai.txt",
+        Sjis("中央,06,062222,北町\r\n丸の内,03,031111,千代田\r\n丸の内,03,031234,千代田\r\n"));
     identification_.look_up_name = [](std::string_view number) { return calllog::LookUpName(number); };
     identification_.format_number = [this](std::string_view number) {
       return calllog::FormatNumber(number, note_);
@@ -65,8 +66,8 @@ class JournalRowTest : public ::testing::Test {
 
 struct RowCase {
   const char* name;
-  std::string number;  // in the datagram
-  std::string row;     // CP932, with its CR LF
+  std::string number;                  // in the datagram
+  std::string row;                     // CP932, with its CR LF
   std::vector<std::string> read_back;  // the fields a CSV reader gets
 };
 
@@ -87,24 +88,36 @@ TEST_P(JournalRows, HoldTheCallAsTheListShowedItAndReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, JournalRows,
-    ::testing::Values(
-        RowCase{"NamedCall", "09012345678/5", Sjis("2025/03/04,09:05:07,090-1234-5678,山田商店,\r\n"),
-                {"2025/03/04", "09:05:07", "090-1234-5678", Sjis("山田商店"), ""}},
-        RowCase{"UnknownCallWithItsAreaNote", "0622223333", Sjis("2025/03/04,09:05:07,06-2222-3333,,北町 中央局\r\n"),
-                {"2025/03/04", "09:05:07", "06-2222-3333", "", Sjis("北町 中央局")}},
-        RowCase{"WithheldCall", "???", Sjis("2025/03/04,09:05:07,非通知/表示圏外/公衆電話,,\r\n"),
-                {"2025/03/04", "09:05:07", std::string(texts::kWithheld), "", ""}},
-        RowCase{"NameWithACommaAndQuotes", "0311112222",
-                Sjis("2025/03/04,09:05:07,03-1111-2222,\"\"\"本社\"\"営業部,東京\",\r\n"),
-                {"2025/03/04", "09:05:07", "03-1111-2222", Sjis("\"本社\"営業部,東京"), ""}},
-        // No rule hyphenates it: digits alone, which a spreadsheet would read
-        // as the number 12345678901.
-        RowCase{"UnhyphenatedNumber", "012345678901", "2025/03/04,09:05:07,\"=\"\"012345678901\"\"\",,\r\n",
-                {"2025/03/04", "09:05:07", "=\"012345678901\"", "", ""}},
-        RowCase{"NameAFormulaWouldBeTakenFor", "0312345678", "2025/03/04,09:05:07,03-1234-5678,\"=\"\"=1+2\"\"\",\r\n",
-                {"2025/03/04", "09:05:07", "03-1234-5678", "=\"=1+2\"", ""}},
-        RowCase{"NameOfAFullWidthSpace", "0622224444", Sjis("2025/03/04,09:05:07,06-2222-4444,　,\r\n"),
-                {"2025/03/04", "09:05:07", "06-2222-4444", Sjis("　"), ""}}),
+    ::testing::Values(RowCase{"NamedCall",
+                              "09012345678/5",
+                              Sjis("2025/03/04,09:05:07,090-1234-5678,山田商店,\r\n"),
+                              {"2025/03/04", "09:05:07", "090-1234-5678", Sjis("山田商店"), ""}},
+                      RowCase{"UnknownCallWithItsAreaNote",
+                              "0622223333",
+                              Sjis("2025/03/04,09:05:07,06-2222-3333,,北町 中央局\r\n"),
+                              {"2025/03/04", "09:05:07", "06-2222-3333", "", Sjis("北町 中央局")}},
+                      RowCase{"WithheldCall",
+                              "???",
+                              Sjis("2025/03/04,09:05:07,非通知/表示圏外/公衆電話,,\r\n"),
+                              {"2025/03/04", "09:05:07", std::string(texts::kWithheld), "", ""}},
+                      RowCase{"NameWithACommaAndQuotes",
+                              "0311112222",
+                              Sjis("2025/03/04,09:05:07,03-1111-2222,\"\"\"本社\"\"営業部,東京\",\r\n"),
+                              {"2025/03/04", "09:05:07", "03-1111-2222", Sjis("\"本社\"営業部,東京"), ""}},
+                      // No rule hyphenates it: digits alone, which a spreadsheet would read
+                      // as the number 12345678901.
+                      RowCase{"UnhyphenatedNumber",
+                              "012345678901",
+                              "2025/03/04,09:05:07,\"=\"\"012345678901\"\"\",,\r\n",
+                              {"2025/03/04", "09:05:07", "=\"012345678901\"", "", ""}},
+                      RowCase{"NameAFormulaWouldBeTakenFor",
+                              "0312345678",
+                              "2025/03/04,09:05:07,03-1234-5678,\"=\"\"=1+2\"\"\",\r\n",
+                              {"2025/03/04", "09:05:07", "03-1234-5678", "=\"=1+2\"", ""}},
+                      RowCase{"NameOfAFullWidthSpace",
+                              "0622224444",
+                              Sjis("2025/03/04,09:05:07,06-2222-4444,　,\r\n"),
+                              {"2025/03/04", "09:05:07", "06-2222-4444", Sjis("　"), ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JournalFile, HeaderRowNamesTheColumnsInCp932) {
@@ -134,12 +147,12 @@ struct FormCase {
 };
 
 TEST(JournalField, SpreadsheetSafeFormGivesTheSameTextBack) {
-  for (const FormCase& c : {FormCase{"0312345678", "=\"0312345678\""}, FormCase{"110", "=\"110\""},
-                            FormCase{"+81312345678", "=\"+81312345678\""}, FormCase{"-1", "=\"-1\""},
-                            FormCase{"@sum", "=\"@sum\""}, FormCase{"=\"a\"", "=\"=\"\"a\"\"\""},
-                            FormCase{"03-1234-5678", "03-1234-5678"}, FormCase{"", ""},
-                            FormCase{"2025/03/04", "2025/03/04"}, FormCase{Sjis("山田"), Sjis("山田")},
-                            FormCase{"12a", "12a"}}) {
+  for (const FormCase& c :
+       {FormCase{"0312345678", "=\"0312345678\""}, FormCase{"110", "=\"110\""},
+        FormCase{"+81312345678", "=\"+81312345678\""}, FormCase{"-1", "=\"-1\""},
+        FormCase{"@sum", "=\"@sum\""}, FormCase{"=\"a\"", "=\"=\"\"a\"\"\""},
+        FormCase{"03-1234-5678", "03-1234-5678"}, FormCase{"", ""}, FormCase{"2025/03/04", "2025/03/04"},
+        FormCase{Sjis("山田"), Sjis("山田")}, FormCase{"12a", "12a"}}) {
     EXPECT_EQ(calllog::JournalFieldForm(c.text), c.form) << c.text;
     EXPECT_EQ(calllog::JournalFieldText(c.form), c.text) << c.form;
   }

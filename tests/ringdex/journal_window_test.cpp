@@ -108,9 +108,11 @@ TEST_F(JournalWindow, ShowsEveryCallOfEveryYearNewestFirst) {
   TJournalForm& journal = Open(form);
   EXPECT_TRUE(journal.Visible());
   EXPECT_EQ(journal.Caption(), Sjis("着信記録"));
-  const std::vector<testing_support::ShownColumn> header = {
-      {"日付", TJournalForm::kDateWidth}, {"時刻", TJournalForm::kTimeWidth}, {"電話番号", TJournalForm::kNumberWidth},
-      {"名前", TJournalForm::kNameWidth}, {"地域", TJournalForm::kAreaWidth}};
+  const std::vector<testing_support::ShownColumn> header = {{"日付", TJournalForm::kDateWidth},
+                                                            {"時刻", TJournalForm::kTimeWidth},
+                                                            {"電話番号", TJournalForm::kNumberWidth},
+                                                            {"名前", TJournalForm::kNameWidth},
+                                                            {"地域", TJournalForm::kAreaWidth}};
   EXPECT_EQ(testing_support::ShownColumns(*journal.ListView1), header);
 
   ASSERT_EQ(testing_support::ShownRowCount(*journal.ListView1), 3u);
@@ -195,7 +197,8 @@ TEST_F(JournalWindow, PeriodsShowTodayThePastSevenDaysThisMonthOrAll) {
   const std::tm today = DaysAgo(0);
   const std::vector<std::tm> days = {DaysAgo(0), DaysAgo(6), DaysAgo(7), DaysAgo(40), DaysAgo(400)};
   std::string rows;
-  for (std::size_t i = days.size(); i-- > 0;) rows += Date(days[i]) + ",10:00:00,03-0000-000" + std::to_string(i) + ",,\r\n";
+  for (std::size_t i = days.size(); i-- > 0;)
+    rows += Date(days[i]) + ",10:00:00,03-0000-000" + std::to_string(i) + ",,\r\n";
   // The days may lie in two years: all in one file, as the reader reads any.
   WriteJournal(today.tm_year + 1900, rows);
   WriteSettings();
@@ -215,15 +218,17 @@ TEST_F(JournalWindow, PeriodsShowTodayThePastSevenDaysThisMonthOrAll) {
     TRadioButton* radio;
     std::vector<std::string> shown;
   };
-  for (const Choice& choice : {Choice{journal.RadioToday, {"03-0000-0000"}},
-                               Choice{journal.RadioPastWeek, {"03-0000-0000", "03-0000-0001"}},
-                               Choice{journal.RadioThisMonth, this_month},
-                               Choice{journal.RadioAll,
-                                      {"03-0000-0000", "03-0000-0001", "03-0000-0002", "03-0000-0003", "03-0000-0004"}}}) {
+  for (const Choice& choice :
+       {Choice{journal.RadioToday, {"03-0000-0000"}},
+        Choice{journal.RadioPastWeek, {"03-0000-0000", "03-0000-0001"}},
+        Choice{journal.RadioThisMonth, this_month},
+        Choice{journal.RadioAll,
+               {"03-0000-0000", "03-0000-0001", "03-0000-0002", "03-0000-0003", "03-0000-0004"}}}) {
     SCOPED_TRACE(choice.radio->Caption());
     testing_support::ClickControl(*choice.radio);
     EXPECT_EQ(ShownNumbers(journal), choice.shown);
-    EXPECT_EQ(Count(journal), std::to_string(choice.shown.size()) + " " + std::string(texts::kJournalCountClose));
+    EXPECT_EQ(Count(journal),
+              std::to_string(choice.shown.size()) + " " + std::string(texts::kJournalCountClose));
   }
 
   // The period and the search together.
@@ -310,7 +315,8 @@ TEST_F(JournalWindow, WithAMasterFolderTheEntryGoesIntoTheMasterAndTheCopyIsMade
   journal.AddButton->Click();
   ASSERT_TRUE(dialog_seen_);
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
-  EXPECT_EQ(testing_support::ReadBytes(master / "teldic.txt"), Sjis("0311112222,佐藤\n0312345678,山田商店\n"));
+  EXPECT_EQ(testing_support::ReadBytes(master / "teldic.txt"),
+            Sjis("0311112222,佐藤\n0312345678,山田商店\n"));
   EXPECT_EQ(testing_support::ReadBytes(program_dir_ / "teldic.txt"),
             Sjis("0311112222,佐藤\r\n0312345678,山田商店\r\n"));
   EXPECT_FALSE(fs::exists(work_dir_ / "teldic.txt"));
@@ -333,7 +339,8 @@ TEST_F(JournalWindow, OpensThisYearsFileInItsProgramOrSaysWhyNot) {
   journal.ExcelButton->Click();
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, Sjis("ファイル " + name + " はまだありません。今年の着信はまだ記録されていません。"));
+  EXPECT_EQ(boxes_[0].text,
+            Sjis("ファイル " + name + " はまだありません。今年の着信はまだ記録されていません。"));
 
   ReceiveCall("0311112222");
   WaitUntilHistoryHoldsTheList();
@@ -387,9 +394,10 @@ TEST_F(JournalWindow, KeepsItsPlaceInItsOwnSectionOfTheSettings) {
   WriteSettings("[JOURNAL]\r\nT=50\r\nL=70\r\nH=400\r\nW=600\r\n");
   TForm1& form = StartLogger();
   TJournalForm& journal = Open(form);
-  ASSERT_TRUE(WaitUntil([&] { return journal.Bounds() == TRect{70, 50, 600, 400}; }))
-      << journal.Bounds().Left << "," << journal.Bounds().Top << " " << journal.Bounds().Width << "x"
-      << journal.Bounds().Height;
+  ASSERT_TRUE(WaitUntil([&] {
+    return journal.Bounds() == TRect{70, 50, 600, 400};
+  })) << journal.Bounds().Left
+      << "," << journal.Bounds().Top << " " << journal.Bounds().Width << "x" << journal.Bounds().Height;
   journal.SetBounds(90, 80, 660, 440);
   ASSERT_TRUE(WaitUntil([&] { return journal.Bounds() == TRect{90, 80, 660, 440}; }));
 

@@ -30,7 +30,8 @@ using testing_support::Sjis;
 using testing_support::WriteBytes;
 using Outcome = calllog::JournalWriter::Outcome;
 
-calllog::JournalCall CallAt(const std::tm& t, std::string number, std::string name = {}, std::string area = {}) {
+calllog::JournalCall CallAt(const std::tm& t, std::string number, std::string name = {},
+                            std::string area = {}) {
   char date[48];
   char time[48];
   std::snprintf(date, sizeof date, "%04d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
@@ -47,7 +48,8 @@ std::vector<std::vector<std::string>> Records(const fs::path& file) {
   return records;
 }
 
-const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"), Sjis("地域")};
+const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"),
+                                          Sjis("地域")};
 
 class JournalWriterTest : public ::testing::Test {
  protected:
@@ -109,11 +111,14 @@ TEST_F(JournalWriterTest, CallsAroundNewYearGoToTheFileOfTheirYearEachWithItsHea
   Writer().Add(new_year, CallAt(new_year, "03-3333-4444"));
   Writer().WritePending();
 
-  EXPECT_EQ(testing_support::FolderEntries(dir_.path()), (std::vector<std::string>{"calls-2025.csv", "calls-2026.csv"}));
-  EXPECT_EQ(Records(dir_ / "calls-2025.csv"),
-            (std::vector<std::vector<std::string>>{kHeader, {"2025/12/31", "23:59:59", "03-1111-2222", "", ""}}));
-  EXPECT_EQ(Records(dir_ / "calls-2026.csv"),
-            (std::vector<std::vector<std::string>>{kHeader, {"2026/01/01", "00:00:00", "03-3333-4444", "", ""}}));
+  EXPECT_EQ(testing_support::FolderEntries(dir_.path()),
+            (std::vector<std::string>{"calls-2025.csv", "calls-2026.csv"}));
+  EXPECT_EQ(
+      Records(dir_ / "calls-2025.csv"),
+      (std::vector<std::vector<std::string>>{kHeader, {"2025/12/31", "23:59:59", "03-1111-2222", "", ""}}));
+  EXPECT_EQ(
+      Records(dir_ / "calls-2026.csv"),
+      (std::vector<std::vector<std::string>>{kHeader, {"2026/01/01", "00:00:00", "03-3333-4444", "", ""}}));
 }
 
 // A power cut in the middle of a row, or a spreadsheet that saved the file
@@ -132,7 +137,8 @@ class TornLastRow : public JournalWriterTest, public ::testing::WithParamInterfa
 
 TEST_P(TornLastRow, IsEndedSoThatTheNextRowStandsWhole) {
   const TornCase& c = GetParam();
-  const std::string before = Sjis("日付,時刻,電話番号,名前,地域\r\n2025/06/10,14:03:27,03-1111-2222,,\r\n") + c.file_end;
+  const std::string before =
+      Sjis("日付,時刻,電話番号,名前,地域\r\n2025/06/10,14:03:27,03-1111-2222,,\r\n") + c.file_end;
   WriteBytes(dir_ / "calls-2025.csv", before);
   const std::tm now = LocalTime(2025, 6, 10, 15, 0, 0);
 
@@ -144,19 +150,28 @@ TEST_P(TornLastRow, IsEndedSoThatTheNextRowStandsWhole) {
   const auto records = Records(dir_ / "calls-2025.csv");
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[2], c.torn_record);
-  EXPECT_EQ(records[3], (std::vector<std::string>{"2025/06/10", "15:00:00", "090-1234-5678", Sjis("山田商店"), ""}));
+  EXPECT_EQ(records[3],
+            (std::vector<std::string>{"2025/06/10", "15:00:00", "090-1234-5678", Sjis("山田商店"), ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, TornLastRow,
     ::testing::Values(TornCase{"CutInAPlainField", "2025/06/10,14:5", "\r\n", {"2025/06/10", "14:5"}},
-                      TornCase{"CutInsideAQuotedName", "2025/06/10,14:59:00,03-1,\"a,b", "\"\r\n",
+                      TornCase{"CutInsideAQuotedName",
+                               "2025/06/10,14:59:00,03-1,\"a,b",
+                               "\"\r\n",
                                {"2025/06/10", "14:59:00", "03-1", "a,b"}},
-                      TornCase{"CutAfterADoubledQuote", "2025/06/10,14:59:00,03-1,\"a\"\"", "\"\r\n",
+                      TornCase{"CutAfterADoubledQuote",
+                               "2025/06/10,14:59:00,03-1,\"a\"\"",
+                               "\"\r\n",
                                {"2025/06/10", "14:59:00", "03-1", "a\""}},
-                      TornCase{"CutAfterAClosedQuote", "2025/06/10,14:59:00,03-1,\"a,b\"", "\r\n",
+                      TornCase{"CutAfterAClosedQuote",
+                               "2025/06/10,14:59:00,03-1,\"a,b\"",
+                               "\r\n",
                                {"2025/06/10", "14:59:00", "03-1", "a,b"}},
-                      TornCase{"CutBetweenCrAndLf", "2025/06/10,14:59:00,03-1,,\r", "\n",
+                      TornCase{"CutBetweenCrAndLf",
+                               "2025/06/10,14:59:00,03-1,,\r",
+                               "\n",
                                {"2025/06/10", "14:59:00", "03-1", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,8 +180,9 @@ TEST_F(JournalWriterTest, EmptyFileGetsTheHeaderFirst) {
   const std::tm now = LocalTime(2025, 1, 2, 3, 4, 5);
   Writer().Add(now, CallAt(now, "03-1111-2222"));
   Writer().WritePending();
-  EXPECT_EQ(Records(dir_ / "calls-2025.csv"),
-            (std::vector<std::vector<std::string>>{kHeader, {"2025/01/02", "03:04:05", "03-1111-2222", "", ""}}));
+  EXPECT_EQ(
+      Records(dir_ / "calls-2025.csv"),
+      (std::vector<std::vector<std::string>>{kHeader, {"2025/01/02", "03:04:05", "03-1111-2222", "", ""}}));
 }
 
 // The rows wait in memory while the file refuses them, and come in order,
@@ -206,8 +222,9 @@ TEST_F(JournalWriterTest, RowsThatCannotBeWrittenAreReportedAndComeWithTheNextWr
   Writer().Add(fourth, CallAt(fourth, "03-1111-0004"));
   Writer().WritePending();
   EXPECT_EQ(ReadBytes(dir_ / "calls-2025.csv"),
-            held + "2025/06/10,09:00:01,03-1111-0002,,\r\n2025/06/10,09:00:02,03-1111-0003,,\r\n"
-                   "2025/06/10,09:00:03,03-1111-0004,,\r\n");
+            held +
+                "2025/06/10,09:00:01,03-1111-0002,,\r\n2025/06/10,09:00:02,03-1111-0003,,\r\n"
+                "2025/06/10,09:00:03,03-1111-0004,,\r\n");
   EXPECT_TRUE(Outcomes().back().written);
   EXPECT_TRUE(Writer().WaitingCalls().empty());
 }
@@ -226,7 +243,8 @@ TEST_F(JournalWriterTest, AtMostTheCapOfRowsWaitAndTheOldestGoToTheLog) {
   const std::vector<calllog::JournalCall> waiting = writer.WaitingCalls();
   ASSERT_EQ(waiting.size(), calllog::JournalWriter::kMaxWaitingRows);
   EXPECT_EQ(waiting.front().number, "03-1000002");
-  EXPECT_EQ(waiting.back().number, "03-" + std::to_string(1000000 + calllog::JournalWriter::kMaxWaitingRows + 1));
+  EXPECT_EQ(waiting.back().number,
+            "03-" + std::to_string(1000000 + calllog::JournalWriter::kMaxWaitingRows + 1));
   EXPECT_NE(log.find("2025/06/10,09:00:00,03-1000000,,"), std::string::npos);
   EXPECT_NE(log.find("2025/06/10,09:00:00,03-1000001,,"), std::string::npos);
   EXPECT_EQ(log.find("03-1000002,"), std::string::npos);
@@ -288,8 +306,9 @@ TEST(JournalBesideTheHistory, ReadOnlyJournalFolderIsReportedAndTheHistoryStillW
   refused.reset();
   writer.Submit("2025/06/10 09:00:05 03-1111-3333\r\n2025/06/10 09:00:00 03-1111-2222\r\n");
   writer.WaitUntilIdle();
-  EXPECT_EQ(Records(journal_dir / "calls-2025.csv"),
-            (std::vector<std::vector<std::string>>{kHeader, {"2025/06/10", "09:00:00", "03-1111-2222", "", ""}}));
+  EXPECT_EQ(
+      Records(journal_dir / "calls-2025.csv"),
+      (std::vector<std::vector<std::string>>{kHeader, {"2025/06/10", "09:00:00", "03-1111-2222", "", ""}}));
   const std::lock_guard lock(mutex);
   EXPECT_TRUE(outcomes.back().written);
 }

@@ -71,7 +71,8 @@ TEST(DocumentOpener, StartsTheDesktopsDefaultApplicationWithTheFile) {
   }
   ASSERT_TRUE(opened);
   ASSERT_TRUE(testing_support::WaitUntil([&] { return fs::exists(record); })) << "xdg-open was not started";
-  EXPECT_EQ(testing_support::ReadBytes(record), (dir / "calls-2025.csv").string()) << "the file's absolute path";
+  EXPECT_EQ(testing_support::ReadBytes(record), (dir / "calls-2025.csv").string())
+      << "the file's absolute path";
 }
 
 TEST(DocumentOpener, FailsWhereTheDesktopHasNoDefaultApplication) {

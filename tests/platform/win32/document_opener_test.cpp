@@ -29,8 +29,9 @@ constexpr wchar_t kType[] = L"RingdexOpenTest.File";
 
 void SetValue(const std::wstring& key, const std::wstring& value) {
   HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+      ERROR_SUCCESS);
   RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(handle);
@@ -68,7 +69,8 @@ TEST(Win32DocumentOpener, OpensTheFileWithTheCommandOfItsType) {
   const fs::path copy = dir / "opened.txt";
   wchar_t system[MAX_PATH] = {};
   GetSystemDirectoryW(system, MAX_PATH);
-  const TestFileType type(L"\"" + std::wstring(system) + L"\\cmd.exe\" /c copy \"%1\" \"" + copy.wstring() + L"\"");
+  const TestFileType type(L"\"" + std::wstring(system) + L"\\cmd.exe\" /c copy \"%1\" \"" + copy.wstring() +
+                          L"\"");
 
   std::string reason = "old";
   EXPECT_TRUE(document_opener::Open(file, reason)) << reason;

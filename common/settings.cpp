@@ -52,6 +52,22 @@ void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t aut
   Write(file, keys::kMonitorWidth, monitor_bounds->width);
 }
 
+WindowBounds ReadJournalBounds(const IniFile& file) {
+  WindowBounds bounds;
+  bounds.top = Read(file, keys::kJournalTop);
+  bounds.left = Read(file, keys::kJournalLeft);
+  bounds.height = Read(file, keys::kJournalHeight);
+  bounds.width = Read(file, keys::kJournalWidth);
+  return bounds;
+}
+
+void WriteJournalBounds(IniFile& file, const WindowBounds& bounds) {
+  Write(file, keys::kJournalTop, bounds.top);
+  Write(file, keys::kJournalLeft, bounds.left);
+  Write(file, keys::kJournalHeight, bounds.height);
+  Write(file, keys::kJournalWidth, bounds.width);
+}
+
 EditorSettings ReadEditorSettings(const IniFile& file) {
   EditorSettings s;
   s.master_dir = ReadText(file, keys::kMasterDir);

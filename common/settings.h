@@ -42,6 +42,11 @@ inline constexpr Key kDetect{"SYSTEM", "DETECT", ValueType::Text, 0, kRtx1000Phr
 // Senders accepted by the logger; neither program writes it.
 inline constexpr Key kAllowFrom{"SYSTEM", "ALLOWFROM", ValueType::Text, 0, ""};
 inline constexpr Key kDebugFlag{"DEBUG", "FLAG", ValueType::Integer, 0, ""};
+// The logger's journal window, once it has been opened.
+inline constexpr Key kJournalTop{"JOURNAL", "T", ValueType::Integer, 60, ""};
+inline constexpr Key kJournalLeft{"JOURNAL", "L", ValueType::Integer, 60, ""};
+inline constexpr Key kJournalHeight{"JOURNAL", "H", ValueType::Integer, 420, ""};
+inline constexpr Key kJournalWidth{"JOURNAL", "W", ValueType::Integer, 640, ""};
 }  // namespace keys
 
 std::int32_t Read(const IniFile& file, const Key& key);        // integer keys
@@ -74,6 +79,10 @@ LoggerSettings ReadLoggerSettings(const IniFile& file);
 // WriteError.
 void WriteLoggerExit(IniFile& file, const WindowBounds& bounds, std::int32_t auto_copy,
                      const std::optional<WindowBounds>& monitor_bounds = std::nullopt);
+// The journal window's place: JOURNAL T, L, H, W, read when it first opens
+// and written after WriteLoggerExit where it was opened. Throws WriteError.
+WindowBounds ReadJournalBounds(const IniFile& file);
+void WriteJournalBounds(IniFile& file, const WindowBounds& bounds);
 
 // ---- The editor ----
 struct EditorSettings {

@@ -19,6 +19,9 @@
 #include "ringdex/Unit2.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
+#include "ringdex/journal_form.h"
+#include "ringdex/journal_report.h"
+#include "ringdex/journal_row.h"
 #include "ringdex/phone_book_registration.h"
 #include "ringdex/phone_book_writer.h"
 #include "ringdex/phone_search.h"
@@ -160,11 +163,16 @@ void TForm1::BuildMenus() {
   MonitorItem = N10->Add(texts::kMenuReceptionMonitor);
   MonitorItem->OnClick = [this] { MonitorItemClick(); };
 
+  JournalItem = MainMenu1->Add(texts::kMenuJournal);
+  JournalItem->OnClick = [this] { JournalItemClick(); };
+
   PopupMenu1 = new TPopupMenu(this);
   N11 = PopupMenu1->Add(texts::kMenuShowList);
   N11->OnClick = [this] { N11Click(); };
   TrayMonitorItem = PopupMenu1->Add(texts::kMenuReceptionMonitor);
   TrayMonitorItem->OnClick = [this] { MonitorItemClick(); };
+  JournalTrayItem = PopupMenu1->Add(texts::kMenuJournal);
+  JournalTrayItem->OnClick = [this] { JournalItemClick(); };
   N12 = PopupMenu1->Items().AddSeparator();
   N13 = PopupMenu1->Add(texts::kMenuEndProgram);
   N13->OnClick = [this] { N6Click(); };
@@ -181,12 +189,17 @@ void TForm1::BuildMenus() {
 
 // Without a notification area there is no tray menu: its two items go on
 // the menu bar too, so the list can still be shown and the program ended
-// in order.
+// in order. They stand before the journal's item: where the bar is too
+// narrow for all of them (the default width is), the toolkit moves the last
+// items aside (Qt's "››") or onto a second line (Windows), and the end of
+// the program must not be among them.
 void TForm1::PutTrayItemsOnTheMenuBar() {
   if (bar_end_item_) return;
-  bar_show_item_ = MainMenu1->Add(texts::kMenuShowList);
+  const std::vector<TMenuItem*>& bar = MainMenu1->Items().Items();
+  const auto journal = static_cast<std::size_t>(std::find(bar.begin(), bar.end(), JournalItem) - bar.begin());
+  bar_show_item_ = MainMenu1->Items().Insert(journal, texts::kMenuShowList);
   bar_show_item_->OnClick = [this] { N11Click(); };
-  bar_end_item_ = MainMenu1->Add(texts::kMenuEndProgram);
+  bar_end_item_ = MainMenu1->Items().Insert(journal + 1, texts::kMenuEndProgram);
   bar_end_item_->OnClick = [this] { N6Click(); };
 }
 
@@ -353,6 +366,29 @@ void TForm1::ShowHistoryWrite(bool written) {
   }
 }
 
+// The journal's writes are shown as the history's are: once in a balloon
+// when they begin to fail, and in the status with their reason until one
+// succeeds again. The rows wait in memory meanwhile. While the history
+// cannot be written either, its balloon has shown the problem already.
+calllog::JournalWriter::Report TForm1::JournalWriteOutcome() {
+  return [this, alive = std::weak_ptr<const bool>(alive_)](const calllog::JournalWriter::Outcome& outcome) {
+    application::Post([this, alive, outcome] {
+      if (!alive.expired()) ShowJournalWrite(outcome);
+    });
+  };
+}
+
+void TForm1::ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
+  const bool began = status_.JournalSaved() && !outcome.written;
+  const std::string problem = outcome.written ? std::string() : calllog::JournalNotSavedStatus(outcome);
+  if (!status_.SetJournalProblem(problem)) return;  // as it was
+  ShowStatus();
+  if (began && status_.HistorySaved()) {
+    TrayIcon1->Modify(TrayIcon1->Tip(), calllog::JournalNotSavedBalloon(outcome),
+                      texts::kJournalNotSavedStatus);
+  }
+}
+
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
@@ -379,7 +415,9 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   application::SetTitle(call->notice_line);
   lines.Insert(0, call->list_line);
   // A kill, a crash or a power cut must not lose the call: the writer has
-  // it on disk within milliseconds, while this thread reads the next datagram.
+  // it on disk within milliseconds, and its journal row right after, while
+  // this thread reads the next datagram.
+  RecordInJournal(now, *call);
   history_writer_.Submit(lines.Text());
   status_.SetCallNotice(call->notice_line);
   TrayIcon1->Modify(status_.CallTip(), call->notice_line, texts::kBalloonTitle);
@@ -390,6 +428,13 @@ void TForm1::RecordReception(calllog::Reception outcome, const std::string& from
   char head[calllog::ReceptionMonitor::kShownBytes];
   const int read = NMUDP1->ReadBuffer(head, static_cast<int>(sizeof head));
   reception_.Record(outcome, std::string_view(head, static_cast<std::size_t>(std::max(read, 0))), from_ip, now);
+}
+
+// Handed over before the history's text, whose write brings the row to disk.
+void TForm1::RecordInJournal(const std::tm& now, const calllog::CallLines& call) {
+  const calllog::JournalCall row = calllog::JournalCallOf(now, call);
+  journal_.Add(now, row);
+  if (journal_form_ && journal_form_->Visible()) journal_form_->AddCall(row);
 }
 
 calllog::CallerIdentification TForm1::Identification() {
@@ -438,6 +483,16 @@ void TForm1::CopyMasterPhoneBook() { intake_.CopyMaster(); }
 std::filesystem::path TForm1::PhoneBookToWrite() const {
   if (FMasterDir.empty()) return std::filesystem::path(calllog::kPhoneBookName);
   return calllog::MasterPhoneBookPath(FMasterDir);
+}
+
+calllog::RegistrationTarget TForm1::PhoneBookTarget() {
+  calllog::RegistrationTarget target{PhoneBookToWrite(), {}};
+  if (!FMasterDir.empty()) {
+    target.refresh_copy = [this] {
+      return intake_.CopyMaster() == calllog::MasterPhoneBookCopier::Result::kCopied;
+    };
+  }
+  return target;
 }
 
 // ---- Menus ----
@@ -510,14 +565,7 @@ void TForm1::Memo1ContextPopup(std::optional<std::size_t> Line, TPoint MousePos)
 }
 
 void TForm1::N16Click() {
-  if (!menu_number_) return;
-  calllog::RegistrationTarget target{PhoneBookToWrite(), {}};
-  if (!FMasterDir.empty()) {
-    target.refresh_copy = [this] {
-      return intake_.CopyMaster() == calllog::MasterPhoneBookCopier::Result::kCopied;
-    };
-  }
-  calllog::RegisterCaller(this, *menu_number_, target);
+  if (menu_number_) calllog::RegisterCaller(this, *menu_number_, PhoneBookTarget());
 }
 
 void TForm1::N17Click() {
@@ -527,6 +575,33 @@ void TForm1::N17Click() {
 void TForm1::MonitorItemClick() {
   if (!monitor_form_) monitor_form_ = new TReceptionMonitorForm(this, reception_, FDetectText, monitor_bounds_);
   monitor_form_->ShowMonitor();
+}
+
+// The journal window, made at its first opening in the place it had at the
+// last end. Each opening reads the files again, once the writer has put
+// every call it was given in them (or kept it waiting); a window open
+// already comes to the front.
+void TForm1::JournalItemClick() {
+  if (!journal_form_) {
+    journal_form_ = std::make_unique<TJournalForm>(journal_);
+    const settings::WindowBounds bounds = settings::ReadJournalBounds(settings::IniFile(settings_file_));
+    journal_form_->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+    journal_form_->OnClose = [this](TCloseAction&) { journal_form_->Unload(); };
+    journal_form_->SetPhoneBookAdder(
+        [this](const calllog::JournalCall& call) { AddJournalCallToPhoneBook(call); });
+  }
+  if (!journal_form_->Visible()) {
+    history_writer_.WaitUntilIdle();
+    journal_form_->Reload();
+  }
+  journal_form_->BringToFront();
+}
+
+// As the call list's 電話帳に登録 does it (N16Click), modal over the journal
+// window, for the number the row shows.
+void TForm1::AddJournalCallToPhoneBook(const calllog::JournalCall& call) {
+  const std::optional<calllog::CallLineNumber> number = calllog::ShownNumberOf(call.number);
+  if (number) calllog::RegisterCaller(journal_form_.get(), *number, PhoneBookTarget());
 }
 
 // ---- The end ----
@@ -573,6 +648,10 @@ void TForm1::ShowFailure(const std::exception_ptr& error, calllog::FailureShown 
 }
 
 void TForm1::SaveStateAndRemoveTrayIcon() {
+  // The rows that could not be written get one more try; the log keeps any
+  // still left.
+  journal_.WritePending();
+  journal_.LogWaiting();
   SaveListAndSettings(true);
   TrayIcon1->Remove();
 }
@@ -589,6 +668,11 @@ void TForm1::WriteBoundsAndOption() {
   settings::WriteLoggerExit(
       file, {.top = bounds.Top, .left = bounds.Left, .height = bounds.Height, .width = bounds.Width},
       FAutoCopy, monitor);
+  if (journal_form_) {
+    const TRect journal = journal_form_->Bounds();
+    settings::WriteJournalBounds(
+        file, {.top = journal.Top, .left = journal.Left, .height = journal.Height, .width = journal.Width});
+  }
 }
 
 // The list, with the stop marker at the end of the program, then the

@@ -11,7 +11,9 @@
 #include "ringdex/caller_id.h"
 #include "ringdex/history.h"
 #include "ringdex/history_writer.h"
+#include "ringdex/journal_writer.h"
 #include "ringdex/logger_status.h"
+#include "ringdex/phone_book_registration.h"
 #include "ringdex/program_end.h"
 #include "ringdex/reception_monitor.h"
 
@@ -25,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+class TJournalForm;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
@@ -68,6 +71,10 @@ class TForm1 : public TForm {
   // after 一覧の表示.
   TMenuItem* MonitorItem;
   TMenuItem* TrayMonitorItem;
+  // The journal window, on the menu bar after 情報 and in the tray menu
+  // after the reception monitor.
+  TMenuItem* JournalItem;
+  TMenuItem* JournalTrayItem;
 
   // ---- Event handlers ----
   void FormCreate();
@@ -90,9 +97,12 @@ class TForm1 : public TForm {
   void N16Click();  // N16: add the caller to the phone book, or rename it
   void N17Click();  // N17: the number to the clipboard
   void MonitorItemClick();  // MonitorItem, TrayMonitorItem: the reception monitor
+  void JournalItemClick();  // JournalItem, JournalTrayItem: the journal window
 
   // The reception monitor's window once it was opened (none before).
   TReceptionMonitorForm* MonitorForm() const { return monitor_form_; }
+  // The journal window once it was opened (none before).
+  TJournalForm* JournalForm() const { return journal_form_.get(); }
 
   // The form's message map: the end of the Windows session and the tray
   // icon's mouse messages reach their handlers here.
@@ -146,6 +156,8 @@ class TForm1 : public TForm {
   void ReportPortNotOpen();
   calllog::HistoryWriter::Outcome HistoryWriteOutcome();
   void ShowHistoryWrite(bool written);
+  calllog::JournalWriter::Report JournalWriteOutcome();
+  void ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome);
   bool AskToEndWithoutSaving(const std::exception_ptr& error);
 
   void ShowDroppedDatagrams(std::uint64_t dropped);
@@ -155,6 +167,10 @@ class TForm1 : public TForm {
   void ShowRefusedSender(const std::string& from_ip, const std::string& text);
   // What the reception monitor keeps of the datagram being handled.
   void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
+  // The call's row for the journal, and for its window while that is open.
+  void RecordInJournal(const std::tm& now, const calllog::CallLines& call);
+  // "電話帳に登録" of the journal window, for the selected call's number.
+  void AddJournalCallToPhoneBook(const calllog::JournalCall& call);
   void ShowUnreadableAllowFrom();
 
   std::string LookUpName(std::string_view number);
@@ -165,6 +181,9 @@ class TForm1 : public TForm {
   // a master folder is set (and the copy is made again at once), else the
   // one the lookups read.
   std::filesystem::path PhoneBookToWrite() const;
+  // That phone book, and the copy made again after an entry went into the
+  // master: for the call list's 電話帳に登録 and the journal window's.
+  calllog::RegistrationTarget PhoneBookTarget();
 
   std::filesystem::path settings_file_;
   std::filesystem::path program_dir_;
@@ -172,10 +191,16 @@ class TForm1 : public TForm {
   // Expires with the form: what the history writer's thread posts to this
   // one finds the form gone, when it is.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  // Every call's row, in the current folder beside the history; written by
+  // the history writer's thread after each history write, so it outlives it.
+  calllog::JournalWriter journal_{{}, JournalWriteOutcome()};
+  // Made when it is first opened; it shows the files' calls and the new ones.
+  std::unique_ptr<TJournalForm> journal_form_;
   // Writes the list after each call or update line, off this thread, and
-  // reports how each write went; ends (finishing its last write) before
-  // alive_ and history_ go.
-  calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome()};
+  // reports how each write went, then writes the journal's rows; ends
+  // (finishing its last write) before alive_, history_ and journal_ go.
+  calllog::HistoryWriter history_writer_{history_, HistoryWriteOutcome(),
+                                         [this] { journal_.WritePending(); }};
   // From a datagram to the call's lines: the sender check, the trim, the
   // per-call copy, the phrase and the caller.
   calllog::CallIntake intake_;

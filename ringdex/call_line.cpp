@@ -18,8 +18,23 @@ bool IsStamp(std::string_view line) {
   return true;
 }
 
-// The number as the line shows it: digits and hyphens, at least one digit.
-std::optional<CallLineNumber> NumberOf(std::string_view written) {
+}  // namespace
+
+std::optional<CallLineNumber> CallLineNumberOf(std::string_view line) {
+  if (!IsStamp(line)) return std::nullopt;
+  const std::string_view rest = line.substr(kStampPattern.size());
+  // A found entry without a name: its single space, then the number.
+  if (rest.starts_with(' ')) return ShownNumberOf(rest.substr(1));
+  const std::size_t blank = rest.find(' ');
+  // No name and no area note: the number alone.
+  if (blank == std::string_view::npos) return ShownNumberOf(rest);
+  // No name: the number, then the area note.
+  if (rest.substr(blank).starts_with(" >")) return ShownNumberOf(rest.substr(0, blank));
+  // The name, its space, and the number to the end of the line.
+  return ShownNumberOf(rest.substr(blank + 1));
+}
+
+std::optional<CallLineNumber> ShownNumberOf(std::string_view written) {
   if (written.empty()) return std::nullopt;
   CallLineNumber number{{}, std::string(written)};
   for (const char c : written) {
@@ -31,22 +46,6 @@ std::optional<CallLineNumber> NumberOf(std::string_view written) {
   }
   if (number.digits.empty()) return std::nullopt;
   return number;
-}
-
-}  // namespace
-
-std::optional<CallLineNumber> CallLineNumberOf(std::string_view line) {
-  if (!IsStamp(line)) return std::nullopt;
-  const std::string_view rest = line.substr(kStampPattern.size());
-  // A found entry without a name: its single space, then the number.
-  if (rest.starts_with(' ')) return NumberOf(rest.substr(1));
-  const std::size_t blank = rest.find(' ');
-  // No name and no area note: the number alone.
-  if (blank == std::string_view::npos) return NumberOf(rest);
-  // No name: the number, then the area note.
-  if (rest.substr(blank).starts_with(" >")) return NumberOf(rest.substr(0, blank));
-  // The name, its space, and the number to the end of the line.
-  return NumberOf(rest.substr(blank + 1));
 }
 
 }  // namespace calllog

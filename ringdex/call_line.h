@@ -28,4 +28,9 @@ struct CallLineNumber {
 // The number of a call line, or nothing for any other line. CP932.
 std::optional<CallLineNumber> CallLineNumberOf(std::string_view line);
 
+// A number as a call line shows it (the journal keeps it so): digits and
+// hyphens, at least one digit; nothing for any other text, the withheld
+// one among them.
+std::optional<CallLineNumber> ShownNumberOf(std::string_view written);
+
 }  // namespace calllog

@@ -11,6 +11,8 @@ namespace calllog {
 namespace {
 
 constexpr std::string_view kWithheldMarker = "???";
+// What an area note begins with on the list line.
+constexpr std::string_view kAreaNoteOpening = " >";
 // The user part a SIP router gives for a caller who withholds the number.
 constexpr std::string_view kAnonymousUser = "anonymous";
 
@@ -112,6 +114,7 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
   if (read.address ? EqualsIgnoringCase(field, kAnonymousUser) : field == kWithheldMarker) {
     lines.list_line += texts::kWithheld;
     lines.notice_line += texts::kWithheld;
+    lines.number = texts::kWithheld;
     return lines;
   }
 
@@ -121,9 +124,15 @@ std::optional<CallLines> BuildCallLines(std::string_view text, std::string_view 
   lines.list_line += name;
   lines.list_line += formatted;
   // The area note stands in for a name the phone book does not know.
-  if (name.empty()) lines.list_line += identification.area_note();
+  if (name.empty()) {
+    const std::string note = identification.area_note();
+    lines.list_line += note;
+    lines.area = note.starts_with(kAreaNoteOpening) ? note.substr(kAreaNoteOpening.size()) : note;
+  }
   lines.notice_line += name;
   lines.notice_line += formatted;
+  lines.number = formatted;
+  lines.name = name.ends_with(' ') ? name.substr(0, name.size() - 1) : name;
   return lines;
 }
 

@@ -34,6 +34,13 @@ struct CallerIdentification {
 struct CallLines {
   std::string list_line;
   std::string notice_line;
+  // The parts the list line was made of, as the journal keeps them: the
+  // number as the list shows it (or the withheld text), the name without
+  // its trailing blank (empty when the phone book knows none), the area
+  // note without its leading " >" (empty unless the list line shows one).
+  std::string number;
+  std::string name;
+  std::string area;
 };
 
 // Whether the text holds `detect_text` followed by one space: a call.

@@ -7,21 +7,24 @@
 
 namespace calllog {
 
-HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome)
+HistoryWriter::HistoryWriter(HistoryFile& file, Outcome outcome, AfterWrite after_write)
     : HistoryWriter(WriteAndReport([&file](const std::string& text) {
                       return file.SaveQuietly(std::string_view(text));
                     }),
-                    std::move(outcome)) {}
+                    std::move(outcome), std::move(after_write)) {}
 
-HistoryWriter::HistoryWriter(WriteText write, Outcome outcome)
+HistoryWriter::HistoryWriter(WriteText write, Outcome outcome, AfterWrite after_write)
     : HistoryWriter(WriteAndReport([write = std::move(write)](const std::string& text) {
                       write(text);
                       return true;
                     }),
-                    std::move(outcome)) {}
+                    std::move(outcome), std::move(after_write)) {}
 
-HistoryWriter::HistoryWriter(WriteAndReport write, Outcome outcome)
-    : write_(std::move(write)), outcome_(std::move(outcome)), worker_([this] { Run(); }) {}
+HistoryWriter::HistoryWriter(WriteAndReport write, Outcome outcome, AfterWrite after_write)
+    : write_(std::move(write)),
+      outcome_(std::move(outcome)),
+      after_write_(std::move(after_write)),
+      worker_([this] { Run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
   {
@@ -65,6 +68,13 @@ void HistoryWriter::Run() {
     }
     text = std::string();  // freed outside the lock, which Submit waits for
     if (outcome_) outcome_(written);
+    if (after_write_) {
+      try {
+        after_write_();
+      } catch (const std::exception& e) {
+        program_log::Error(std::string("After the history write: ") + e.what());
+      }
+    }
     lock.lock();
     writing_ = false;
     if (!waiting_) idle_.notify_all();

@@ -29,10 +29,14 @@ class HistoryWriter {
   // Called after each write with whether it succeeded, on the worker thread
   // (a user interface posts it to its own thread).
   using Outcome = std::function<void(bool written)>;
+  // A second job for the worker thread, done right after each write and its
+  // outcome, whatever came of it (the journal's rows); the writer is idle
+  // only once it is done. What it throws is logged.
+  using AfterWrite = std::function<void()>;
 
   // Writes each text with file.SaveQuietly: failures go to standard error.
-  explicit HistoryWriter(HistoryFile& file, Outcome outcome = {});
-  explicit HistoryWriter(WriteText write, Outcome outcome = {});
+  explicit HistoryWriter(HistoryFile& file, Outcome outcome = {}, AfterWrite after_write = {});
+  explicit HistoryWriter(WriteText write, Outcome outcome = {}, AfterWrite after_write = {});
   // Finishes the write under way and the one waiting, then ends the thread.
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;
@@ -45,11 +49,12 @@ class HistoryWriter {
 
  private:
   using WriteAndReport = std::function<bool(const std::string& text)>;
-  HistoryWriter(WriteAndReport write, Outcome outcome);
+  HistoryWriter(WriteAndReport write, Outcome outcome, AfterWrite after_write);
   void Run();
 
   WriteAndReport write_;
   Outcome outcome_;
+  AfterWrite after_write_;
   std::mutex mutex_;
   std::condition_variable work_or_stop_;
   std::condition_variable idle_;

@@ -18,6 +18,12 @@ bool LoggerStatus::SetHistorySaved(bool saved) {
   return true;
 }
 
+bool LoggerStatus::SetJournalProblem(std::string problem) {
+  if (problem == journal_problem_) return false;
+  journal_problem_ = std::move(problem);
+  return true;
+}
+
 void LoggerStatus::SetCallNotice(std::string notice_line) { notice_ = std::move(notice_line); }
 
 std::string LoggerStatus::Problems() const {
@@ -33,6 +39,7 @@ std::string LoggerStatus::Problems() const {
     problems += " - ";
     problems += texts::kHistoryNotSavedStatus;
   }
+  if (!journal_problem_.empty()) problems += " - " + journal_problem_;
   return problems;
 }
 
@@ -43,7 +50,7 @@ std::string LoggerStatus::Tip() const {
 }
 
 std::string LoggerStatus::CallTip() const {
-  if (port_problem_.empty() && !history_not_saved_) return notice_;
+  if (port_problem_.empty() && !history_not_saved_ && journal_problem_.empty()) return notice_;
   return std::string(texts::kProductTitle) + Problems();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the logger shows of its own state: the problems that last while they
-// are (the UDP port not open, datagrams dropped, the history not saved) and
+// are (the UDP port not open, datagrams dropped, the history not saved, the
+// journal not saved) and
 // the last call's notice line. It answers what the tray tip and the window
 // title show; the form only sets them.
 
@@ -25,6 +26,10 @@ class LoggerStatus {
   // what is shown (a failure after a success, or the other way round).
   bool SetHistorySaved(bool saved);
   bool HistorySaved() const { return !history_not_saved_; }
+  // Why the journal's last write failed, as the status shows it (CP932);
+  // empty once one succeeds. True when that changes what is shown.
+  bool SetJournalProblem(std::string problem);
+  bool JournalSaved() const { return journal_problem_.empty(); }
   // A call came: its notice line becomes the tip while nothing is wrong.
   void SetCallNotice(std::string notice_line);
 
@@ -33,8 +38,8 @@ class LoggerStatus {
   // each problem.
   std::string Tip() const;
   // The tip that goes with a call's balloon: the call's notice line, unless
-  // the port is not open or the history not saved, which a call's tip must
-  // not hide. Dropped datagrams keep their place in the window title.
+  // the port is not open or the history or the journal not saved, which a
+  // call's tip must not hide. Dropped datagrams keep their place in the window title.
   std::string CallTip() const;
   // The window title: the status without a notification area, and once
   // datagrams were dropped also with one (a call changes the tray tip, never
@@ -52,6 +57,7 @@ class LoggerStatus {
   std::string port_problem_;
   std::uint64_t dropped_datagrams_ = 0;
   bool history_not_saved_ = false;
+  std::string journal_problem_;
 };
 
 }  // namespace calllog

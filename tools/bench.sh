@@ -13,7 +13,7 @@ if [ ! -f "$build/build.ninja" ]; then
   (cd "$root" && cmake --preset bench -B "$build")
 fi
 cmake --build "$build" --parallel "$(nproc)" --target ringdex identification_bench ringdex_flood \
-  ringdex_call_latency
+  ringdex_call_latency journal_bench
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
@@ -45,6 +45,10 @@ if command -v strace > /dev/null; then
   verdict=$(awk -v r="$reads" -v w="$writes" 'BEGIN { print (r <= 1 && w <= 1) ? "met" : "MISSED" }')
   echo "| 5 | read / write calls per master copy (strace -c, 100 copies less none) | $reads reads, $writes writes | goal: one read, one write | $verdict |" >> "$table"
 fi
+
+echo
+echo "== The journal of 100,000 calls, its window and a call's row"
+"$build/bench/journal_bench" --table="$table"
 
 echo
 echo "== The built logger under a flood, its start and end"

@@ -17,8 +17,11 @@
 
 class TWinControl;
 
-// How a control follows its parent's size.
-enum class TAlign { None, Client };
+// How a control follows its parent's size. Top: at the top of the parent,
+// over its whole width, at the height its bounds give; the Top controls of
+// one parent stand one below the other in the order they were aligned.
+// Client: over what the Top controls leave of the parent.
+enum class TAlign { None, Top, Client };
 
 class TControl : public TComponent {
  public:
@@ -28,7 +31,7 @@ class TControl : public TComponent {
 
   void SetBounds(int left, int top, int width, int height);
   TRect Bounds() const;
-  // Client: the control fills its parent's client area and follows its size.
+  // Top or Client: the control follows its parent's size (see TAlign).
   void SetAlign(TAlign align);
 
   void Show();

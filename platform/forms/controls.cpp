@@ -34,6 +34,12 @@ std::string TEdit::TextLossy() const {
 
 void TButton::SetModalResult(int result) { modal_result_ = result; }
 
+void TRadioButton::Click() {
+  if (!Enabled()) return;
+  SetChecked(true);
+  if (OnClick) error_report::Guard(OnClick);
+}
+
 void TButton::Click() {
   if (!Enabled()) return;
   if (OnClick) error_report::Guard(OnClick);

@@ -77,6 +77,9 @@ class TEdit : public TControl {
   // Whether Enter and Escape typed in the box stop here, so that no button
   // of the form reacts to them (the search box).
   void SetSwallowEnterAndEscape(bool swallow);
+  // The user changed the text (typed, pasted, deleted), and the box took the
+  // change; never for SetText.
+  std::function<void()> OnChange;
 
  private:
   // The toolkit's part (controls_qt.cpp, controls_win32.cpp): the text the
@@ -114,6 +117,10 @@ class TRadioButton : public TControl {
   std::string Caption() const;
   void SetChecked(bool checked);
   bool Checked() const;
+  // Does what a click by the user does: checks it, then OnClick.
+  void Click();
+  // The user checked it (a click, the space or an arrow key).
+  std::function<void()> OnClick;
 };
 
 class TCheckBox : public TControl {

@@ -23,6 +23,9 @@ enum class TBorderStyle {
   SizeableNoIcons,
   // Fixed size, a close box, no minimise or maximise box.
   Dialog,
+  // A window of its own: a sizeable frame with the system menu, the close,
+  // minimise and maximise boxes (the journal window).
+  Sizeable,
 };
 
 class TForm : public TWinControl {
@@ -47,6 +50,8 @@ class TForm : public TWinControl {
   void ShowNormal();
   void Minimize();
   bool IsMinimized() const;
+  // Shown normally, over the other windows, and made the active window.
+  void BringToFront();
   // Repaints at once.
   void Refresh();
 

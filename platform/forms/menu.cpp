@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
-TMenuItem* TMenuItem::Add(std::string_view caption) {
+TMenuItem* TMenuItem::Add(std::string_view caption) { return Insert(items_.size(), caption); }
+
+TMenuItem* TMenuItem::Insert(std::size_t index, std::string_view caption) {
   // Owned like the item itself: by the form that owns the menu.
   auto* item = new TMenuItem(this, Owner(), caption);
-  items_.push_back(item);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())), item);
   Changed();
   return item;
 }

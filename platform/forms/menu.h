@@ -23,6 +23,8 @@ class TMenuItem : public TComponent {
  public:
   // Adds an item (or a separator for "-") at the end of this item's submenu.
   TMenuItem* Add(std::string_view caption);
+  // The same at `index` of the submenu (at its end when there are fewer).
+  TMenuItem* Insert(std::size_t index, std::string_view caption);
   TMenuItem* AddSeparator() { return Add("-"); }
   // Takes `item` out of this item's submenu and deletes it.
   void Remove(TMenuItem* item);

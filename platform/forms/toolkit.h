@@ -4,6 +4,7 @@
 // layer (platform/forms/*.cpp), which keep the tests' seams in one place.
 // Toolkit code only.
 
+#include "platform/forms/document_opener.h"
 #include "platform/forms/folder_chooser.h"
 #include "platform/forms/message_box.h"
 
@@ -35,3 +36,10 @@ namespace folder_chooser::toolkit {
 std::optional<std::string> Ask(const Request& request);
 
 }  // namespace folder_chooser::toolkit
+
+namespace document_opener::toolkit {
+
+// The desktop's own open of a file in its default program.
+bool Open(const std::filesystem::path& file, std::string& reason);
+
+}  // namespace document_opener::toolkit

@@ -84,14 +84,27 @@ TRect TControl::Bounds() const { return impl_->Bounds(); }
 
 void TControl::SetAlign(TAlign align) {
   impl_->align = align;
-  if (align != TAlign::Client || !parent_) return;
-  // The parent's client widget lays the control out over all of itself.
+  if (align == TAlign::None || !parent_) return;
+  // The parent's client widget lays its aligned controls out one below the
+  // other: the Top ones at their height, then the Client ones over the rest.
   QWidget* client = qt_forms::ClientOf(*parent_);
   if (!client->layout()) {
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
   }
-  client->layout()->addWidget(impl_->widget);
+  auto* layout = static_cast<QVBoxLayout*>(client->layout());
+  if (align == TAlign::Client) {
+    layout->addWidget(impl_->widget, 1);
+    return;
+  }
+  impl_->widget->setFixedHeight(impl_->widget->height());
+  int at = 0;
+  for (; at < layout->count(); ++at) {
+    const TControl* placed = TControl::Impl::Of(layout->itemAt(at)->widget());
+    if (placed && placed->GetImpl()->align == TAlign::Client) break;
+  }
+  layout->insertWidget(at, impl_->widget, 0);
 }
 
 void TControl::SetVisible(bool visible) { impl_->SetVisible(visible); }

@@ -3,6 +3,7 @@
 
 #include "platform/forms/controls.h"
 
+#include "platform/forms/error_report.h"
 #include "platform/qt/label_fit.h"
 #include "platform/qt/qt_impl.h"
 #include "platform/qt/qt_text.h"
@@ -214,7 +215,12 @@ void TLabel::SetFitToWidth(bool fit) {
 }
 
 TEdit::TEdit(TWinControl* parent) : TControl(parent, parent) {
-  impl_ = std::make_unique<Impl>(this, new FormEdit(ClientOf(parent)));
+  auto* edit = new FormEdit(ClientOf(parent));
+  impl_ = std::make_unique<Impl>(this, edit);
+  // Changes by the user only, once the validator took them; not setText's.
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [this] {
+    if (OnChange) error_report::Guard(OnChange);
+  });
 }
 
 TEdit::~TEdit() = default;
@@ -264,7 +270,10 @@ std::string TButton::Caption() const { return ToCp932Lossy(WidgetOf<QPushButton>
 
 // Qt's radio buttons are exclusive among the children of one parent widget.
 TRadioButton::TRadioButton(TWinControl* parent, std::string_view caption) : TControl(parent, parent) {
-  impl_ = std::make_unique<Impl>(this, new QRadioButton(ToQString(caption), ClientOf(parent)));
+  auto* button = new QRadioButton(ToQString(caption), ClientOf(parent));
+  impl_ = std::make_unique<Impl>(this, button);
+  // A click, the space key, or an arrow key that moves the choice.
+  QObject::connect(button, &QRadioButton::clicked, button, [this] { Click(); });
 }
 
 TRadioButton::~TRadioButton() = default;

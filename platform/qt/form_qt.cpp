@@ -109,6 +109,11 @@ void FormImpl::ApplyFlags() {
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
               Qt::MSWindowsFixedSizeDialogHint;
       break;
+    case TBorderStyle::Sizeable:
+      // The window manager's whole frame.
+      flags = Qt::Window;
+      if (!in_taskbar) flags |= Qt::Tool;
+      break;
   }
   // Qt hides a window whose flags change; the caller shows it again.
   if (widget->windowFlags() != flags) widget->setWindowFlags(flags);
@@ -179,6 +184,17 @@ void TForm::SetShowInTaskbar(bool show) {
 void TForm::ShowNormal() { impl_->widget->showNormal(); }
 
 void TForm::Minimize() { impl_->widget->showMinimized(); }
+
+void TForm::BringToFront() {
+  QWidget& window = *impl_->widget;
+  if (window.isMinimized()) {
+    window.showNormal();
+  } else {
+    window.show();
+  }
+  window.raise();
+  window.activateWindow();
+}
 
 bool TForm::IsMinimized() const { return impl_->widget->isMinimized(); }
 

@@ -75,8 +75,12 @@ void TMenuItem::Changed() {
     impl_->action->setMenu(impl_->menu.data());
   }
   QWidget* container = impl_->bar ? static_cast<QWidget*>(impl_->bar.data()) : impl_->menu.data();
-  for (TMenuItem* item : items_) {
-    if (!container->actions().contains(item->impl_->action)) container->addAction(item->impl_->action);
+  // A new item goes before the item that follows it and is shown already.
+  QAction* before = nullptr;
+  for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+    QAction* action = (*item)->impl_->action;
+    if (!container->actions().contains(action)) container->insertAction(before, action);
+    before = action;
   }
 }
 

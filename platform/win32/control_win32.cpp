@@ -10,20 +10,36 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_impl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr wchar_t kControlProperty[] = L"ringdex.control";
 
+// The aligned controls of a parent over its client area: the Top ones one
+// below the other, in the order they were aligned, each at its designed
+// height at its dpi; the Client ones over the rest.
 void FollowParentSize(HWND parent) {
   RECT client{};
   GetClientRect(parent, &client);
+  std::vector<TControl::Impl*> tops;
+  std::vector<TControl::Impl*> clients;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     TControl::Impl* impl = TControl::Impl::Of(child);
-    if (impl && impl->align == TAlign::Client) {
-      MoveWindow(child, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
-    }
+    if (impl && impl->align == TAlign::Top) tops.push_back(impl);
+    if (impl && impl->align == TAlign::Client) clients.push_back(impl);
+  }
+  std::sort(tops.begin(), tops.end(),
+            [](const TControl::Impl* a, const TControl::Impl* b) { return a->align_order < b->align_order; });
+  int top = 0;
+  for (TControl::Impl* impl : tops) {
+    const int height = impl->designed ? win32::ToScreen(impl->designed->Height, impl->dpi) : 0;
+    MoveWindow(impl->hwnd, 0, top, client.right - client.left, height, TRUE);
+    top += height;
+  }
+  for (TControl::Impl* impl : clients) {
+    MoveWindow(impl->hwnd, 0, top, client.right - client.left, std::max(0L, client.bottom - top), TRUE);
   }
 }
 
@@ -59,6 +75,11 @@ TFont TControl::Impl::FontDescription() const {
 
 void TControl::Impl::Restyle() {
   ApplyFont(win32::FontFor(FontDescription(), dpi));
+  if (align != TAlign::None && kind != Kind::Form) {
+    // Where its parent's size puts it, at the new dpi.
+    FollowParentSize(GetParent(hwnd));
+    return;
+  }
   if (designed && kind != Kind::Form) {
     SetWindowPos(hwnd, nullptr, win32::ToScreen(designed->Left, dpi), win32::ToScreen(designed->Top, dpi),
                  win32::ToScreen(designed->Width, dpi), win32::ToScreen(designed->Height, dpi),
@@ -180,12 +201,10 @@ TRect TControl::Bounds() const {
 }
 
 void TControl::SetAlign(TAlign align) {
+  static unsigned next_order = 0;
   impl_->align = align;
-  if (align == TAlign::Client && parent_) {
-    RECT client{};
-    GetClientRect(parent_->GetImpl()->hwnd, &client);
-    MoveWindow(impl_->hwnd, 0, 0, client.right, client.bottom, TRUE);
-  }
+  impl_->align_order = ++next_order;
+  if (align != TAlign::None && parent_) FollowParentSize(parent_->GetImpl()->hwnd);
 }
 
 void TControl::SetVisible(bool visible) {

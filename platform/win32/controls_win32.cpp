@@ -5,6 +5,7 @@
 #include "platform/forms/controls.h"
 
 #include "platform/cp932.h"
+#include "platform/forms/error_report.h"
 #include "platform/win32/win32_impl.h"
 
 #include <commctrl.h>
@@ -274,8 +275,12 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent, parent) {
   auto impl = std::make_unique<EditImpl>(this, Kind::Edit);
   win32::MakeChild(*impl, parent, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   EditImpl* edit = impl.get();
-  impl->on_command = [edit](int code) {
-    if (code == EN_CHANGE) CheckTyped(*edit);
+  impl->on_command = [this, edit](int code) {
+    // SetText's own change, or the box taking back a change it refused.
+    if (code != EN_CHANGE || edit->restoring) return;
+    const std::wstring before = edit->accepted;
+    CheckTyped(*edit);
+    if (edit->accepted != before && OnChange) error_report::Guard(OnChange);
   };
   SetWindowSubclass(impl->hwnd, EditSubclass, 1, reinterpret_cast<DWORD_PTR>(edit));
   impl_ = std::move(impl);
@@ -340,7 +345,7 @@ TRadioButton::TRadioButton(TWinControl* parent, std::string_view caption) : TCon
   // also when the program sets it.
   win32::MakeChild(*impl, parent, WC_BUTTONW, win32::Wide(caption), WS_TABSTOP | BS_RADIOBUTTON);
   impl->on_command = [this](int code) {
-    if (code == BN_CLICKED) SetChecked(true);
+    if (code == BN_CLICKED) Click();
   };
   impl_ = std::move(impl);
 }

@@ -46,6 +46,8 @@ DWORD StyleOf(TBorderStyle style) {
       return WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
     case TBorderStyle::Dialog:
       return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    case TBorderStyle::Sizeable:
+      return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   }
   return WS_OVERLAPPEDWINDOW;
 }
@@ -244,6 +246,11 @@ void TForm::SetShowInTaskbar(bool show) {
 void TForm::ShowNormal() { win32::ShowForm(*this, true); }
 
 void TForm::Minimize() { ShowWindow(impl_->hwnd, SW_MINIMIZE); }
+
+void TForm::BringToFront() {
+  win32::ShowForm(*this, true);
+  SetForegroundWindow(impl_->hwnd);
+}
 
 bool TForm::IsMinimized() const { return IsIconic(impl_->hwnd) != FALSE; }
 

@@ -117,6 +117,7 @@ struct TControl::Impl {
   std::optional<TFont> own_font;       // set by SetFont; without it the parent's
   std::optional<TRect> designed;       // the bounds given to SetBounds, in designed pixels
   TAlign align = TAlign::None;
+  unsigned align_order = 0;  // when it was aligned: the Top controls stand in this order
   // A notification code of WM_COMMAND (BN_CLICKED, EN_CHANGE) from this control.
   std::function<void(int code)> on_command;
   // A notification (WM_NOTIFY) from this control's window, with the answer

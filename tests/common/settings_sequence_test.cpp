@@ -176,4 +176,32 @@ TEST_F(SettingsSequence, BothProgramsTouchOnlyTheirOwnKeysOfAnEditedFile) {
             "[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n");
 }
 
+// The journal window's place: its own section after the rest, read with
+// its defaults until it has been written once, and written again in place.
+TEST_F(SettingsSequence, JournalWindowKeepsItsPlaceInASectionOfItsOwn) {
+  const settings::WindowBounds defaults = settings::ReadJournalBounds(File());
+  EXPECT_EQ(defaults.top, 60);
+  EXPECT_EQ(defaults.left, 60);
+  EXPECT_EQ(defaults.height, 420);
+  EXPECT_EQ(defaults.width, 640);
+
+  settings::IniFile file = File();
+  settings::WriteLoggerExit(file, {.top = 1, .left = 2, .height = 180, .width = 418}, 0);
+  settings::WriteJournalBounds(file, {.top = 30, .left = 40, .height = 500, .width = 700});
+  EXPECT_EQ(ReadBytes(Path()),
+            "[POS]\r\nT=1\r\nL=2\r\nH=180\r\nW=418\r\n[DIC]\r\nAUTOCPY=0\r\n"
+            "[JOURNAL]\r\nT=30\r\nL=40\r\nH=500\r\nW=700\r\n");
+  const settings::WindowBounds read = settings::ReadJournalBounds(File());
+  EXPECT_EQ(read.top, 30);
+  EXPECT_EQ(read.left, 40);
+  EXPECT_EQ(read.height, 500);
+  EXPECT_EQ(read.width, 700);
+
+  settings::WriteLoggerExit(file, {.top = 1, .left = 2, .height = 180, .width = 418}, 1);
+  settings::WriteJournalBounds(file, {.top = -5, .left = 0, .height = 300, .width = 400});
+  EXPECT_EQ(ReadBytes(Path()),
+            "[POS]\r\nT=1\r\nL=2\r\nH=180\r\nW=418\r\n[DIC]\r\nAUTOCPY=1\r\n"
+            "[JOURNAL]\r\nT=-5\r\nL=0\r\nH=300\r\nW=400\r\n");
+}
+
 }  // namespace

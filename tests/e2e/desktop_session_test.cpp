@@ -53,11 +53,12 @@ bool HasTaskbarButton(const QString& state) {
 
 // Whether the menu bar shows the tray menu's two items after its own three:
 // with them the bar is drawn on from about 240 pixels to about 400 (its
-// fourth and fifth items), without them it is bare there.
+// fourth and fifth items, the journal's item after them), without them it
+// is bare past the journal's item, which ends before 300.
 bool MenuBarShowsTheTrayItems(const XSession& desktop, const QString& window) {
   const std::optional<QRect> client = desktop.ClientArea(window);
   if (!client) return false;
-  const QImage strip = desktop.Grab(QRect(client->x() + 244, client->y() + 3, 150, 17));
+  const QImage strip = desktop.Grab(QRect(client->x() + 300, client->y() + 3, 95, 17));
   if (strip.isNull()) return false;
   const QColor bar(strip.pixel(strip.width() - 1, 0));
   int inked = 0;

@@ -2,8 +2,9 @@
 // without a notification area (the screenshot test runs this under Xvfb with
 // a window manager and no tray), so that the menu bar carries the tray
 // menu's two items too; reports each top-level item that Qt moved into the
-// bar's extension ("››") or drew past the bar's end, and saves what the X
-// server shows of the window, its frame included, as a PNG.
+// bar's extension ("››") or drew past the bar's end (the journal's item, the
+// last, may go there), and saves what the X server shows of the window, its
+// frame included, as a PNG.
 //
 // Usage: menu_bar_screenshot OUTPUT.png
 
@@ -58,25 +59,34 @@ int main(int argc, char** argv) {
   window.repaint();
   QCoreApplication::processEvents();
 
+  // The bar's own three items and the tray menu's two stand on the bar; the
+  // journal's, the last, is the one the bar may move into its extension.
   int problems = 0;
   QMenuBar* bar = window.menuBar();
   std::cerr << "window " << window.frameGeometry().width() << " wide, bar " << bar->width() << "\n";
-  const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
-  if (extension && extension->isVisible()) {
-    std::cerr << "the bar shows its extension\n";
-    ++problems;
+  const QList<QAction*> actions = bar->actions();
+  if (actions.size() != 6) {
+    std::cerr << "the bar has " << actions.size() << " items, not 6\n";
+    return 1;
   }
-  if (bar->actions().size() != 5) {
-    std::cerr << "the bar has " << bar->actions().size() << " items, not 5\n";
-    ++problems;
-  }
-  for (QAction* action : bar->actions()) {
+  bool journal_aside = false;
+  for (QAction* action : actions) {
     const QRect item = bar->actionGeometry(action);
     std::cerr << action->text().toStdString() << ": " << item.left() << " to " << item.right() << "\n";
     if (item.isEmpty() || !bar->rect().contains(item)) {
       std::cerr << "  not on the bar, which ends at " << bar->rect().right() << "\n";
-      ++problems;
+      if (action == actions.back()) {
+        journal_aside = true;
+      } else {
+        ++problems;
+      }
     }
+  }
+  const auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  const bool extended = extension && extension->isVisible();
+  if (extended != journal_aside) {
+    std::cerr << (extended ? "the bar shows its extension for no item\n" : "an item is off the bar, no extension\n");
+    ++problems;
   }
 
   const QRect outer = window.frameGeometry();

@@ -1,9 +1,10 @@
 // The windows on a real X server (Xvfb) with the openbox window manager:
 // screenshots with their frames, kept in the build folder: the main window
 // with a few call lines (ringdex-window.png), the same window without a tray
-// at its default width (ringdex-menu-bar.png), and the settings editor's
-// dialog (ringcfg-window.png), whose group boxes show their titles inline
-// with their frames, as the dialog was laid out for.
+// at its default width (ringdex-menu-bar.png), the journal window
+// (journal-window.png), and the settings editor's dialog
+// (ringcfg-window.png), whose group boxes show their titles inline with
+// their frames, as the dialog was laid out for.
 
 #include "owned_process.h"
 #include "x_session.h"
@@ -66,8 +67,9 @@ TEST(MainWindowScreenshot, ShowsTheCallListOnARealDisplay) {
 
 // Without a notification area the menu bar carries the tray menu's two items
 // after its own three: at the default width of 418 pixels every one stands
-// on the bar, none in Qt's extension at its right end (the helper checks the
-// bar's items and fails otherwise).
+// on the bar, none in Qt's extension at its right end; the journal's item
+// after them is the one the extension may hold (the helper checks the bar's
+// items and fails otherwise).
 TEST(MenuBarScreenshot, ShowsEveryItemAtTheDefaultWidthWithoutATray) {
   if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
     GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
@@ -82,6 +84,35 @@ TEST(MenuBarScreenshot, ShowsEveryItemAtTheDefaultWidthWithoutATray) {
   const QImage image(output);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 418);  // the outer bounds, frame included
+}
+
+// The journal window over two years' files and a call that came while it
+// was open (journal-window.png): the bar of the search and the period over
+// the table, the rows drawn below it.
+TEST(JournalWindowScreenshot, ShowsTheCallsUnderTheBarOnARealDisplay) {
+  if (const std::string missing = e2e::XSession::MissingPrograms(); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not installed (bash tools/setup.sh installs it)";
+  }
+  const e2e::XSession desktop;
+  const QString output = QStringLiteral(JOURNAL_SCREENSHOT_FILE);
+  QFile::remove(output);
+
+  const std::optional<std::string> failed = RunHelper(desktop, QStringLiteral(JOURNAL_SCREENSHOT_HELPER), {output});
+  ASSERT_FALSE(failed) << *failed;
+
+  const QImage image(output);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(640, 300));  // the outer bounds, frame included
+  // Six rows of text below the bar and the header: ink on many lines of
+  // the table's lower half, not an empty table.
+  const QRgb background = image.pixel(image.width() - 30, image.height() - 12);
+  int inked_lines = 0;
+  for (int y = image.height() / 2 - 40; y < image.height() - 20; ++y) {
+    int inked = 0;
+    for (int x = 10; x < image.width() / 2; ++x) inked += Inked(image, x, y, background);
+    inked_lines += inked > 3;
+  }
+  EXPECT_GT(inked_lines, 20);
 }
 
 // The dialog was laid out for group boxes whose title stands in the frame's

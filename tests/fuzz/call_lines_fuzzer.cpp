@@ -50,7 +50,9 @@ std::optional<calllog::CallLines> PlainCallLines(std::string_view datagram, std:
                 now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
   char hour_minute[16];
   std::snprintf(hour_minute, sizeof hour_minute, "%02d:%02d ", now.tm_hour, now.tm_min);
-  calllog::CallLines lines{stamp, hour_minute};
+  calllog::CallLines lines;
+  lines.list_line = stamp;
+  lines.notice_line = hour_minute;
   if (withheld) {
     lines.list_line += texts::kWithheld;
     lines.notice_line += texts::kWithheld;

@@ -55,13 +55,19 @@ TEST_F(LoggerTest, CallShowsInListTitleAndTrayAndIsWrittenToTheHistory) {
 
 // A tray program's standard error is read by nobody: a history write that
 // fails is reported once in a balloon and shown in the title (the tray tip
-// where there is a tray) until a write succeeds again.
+// where there is a tray) until a write succeeds again. Where the refusal
+// holds the whole folder, the journal beside the history fails too: its
+// status joins the history's, and the history's balloon stands for both.
 TEST_F(LoggerTest, FailedHistoryWriteIsReportedOnceAndShownUntilAWriteSucceeds) {
   WriteSettings();
   TForm1& form = StartLogger();
   ReceiveCall("0300000001");
   WaitUntilHistoryHoldsTheList();
-  const std::string status_text = "Yobelo - " + std::string(texts::kHistoryNotSavedStatus);
+  std::string status_text = "Yobelo - " + std::string(texts::kHistoryNotSavedStatus);
+  if (testing_support::WritesRefused::RefusesTheWholeFolder()) {
+    status_text += " - " + std::string(texts::kJournalNotSavedStatus) + " (" +
+                   Sjis(testing_support::WritesRefused::ReasonWords()) + ")";
+  }
   // Where the lasting status stands: the tray's tip, else the window's title.
   const auto status = [&] { return TTrayIcon::Available() ? form.TrayIcon1->Tip() : form.Caption(); };
 

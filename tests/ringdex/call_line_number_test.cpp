@@ -1,5 +1,6 @@
 // Which lines of the call list are call lines, and their numbers, read from
-// the lines as the list and history.txt hold them.
+// the lines as the list and history.txt hold them; a number on its own, as
+// the journal keeps it, read the same way.
 
 #include "ringdex/call_line.h"
 
@@ -68,6 +69,24 @@ TEST_P(CallListLines, AreKnownByTheirTextAndGiveTheirNumber) {
 INSTANTIATE_TEST_SUITE_P(Cases, CallListLines, testing::ValuesIn(LineCases()),
                          [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
+// A number on its own, as the journal keeps it, reads as the same number
+// in a call line does; what is no number there is none on its own either.
+TEST(ShownNumbers, ReadAsInACallLine) {
+  for (const LineCase& c : LineCases()) {
+    if (!c.digits) continue;
+    SCOPED_TRACE(c.name);
+    const std::optional<calllog::CallLineNumber> number = calllog::ShownNumberOf(c.written);
+    ASSERT_TRUE(number.has_value());
+    EXPECT_EQ(number->digits, *c.digits);
+    EXPECT_EQ(number->written, c.written);
+  }
+  for (const std::string& text :
+       {Sjis("非通知/表示圏外/公衆電話"), std::string("03abc"), std::string("anonymous"), std::string("----"),
+        std::string(""), std::string("03-1234-5678 "), std::string("+81312345678")}) {
+    EXPECT_FALSE(calllog::ShownNumberOf(text).has_value()) << text;
+  }
+}
+
 // The lines as BuildCallLines makes them give back the number it was given.
 TEST(CallLineNumbers, AreTheNumbersOfTheLinesTheLoggerWrites) {
   std::tm when{};
@@ -98,6 +117,8 @@ TEST(CallLineNumbers, AreTheNumbersOfTheLinesTheLoggerWrites) {
     ASSERT_TRUE(number.has_value()) << lines->list_line;
     EXPECT_EQ(number->digits, "0312345678") << lines->list_line;
     EXPECT_EQ(number->written, caller.formatted);
+    // The journal's number of the call is the same.
+    EXPECT_EQ(calllog::ShownNumberOf(lines->number).value_or(calllog::CallLineNumber{}).digits, "0312345678");
   }
   const auto withheld = calllog::BuildCallLines("Detect call at bri1 from ???", "Detect call at bri1 from", when,
                                                 calllog::CallerIdentification{});

@@ -216,6 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<MissCase>& info) { return std::string(info.param.name); });
 
+// The parts the journal keeps, as the list line shows them.
+struct PartsCase {
+  const char* name;
+  std::string text;
+  std::string number;
+  std::string caller;
+  std::string area;
+};
+
+void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.name; }
+
+class CallParts : public CallLinesTest, public testing::WithParamInterface<PartsCase> {};
+
+TEST_P(CallParts, AreTheNumberTheNameAndTheAreaNoteOfTheListLine) {
+  const PartsCase& c = GetParam();
+  const auto lines = Build(c.text);
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(lines->number, c.number);
+  EXPECT_EQ(lines->name, c.caller);
+  EXPECT_EQ(lines->area, c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallParts,
+    testing::ValuesIn(std::vector<PartsCase>{
+        {"KnownCallerWithoutTheTrailingBlank", kPhrase + "09012345678/5", "090-1234-5678", Sjis("山田商店"), ""},
+        {"UnknownCallerWithTheNoteWithoutItsOpening", kPhrase + "0612345678", "06-1234-5678", "",
+         Sjis("北町 中央局")},
+        {"UnknownCallerWithoutANote", kPhrase + "0399998888", "0399998888", "", ""},
+        {"WithheldCaller", kPhrase + "???", kWithheld, "", ""},
+    }),
+    [](const testing::TestParamInfo<PartsCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CallLinesTest, AsksForTheNameThenTheFormatThenTheNoteOfTheCutNumber) {
   ASSERT_TRUE(Build(kPhrase + "0612345678/5").has_value());
   EXPECT_EQ(calls_, (std::vector<std::string>{"name:0612345678", "format:0612345678", "note"}));

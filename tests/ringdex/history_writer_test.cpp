@@ -123,6 +123,45 @@ TEST(HistoryWriter, ReportsAfterEachWriteWhetherItSucceeded) {
   EXPECT_EQ(report, "History file not written: cannot write history.txt\n");
 }
 
+// The job after each write (the journal's rows) runs on the writer's thread
+// after the write and its outcome, whatever the outcome; the writer is idle
+// only once the job is done; what the job throws is logged, and the writer
+// goes on.
+TEST(HistoryWriter, RunsItsJobAfterEachWriteAndItsOutcome) {
+  std::mutex events_mutex;
+  std::vector<std::string> events;
+  const auto note = [&](const std::string& event) {
+    const std::lock_guard lock(events_mutex);
+    events.push_back(event);
+  };
+  int jobs = 0;
+  calllog::HistoryWriter writer(
+      [&](const std::string& text) {
+        if (text == "refused") throw std::runtime_error("cannot write history.txt");
+        note("write " + text);
+      },
+      [&](bool written) { note(written ? "written" : "not written"); },
+      [&] {
+        // Long enough that a wait which did not wait for it would be seen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        note("job");
+        if (++jobs == 2) throw std::runtime_error("journal gone");
+      });
+
+  testing::internal::CaptureStderr();
+  for (const char* text : {"first", "refused", "again"}) {
+    writer.Submit(text);
+    writer.WaitUntilIdle();
+    note("idle");
+  }
+  const std::string report = testing::internal::GetCapturedStderr();
+
+  const std::lock_guard lock(events_mutex);
+  EXPECT_EQ(events, (std::vector<std::string>{"write first", "written", "job", "idle", "not written", "job", "idle",
+                                              "write again", "written", "job", "idle"}));
+  EXPECT_NE(report.find("After the history write: journal gone\n"), std::string::npos) << report;
+}
+
 TEST_F(HistoryWriterTest, OrderlyEndAfterPendingTextsWritesTheStopMarkerLastAndNothingOlderFollows) {
   // The first in-between write holds on until released, with the next text
   // waiting behind it, so both are still to be written when the end begins.

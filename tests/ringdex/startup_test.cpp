@@ -15,6 +15,7 @@
 #include "support/udp_port.h"
 
 #include <memory>
+#include <vector>
 
 using logger_testing::LoggerTest;
 using logger_testing::WaitUntil;
@@ -117,13 +118,15 @@ TEST_F(LoggerTest, MenusCarryTheirCaptionsInOrderWithoutAccelerators) {
   TForm1& form = StartLogger();
 
   using Items = std::vector<TMenuItem*>;
-  // Without a notification area the tray menu's items follow on the bar.
-  const Items& bar = form.MainMenu1->Items().Items();
-  ASSERT_GE(bar.size(), 3u);
-  EXPECT_EQ(Items(bar.begin(), bar.begin() + 3), (Items{form.N8, form.N1, form.N10}));
+  // The journal's item after 情報 (without a notification area the tray
+  // menu's items come between them).
+  Items bar = form.MainMenu1->Items().Items();
+  std::erase_if(bar, [&](TMenuItem* item) { return item == form.BarShowItem() || item == form.BarEndItem(); });
+  EXPECT_EQ(bar, (Items{form.N8, form.N1, form.N10, form.JournalItem}));
   EXPECT_EQ(form.N1->Items(), (Items{form.N2, form.N7, form.N3, form.N4}));
   EXPECT_EQ(form.N10->Items(), (Items{form.N5, form.MonitorItem}));
-  EXPECT_EQ(form.PopupMenu1->Items().Items(), (Items{form.N11, form.TrayMonitorItem, form.N12, form.N13}));
+  EXPECT_EQ(form.PopupMenu1->Items().Items(),
+            (Items{form.N11, form.TrayMonitorItem, form.JournalTrayItem, form.N12, form.N13}));
   EXPECT_TRUE(form.N3->IsSeparator());
   EXPECT_TRUE(form.N12->IsSeparator());
 
@@ -133,7 +136,8 @@ TEST_F(LoggerTest, MenusCarryTheirCaptionsInOrderWithoutAccelerators) {
       {form.N4, "電話帳検索"},           {form.N10, "情報"},
       {form.N5, "バージョン情報"},       {form.N11, "一覧の表示"},
       {form.N13, "プログラム終了"},       {form.MonitorItem, "受信状況"},
-      {form.TrayMonitorItem, "受信状況"},
+      {form.TrayMonitorItem, "受信状況"}, {form.JournalItem, "着信記録"},
+      {form.JournalTrayItem, "着信記録"},
   };
   for (const auto& [item, caption] : captions) {
     SCOPED_TRACE(caption);

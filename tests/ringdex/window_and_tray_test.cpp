@@ -78,6 +78,10 @@ TEST_F(LoggerTest, WithoutANotificationAreaTheListIsMinimisedAndThePopUpItemsAre
   EXPECT_NE(std::find(bar.begin(), bar.end(), form.BarEndItem()), bar.end());
   EXPECT_EQ(form.BarShowItem()->Caption(), form.N11->Caption());
   EXPECT_EQ(form.BarEndItem()->Caption(), form.N13->Caption());
+  // Before the journal's item: where the bar is too narrow, the last item
+  // goes aside, and the end of the program must not.
+  EXPECT_EQ(bar, (std::vector<TMenuItem*>{form.N8, form.N1, form.N10, form.BarShowItem(), form.BarEndItem(),
+                                          form.JournalItem}));
   // The taskbar button is then the way back to the window.
   EXPECT_TRUE(testing_support::HasTaskbarButton(form));
 
@@ -95,7 +99,7 @@ TEST_F(LoggerTest, WithANotificationAreaTheListHasNoTaskbarButtonAndTheBarNoPopU
   EXPECT_FALSE(testing_support::HasTaskbarButton(form));
   EXPECT_EQ(form.BarShowItem(), nullptr);
   EXPECT_EQ(form.BarEndItem(), nullptr);
-  EXPECT_EQ(form.MainMenu1->Items().Items().size(), 3u);
+  EXPECT_EQ(form.MainMenu1->Items().Items(), (std::vector<TMenuItem*>{form.N8, form.N1, form.N10, form.JournalItem}));
 
   form.Show();
   form.N8->Click();

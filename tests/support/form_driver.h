@@ -42,6 +42,9 @@ void EnterText(TEdit& edit, std::string_view utf8);
 void TypeText(TControl& control, std::string_view utf8);
 // The text an edit box shows (UTF-8).
 std::string ShownText(const TEdit& edit);
+// The user's click on a button, a radio button or a check box, through the
+// toolkit's own handling of a click.
+void ClickControl(TControl& control);
 
 // ---- Keys and focus ----
 // Menu: the context menu key. ShiftF10 and CtrlC are pressed with their

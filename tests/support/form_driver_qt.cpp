@@ -116,6 +116,11 @@ void TypeText(TControl& control, std::string_view utf8) {
 
 std::string ShownText(const TEdit& edit) { return QtWidget<QLineEdit>(&edit)->text().toStdString(); }
 
+void ClickControl(TControl& control) {
+  QWidget& widget = *QtWidget(&control);
+  QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, widget.rect().center());
+}
+
 void PressKey(TControl& control, Key key) {
   QWidget& widget = *QtWidget(&control);
   widget.setFocus();

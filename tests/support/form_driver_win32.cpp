@@ -149,8 +149,12 @@ void CALLBACK LookForTheMenu(HWND, UINT, UINT_PTR, DWORD) {
 void PrepareTestDisplay() {}
 
 void EnterText(TEdit& edit, std::string_view utf8) {
-  // The box hears of the change (EN_CHANGE) as after a paste.
-  SetWindowTextW(WindowOf(edit), win32::WideFromUtf8(utf8).c_str());
+  // The box hears of the change (EN_CHANGE) as after a paste, and the
+  // caret stands after the text, where a paste leaves it.
+  HWND box = WindowOf(edit);
+  SetWindowTextW(box, win32::WideFromUtf8(utf8).c_str());
+  const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+  SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
 }
 
 void TypeText(TControl& control, std::string_view utf8) {
@@ -158,6 +162,10 @@ void TypeText(TControl& control, std::string_view utf8) {
 }
 
 std::string ShownText(const TEdit& edit) { return win32::Utf8FromWide(win32::WindowTextOf(WindowOf(edit))); }
+
+// The system's own click of a button: pressed and released, then reported
+// to its parent as BN_CLICKED.
+void ClickControl(TControl& control) { SendMessageW(WindowOf(control), BM_CLICK, 0, 0); }
 
 void PressKey(TControl& control, Key key) {
   HWND hwnd = WindowOf(control);

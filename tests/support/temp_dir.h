@@ -43,8 +43,10 @@ class CurrentDirGuard {
 // open instead, see support/held_file.h.)
 void MakeFolderReadOnly(const std::filesystem::path& dir);
 void MakeFolderWritable(const std::filesystem::path& dir);
-// The same for a file: mode 0444 and, for root, the immutable flag.
+// The same for a file: mode 0444 and, for root, the immutable flag;
+// MakeFileWritable undoes it.
 void MakeFileReadOnly(const std::filesystem::path& file);
+void MakeFileWritable(const std::filesystem::path& file);
 // The same for the folder and every file in it, so that no write can go
 // through, not even one that rewrites a file in place.
 void MakeFolderAndItsFilesReadOnly(const std::filesystem::path& dir);

@@ -36,6 +36,11 @@ void MakeFileReadOnly(const std::filesystem::path& file) {
   if (::geteuid() == 0) SetImmutable(file, true);
 }
 
+void MakeFileWritable(const std::filesystem::path& file) {
+  SetImmutable(file, false);
+  std::filesystem::permissions(file, std::filesystem::perms(0644));
+}
+
 void MakeFolderWritable(const std::filesystem::path& dir) {
   SetImmutable(dir, false);
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
@@ -54,8 +59,7 @@ void MakeFolderAndItsFilesWritable(const std::filesystem::path& dir) {
   MakeFolderWritable(dir);
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.is_symlink()) continue;
-    SetImmutable(entry.path(), false);
-    std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+    MakeFileWritable(entry.path());
   }
 }
 

@@ -62,10 +62,10 @@ bool ChooseEndFromTheTrayMenu(HWND window, DWORD logger, const std::function<boo
     HWND menu_window = WaitForWindow(logger, L"#32768");
     if (!menu_window) return false;
     Sleep(300);
-    // "一覧の表示", "受信状況", the separator, "プログラム終了": down to the
-    // fourth, then Enter. (Wine keeps a menu's items in its own process:
-    // another one cannot read them.)
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+    // "一覧の表示", "受信状況", "着信記録", the separator, "プログラム終了":
+    // down to the fifth (the separator is passed over), then Enter. (Wine
+    // keeps a menu's items in its own process: another one cannot read them.)
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
       PostMessageW(menu_window, WM_KEYDOWN, key, 0);
       Sleep(200);
     }

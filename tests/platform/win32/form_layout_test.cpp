@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "ringcfg/Unit1.h"
 #include "ringdex/Unit2.h"
+#include "ringdex/journal_form.h"
 #include "ringdex/reception_monitor_form.h"
 #include "ringdex/search_panel.h"
 #include "platform/win32/win32_impl.h"
@@ -97,6 +98,7 @@ std::vector<HWND> Descendants(HWND window) {
 
 // One window of a program, made as the program makes it.
 struct Shown {
+  std::shared_ptr<const void> needs;  // what the form uses while it lives
   std::unique_ptr<TForm> form;
   HWND window = nullptr;  // what is measured: the form's client area, or the panel
 };
@@ -117,13 +119,22 @@ const std::vector<Case>& Windows() {
                                                            "[DIC]\r\nDIR=\\\\server\\共有\\電話帳\r\n"));
          auto form = std::make_unique<TForm1>(folder / "ringdex.ini");
          HWND window = form->GetImpl()->hwnd;
-         return Shown{std::move(form), window};
+         return Shown{nullptr, std::move(form), window};
        }},
       {"the About box", {298, 257},
        [](const std::filesystem::path&) {
          auto form = std::make_unique<TAboutBox>(nullptr, "1.97");
          HWND window = form->GetImpl()->hwnd;
-         return Shown{std::move(form), window};
+         return Shown{nullptr, std::move(form), window};
+       }},
+      {"the journal window's bar", {640, 58},
+       [](const std::filesystem::path& folder) {
+         auto journal = std::make_shared<const calllog::JournalWriter>(folder);
+         auto form = std::make_unique<TJournalForm>(*journal);
+         form->SetClientSize(640, 420);
+         form->Show();
+         HWND bar = form->Panel1->GetImpl()->hwnd;
+         return Shown{journal, std::move(form), bar};
        }},
       {"the reception monitor", {640, 430},
        [](const std::filesystem::path&) {
@@ -140,7 +151,7 @@ const std::vector<Case>& Windows() {
                                                              std::nullopt);
          form->UpdateFromMonitor();
          HWND window = form->GetImpl()->hwnd;
-         return Shown{std::move(form), window};
+         return Shown{nullptr, std::move(form), window};
        }},
       {"the search panel", {241, 57},
        [](const std::filesystem::path&) {
@@ -148,7 +159,7 @@ const std::vector<Case>& Windows() {
          form->SetBounds(0, 0, 418, 180);
          auto* panel = new TSearchPanel(form.get());
          panel->Show();
-         return Shown{std::move(form), panel->GetImpl()->hwnd};
+         return Shown{nullptr, std::move(form), panel->GetImpl()->hwnd};
        }},
   };
   return cases;

@@ -92,6 +92,7 @@ TJournalForm::TJournalForm(const calllog::JournalWriter& journal)
 
   SetTabOrder({Edit1, RadioToday, RadioPastWeek, RadioThisMonth, RadioAll, CopyButton, AddButton, ExcelButton,
                ListView1});
+  SetActiveControl(Edit1);  // typing searches at once
   EnableActions();
   ShowCount();
 }

@@ -34,6 +34,7 @@ TPhoneBookEntryForm::TPhoneBookEntryForm(TForm* owner, std::string_view written_
   SetDefaultButton(OKButton);
   SetCancelButton(CancelButton);
   SetTabOrder({Edit2, OKButton, CancelButton, Edit1});
+  SetActiveControl(Edit2);
 }
 
 void TPhoneBookEntryForm::OKButtonClick() {

@@ -72,6 +72,10 @@ class TForm : public TWinControl {
   // The order in which Tab visits the controls (containers are visited where
   // their first control stands); without it, the order of creation.
   void SetTabOrder(std::initializer_list<TControl*> order);
+  // The control that has the focus when the form first becomes active (the
+  // frame's own focus otherwise, where no key reaches a control). Later
+  // activations return the focus to the control that had it.
+  void SetActiveControl(TControl* control);
 
   // Events.
   std::function<void()> OnShow;      // each time the form becomes visible

@@ -235,6 +235,11 @@ void TForm::ShowAsDefault(TButton& button, bool is_default) {
   static_cast<QPushButton*>(qt_forms::WidgetOf(button))->setDefault(is_default);
 }
 
+// Qt gives a widget that takes the focus in a window not yet active the
+// focus when the window becomes active, and keeps each window's focus
+// widget across activations.
+void TForm::SetActiveControl(TControl* control) { qt_forms::WidgetOf(*control)->setFocus(Qt::OtherFocusReason); }
+
 void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
   const TControl* previous = nullptr;
   for (const TControl* control : order) {

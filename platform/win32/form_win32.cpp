@@ -32,6 +32,9 @@ struct FormImpl : TControl::Impl {
   std::optional<SIZE> client;
   // The bounds being applied by PlaceForm, while it applies them.
   std::optional<TRect> placing;
+  // The control to give the focus when the form becomes active: the one set
+  // by SetActiveControl, then the one that had it when the form was left.
+  HWND focus = nullptr;
 };
 
 // Not in the headers for Windows 7: sent before WM_DPICHANGED (Windows 10 1703).
@@ -162,9 +165,21 @@ bool HandleFormMessage(TForm& form, HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
     case WM_SHOWWINDOW:
       if (wparam && form.OnShow) error_report::Guard(form.OnShow);
       return false;
-    case WM_ACTIVATE:
-      if (LOWORD(wparam) != WA_INACTIVE && form.OnActivate) error_report::Guard(form.OnActivate);
-      return false;
+    case WM_ACTIVATE: {
+      // As the dialog manager does: the frame's default would take the focus
+      // from the controls at every activation.
+      FormImpl& impl = Of(form);
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused && IsChild(hwnd, focused)) impl.focus = focused;
+        return false;
+      }
+      if (form.OnActivate) error_report::Guard(form.OnActivate);
+      if (!impl.focus || !IsWindow(impl.focus) || HIWORD(wparam) != 0) return false;  // minimised
+      ::SetFocus(impl.focus);
+      result = 0;
+      return true;
+    }
     case WM_COMMAND:
       // Enter and Escape, as the dialog navigation reports them.
       if (lparam == 0 && LOWORD(wparam) == IDOK) {
@@ -311,6 +326,12 @@ bool TForm::ShowingModal() const { return Of(*this).modal; }
 
 void TForm::ShowAsDefault(TButton& button, bool is_default) {
   SendMessageW(button.GetImpl()->hwnd, BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  FormImpl& impl = Of(*this);
+  impl.focus = control->GetImpl()->hwnd;
+  if (GetActiveWindow() == impl.hwnd) ::SetFocus(impl.focus);
 }
 
 void TForm::SetTabOrder(std::initializer_list<TControl*> order) {

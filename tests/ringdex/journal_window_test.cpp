@@ -138,6 +138,14 @@ TEST_F(JournalWindow, OpensFromTheTrayMenuToo) {
   EXPECT_EQ(form.JournalForm()->List().ShownCount(), 1u);
 }
 
+TEST_F(JournalWindow, OpensWithTheFocusInTheSearchBox) {
+  WriteSettings();
+  TForm1& form = StartLogger();
+  TJournalForm& journal = Open(form);
+  ASSERT_TRUE(testing_support::Activate(journal));
+  EXPECT_EQ(testing_support::FocusedControl(), journal.Edit1);
+}
+
 TEST_F(JournalWindow, CallThatComesWhileItIsOpenIsOnTopAtOnce) {
   WriteJournal(2025, "2025/05/01,09:00:00,03-1111-2222,,\r\n");
   testing_support::WriteBytes(work_dir_ / "teldic.txt", Sjis("09012345678,山田商店\r\n"));

@@ -75,6 +75,19 @@ TEST_F(EntryFormTest, LaysOutItsControlsInTheFormsFontAndCentresOnTheScreen) {
   EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
+// The number is there to read; what the user has come to type is the name.
+TEST_F(EntryFormTest, TheNameBoxHasTheFocusWhenTheDialogOpens) {
+  TPhoneBookEntryForm form(&owner_, "0422-51-2345", "");
+  const TControl* focused = nullptr;
+  application::Post([&] {
+    EXPECT_TRUE(testing_support::Activate(form));
+    focused = testing_support::FocusedControl();
+    form.CancelButton->Click();
+  });
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_EQ(focused, form.Edit2);
+}
+
 TEST_F(EntryFormTest, TheNumberCannotBeTypedOver) {
   TPhoneBookEntryForm form(&owner_, "0422-51-2345", "");
   form.Show();

@@ -12,6 +12,7 @@
 
 #include "wine_e2e/wine_program.h"
 
+#include "support/screen_dpi.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,19 @@ fs::path KnownFolder(REFKNOWNFOLDERID id) {
 fs::path ProgramFolder() { return KnownFolder(FOLDERID_ProgramFiles) / L"Yobelo"; }
 fs::path UsersFolder() { return KnownFolder(FOLDERID_LocalAppData) / L"yobelo"; }
 
-// The administrator's port, from the ringdex.ini beside the programs.
-int AdministratorsPort() {
-  const std::string ini = ReadBytes(ProgramFolder() / L"ringdex.ini");
-  const std::string key = "SERVERPORT=";
-  const std::size_t at = ini.find(key);
-  return at == std::string::npos ? 0 : std::stoi(ini.substr(at + key.size()));
+// The number a ringdex.ini gives `key` in `section`; 0 without it.
+int IniNumber(const fs::path& ini_file, const std::string& section, const std::string& key) {
+  const std::string ini = ReadBytes(ini_file);
+  const std::size_t begins = ini.find("[" + section + "]\r\n");
+  if (begins == std::string::npos) return 0;
+  const std::size_t ends = ini.find("\r\n[", begins);
+  const std::size_t at = ini.find("\n" + key + "=", begins);
+  if (at == std::string::npos || at > ends) return 0;
+  return std::stoi(ini.substr(at + 2 + key.size()));
 }
+
+// The administrator's port, from the ringdex.ini beside the programs.
+int AdministratorsPort() { return IniNumber(ProgramFolder() / L"ringdex.ini", "SYSTEM", "SERVERPORT"); }
 
 // A shortcut as the Start menu shows it: for every user (where Windows puts
 // a per-machine package's), or the user's own (where Wine puts it).
@@ -168,6 +175,11 @@ TEST_F(FirstStart, UsersFolderStartsWithTheAdministratorsSettingsAndAreaCodes) {
 
 // ---- Installed: older, then upgraded to this version ----
 
+TEST_F(Installed, ScreenHasTheDpiOfAnOfficeAt150Percent) {
+  EXPECT_TRUE(testing_support::ScreenHasTheDpiAskedFor());
+  EXPECT_EQ(testing_support::ScreenDpi(), 144u);
+}
+
 TEST_F(Installed, ProgramFolderRefusesTheUser) {
   // What makes the cases below the office's: the user may write nothing here.
   const fs::path probe = ProgramFolder() / L"probe.txt";
@@ -277,7 +289,10 @@ TEST_F(Installed, CallAfterADoubleClickInTheProgramFolderIsRecordedInTheUsersFol
   WriteBytes(UsersFolder() / L"teldic.txt", Sjis("09012345678,山田商店\r\n"));
   const std::time_t started = std::time(nullptr);
   Process logger(ProgramFolder() / L"ringdex.exe", ProgramFolder());
-  ASSERT_NE(WaitForWindow(logger.Id(), L"RingdexForm", L"Yobelo"), nullptr);
+  HWND window = WaitForWindow(logger.Id(), L"RingdexForm", L"Yobelo");
+  ASSERT_NE(window, nullptr);
+  RECT frame{};
+  GetWindowRect(window, &frame);
   const int port = AdministratorsPort();
   ASSERT_TRUE(WaitUntil([&] { return UdpPortBound(port); }));
 
@@ -290,6 +305,11 @@ TEST_F(Installed, CallAfterADoubleClickInTheProgramFolderIsRecordedInTheUsersFol
   EXPECT_TRUE(LogOff(logger.Id()));
   EXPECT_TRUE(NewestLine(history).ends_with(Sjis("----終了----"))) << NewestLine(history);
   EXPECT_FALSE(fs::exists(ProgramFolder() / L"history.txt"));
+  // At the office's scaling the window is its saved size times the dpi.
+  const UINT dpi = testing_support::ScreenDpi();
+  const fs::path settings = UsersFolder() / L"ringdex.ini";
+  EXPECT_EQ(frame.right - frame.left, testing_support::Scaled(IniNumber(settings, "POS", "W"), dpi));
+  EXPECT_EQ(frame.bottom - frame.top, testing_support::Scaled(IniNumber(settings, "POS", "H"), dpi));
 }
 
 // ---- After the silent removal ----

@@ -13,6 +13,8 @@
 #                                           kept byte for byte over the upgrade
 #   silently removed          Removed.*     programs, shortcuts and entry gone, the user's folder kept
 #
+# The prefix's screen has 144 dpi (150 % scaling).
+#
 # Wine's netsh does nothing: a stand-in that records its command line takes
 # its place, and the firewall rules asked for are checked here.
 #
@@ -41,7 +43,7 @@ prefix=$work/prefix
 run_as_user() {
   setpriv --reuid="$user" --regid="$user" --init-groups \
     env -i HOME="$work/home" PATH=/usr/bin:/bin LC_ALL=ja_JP.UTF-8 DISPLAY="$RINGDEX_TEST_DISPLAY" \
-    WINEPREFIX="$prefix" WINEDEBUG=-all \
+    WINEPREFIX="$prefix" WINEDEBUG=-all RINGDEX_TEST_DPI=144 \
     WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=;netsh.exe=n" "$@"
 }
 cleanup() {
@@ -64,6 +66,13 @@ echo "== A Wine prefix of the user's own"
 # starts and the helper's messages meet in it.
 run_as_user wineserver --persistent > /dev/null 2>&1
 run_as_user "$wine" wineboot --init > "$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+# 150 % scaling, as the office's PCs have it: Wine reads the dpi when its
+# server starts.
+run_as_user "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f > /dev/null 2>&1 ||
+  fail "cannot set the prefix's dpi"
+run_as_user wineserver --kill > /dev/null 2>&1 || true
+run_as_user wineserver --wait > /dev/null 2>&1 || true
+run_as_user wineserver --persistent > /dev/null 2>&1
 system32=$prefix/drive_c/windows/system32
 install -o "$user" -m 755 "$netsh_exe" "$system32/netsh.exe"
 calls=$system32/netsh-calls.txt

@@ -4,6 +4,7 @@
 
 #include "platform/forms/list_view.h"
 
+#include "platform/forms/clipboard.h"
 #include "platform/forms/error_report.h"
 
 #include <exception>
@@ -182,5 +183,5 @@ void TListView::ActivateRequested() {
 }
 
 void TListView::CopyPressed() {
-  if (selected_) CopyToClipboard(RowText(*selected_));
+  if (selected_) clipboard::SetText(RowText(*selected_));
 }

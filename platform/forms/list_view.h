@@ -110,7 +110,6 @@ class TListView : public TControl {
   void ShowTopRow(std::size_t row);
   // The screen place of a row's lower left corner, the row scrolled into view.
   TPoint RowScreenPoint(std::size_t row);
-  void CopyToClipboard(std::string_view cp932);
 
   // The selection is now `row`: OnSelectItem when it is another.
   void Select(std::optional<std::size_t> row);

@@ -10,9 +10,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTableModel>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -252,5 +250,3 @@ std::size_t TListView::ShownTopRow() const { return WidgetOf(*this).TopRow(); }
 void TListView::ShowTopRow(std::size_t row) { WidgetOf(*this).ShowTopRow(row); }
 
 TPoint TListView::RowScreenPoint(std::size_t row) { return WidgetOf(*this).RowScreenPoint(row); }
-
-void TListView::CopyToClipboard(std::string_view cp932) { QGuiApplication::clipboard()->setText(ToQString(cp932)); }

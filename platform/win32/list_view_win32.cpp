@@ -278,25 +278,3 @@ TPoint TListView::RowScreenPoint(std::size_t row) {
   ClientToScreen(impl.hwnd, &corner);
   return {corner.x, corner.y};
 }
-
-void TListView::CopyToClipboard(std::string_view cp932) {
-  const std::wstring text = win32::Wide(cp932);
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return;
-  void* locked = GlobalLock(memory);
-  if (!locked) {
-    GlobalFree(memory);
-    return;
-  }
-  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(locked));
-  GlobalUnlock(memory);
-  if (!OpenClipboard(ImplOf(*this).hwnd)) {
-    GlobalFree(memory);
-    return;
-  }
-  EmptyClipboard();
-  // The clipboard owns the memory once it took it.
-  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-  CloseClipboard();
-}

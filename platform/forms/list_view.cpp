@@ -54,7 +54,7 @@ void TListView::SetRowCount(std::size_t count) {
   if (count < old_count) std::erase_if(cache_, [count](const auto& entry) { return entry.first >= count; });
   {
     const Showing showing(showing_);
-    ShowRowCount(old_count, count);
+    ShowRowCount(count);
   }
   if (selected_ && *selected_ >= count) {
     Select(std::nullopt);

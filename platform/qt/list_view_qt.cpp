@@ -235,7 +235,7 @@ int TListView::ShownColumnWidth(std::size_t column) const {
   return WidgetOf(*this).horizontalHeader()->sectionSize(static_cast<int>(column));
 }
 
-void TListView::ShowRowCount(std::size_t, std::size_t count) { WidgetOf(*this).Rows().SetCount(QtCount(count)); }
+void TListView::ShowRowCount(std::size_t count) { WidgetOf(*this).Rows().SetCount(QtCount(count)); }
 
 void TListView::ShowRowsReset() { WidgetOf(*this).Rows().Reset(QtCount(row_count_)); }
 

@@ -222,7 +222,7 @@ int TListView::ShownColumnWidth(std::size_t column) const {
                            impl.columns_dpi);
 }
 
-void TListView::ShowRowCount(std::size_t, std::size_t count) {
+void TListView::ShowRowCount(std::size_t count) {
   // The rows above the change are as they were: only those in view that changed are painted.
   SendMessageW(ImplOf(*this).hwnd, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 }

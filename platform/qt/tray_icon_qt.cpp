@@ -59,7 +59,7 @@ void TTrayIcon::Impl::Activated(int qt_activation_reason) {
   switch (qt_activation_reason) {
     case QSystemTrayIcon::Trigger: message.LParam = wm::kLeftButtonDown; break;
     case QSystemTrayIcon::Context:
-      if (menu) return;  // the toolkit or the tray shows it
+      if (icon->contextMenu()) return;  // the toolkit or the tray shows it
       message.LParam = wm::kRightButtonDown;
       break;
     default: return;  // double and middle clicks mean nothing to the forms
@@ -96,11 +96,10 @@ void TTrayIcon::ShowIcon() {
 }
 
 void TTrayIcon::SetMenu(TPopupMenu* menu) {
-  impl_->menu = menu ? menu->GetImpl()->menu.data() : nullptr;
-  impl_->icon->setContextMenu(impl_->menu.data());
+  impl_->icon->setContextMenu(menu ? menu->GetImpl()->menu.data() : nullptr);
 }
 
-bool TTrayIcon::TrayShowsMenu() const { return impl_->menu != nullptr; }
+bool TTrayIcon::TrayShowsMenu() const { return impl_->icon->contextMenu() != nullptr; }
 
 void TTrayIcon::ShowTip() { impl_->icon->setToolTip(ToQString(tip_)); }
 

@@ -66,13 +66,12 @@ void TTrayIcon::Impl::Activated(int qt_activation_reason) {
   }
   const QPoint cursor = QCursor::pos();
   message.Cursor = {cursor.x(), cursor.y()};
-  error_report::Guard([&] { owner->Dispatch(message); });
+  error_report::Guard([&] { tray->owner_->Dispatch(message); });
 }
 
 TTrayIcon::TTrayIcon(TForm* owner, std::unique_ptr<DesktopNotifier> notifier)
     : TComponent(owner), owner_(owner), notifier_(std::move(notifier)), impl_(std::make_unique<Impl>()) {
   impl_->tray = this;
-  impl_->owner = owner;
   impl_->icon = std::make_unique<QSystemTrayIcon>();
   QObject::connect(impl_->icon.get(), &QSystemTrayIcon::activated, impl_->icon.get(),
                    [impl = impl_.get()](QSystemTrayIcon::ActivationReason reason) { impl->Activated(reason); });

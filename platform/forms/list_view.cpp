@@ -4,6 +4,7 @@
 
 #include "platform/forms/list_view.h"
 
+#include "platform/forms/clipboard.h"
 #include "platform/forms/error_report.h"
 
 #include <exception>
@@ -53,7 +54,7 @@ void TListView::SetRowCount(std::size_t count) {
   if (count < old_count) std::erase_if(cache_, [count](const auto& entry) { return entry.first >= count; });
   {
     const Showing showing(showing_);
-    ShowRowCount(old_count, count);
+    ShowRowCount(count);
   }
   if (selected_ && *selected_ >= count) {
     Select(std::nullopt);
@@ -182,5 +183,5 @@ void TListView::ActivateRequested() {
 }
 
 void TListView::CopyPressed() {
-  if (selected_) CopyToClipboard(RowText(*selected_));
+  if (selected_) clipboard::SetText(RowText(*selected_));
 }

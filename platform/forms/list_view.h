@@ -101,7 +101,7 @@ class TListView : public TControl {
   // The toolkit's part (list_view_qt.cpp, list_view_win32.cpp).
   void ShowColumnAdded(std::size_t column);
   int ShownColumnWidth(std::size_t column) const;
-  void ShowRowCount(std::size_t old_count, std::size_t count);
+  void ShowRowCount(std::size_t count);
   void ShowRowsReset();
   void ShowRowsInsertedAtTop(std::size_t count);
   // Marks the selection; `into_view` also scrolls the row into view.
@@ -110,7 +110,6 @@ class TListView : public TControl {
   void ShowTopRow(std::size_t row);
   // The screen place of a row's lower left corner, the row scrolled into view.
   TPoint RowScreenPoint(std::size_t row);
-  void CopyToClipboard(std::string_view cp932);
 
   // The selection is now `row`: OnSelectItem when it is another.
   void Select(std::optional<std::size_t> row);

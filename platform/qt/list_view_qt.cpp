@@ -10,9 +10,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTableModel>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -237,7 +235,7 @@ int TListView::ShownColumnWidth(std::size_t column) const {
   return WidgetOf(*this).horizontalHeader()->sectionSize(static_cast<int>(column));
 }
 
-void TListView::ShowRowCount(std::size_t, std::size_t count) { WidgetOf(*this).Rows().SetCount(QtCount(count)); }
+void TListView::ShowRowCount(std::size_t count) { WidgetOf(*this).Rows().SetCount(QtCount(count)); }
 
 void TListView::ShowRowsReset() { WidgetOf(*this).Rows().Reset(QtCount(row_count_)); }
 
@@ -252,5 +250,3 @@ std::size_t TListView::ShownTopRow() const { return WidgetOf(*this).TopRow(); }
 void TListView::ShowTopRow(std::size_t row) { WidgetOf(*this).ShowTopRow(row); }
 
 TPoint TListView::RowScreenPoint(std::size_t row) { return WidgetOf(*this).RowScreenPoint(row); }
-
-void TListView::CopyToClipboard(std::string_view cp932) { QGuiApplication::clipboard()->setText(ToQString(cp932)); }

@@ -24,8 +24,6 @@
 
 #include <memory>
 
-class TForm;
-
 // The toolkit part of every control and form.
 struct TControl::Impl {
   // `widget` becomes the control's; it is deleted with the control.
@@ -67,9 +65,7 @@ struct TPopupMenu::Impl {
 
 struct TTrayIcon::Impl {
   TTrayIcon* tray = nullptr;
-  TForm* owner = nullptr;
   std::unique_ptr<QSystemTrayIcon> icon;
-  QPointer<QMenu> menu;    // SetMenu's, the icon's context menu
   bool available = false;  // Available() as last reported
   std::unique_ptr<QTimer> look_again;  // looks now and then whether a tray is there
   // The toolkit's click on the icon, as the owner form's tray message

@@ -59,20 +59,19 @@ void TTrayIcon::Impl::Activated(int qt_activation_reason) {
   switch (qt_activation_reason) {
     case QSystemTrayIcon::Trigger: message.LParam = wm::kLeftButtonDown; break;
     case QSystemTrayIcon::Context:
-      if (menu) return;  // the toolkit or the tray shows it
+      if (icon->contextMenu()) return;  // the toolkit or the tray shows it
       message.LParam = wm::kRightButtonDown;
       break;
     default: return;  // double and middle clicks mean nothing to the forms
   }
   const QPoint cursor = QCursor::pos();
   message.Cursor = {cursor.x(), cursor.y()};
-  error_report::Guard([&] { owner->Dispatch(message); });
+  error_report::Guard([&] { tray->owner_->Dispatch(message); });
 }
 
 TTrayIcon::TTrayIcon(TForm* owner, std::unique_ptr<DesktopNotifier> notifier)
     : TComponent(owner), owner_(owner), notifier_(std::move(notifier)), impl_(std::make_unique<Impl>()) {
   impl_->tray = this;
-  impl_->owner = owner;
   impl_->icon = std::make_unique<QSystemTrayIcon>();
   QObject::connect(impl_->icon.get(), &QSystemTrayIcon::activated, impl_->icon.get(),
                    [impl = impl_.get()](QSystemTrayIcon::ActivationReason reason) { impl->Activated(reason); });
@@ -96,11 +95,10 @@ void TTrayIcon::ShowIcon() {
 }
 
 void TTrayIcon::SetMenu(TPopupMenu* menu) {
-  impl_->menu = menu ? menu->GetImpl()->menu.data() : nullptr;
-  impl_->icon->setContextMenu(impl_->menu.data());
+  impl_->icon->setContextMenu(menu ? menu->GetImpl()->menu.data() : nullptr);
 }
 
-bool TTrayIcon::TrayShowsMenu() const { return impl_->menu != nullptr; }
+bool TTrayIcon::TrayShowsMenu() const { return impl_->icon->contextMenu() != nullptr; }
 
 void TTrayIcon::ShowTip() { impl_->icon->setToolTip(ToQString(tip_)); }
 

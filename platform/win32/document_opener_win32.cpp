@@ -4,29 +4,14 @@
 
 #include "platform/forms/toolkit.h"
 
-#include "platform/cp932_wide.h"
+#include "platform/error_reason.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
+#include <system_error>
+
 namespace document_opener::toolkit {
-namespace {
-
-std::string SystemText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide(text ? text : L"", length);
-  if (text) LocalFree(text);
-  while (!wide.empty() &&
-         (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' || wide.back() == L'.')) {
-    wide.pop_back();
-  }
-  return cp932::FromWideLossy(wide);
-}
-
-}  // namespace
 
 bool Open(const std::filesystem::path& file, std::string& reason) {
   const std::wstring path = std::filesystem::absolute(file).wstring();
@@ -38,7 +23,7 @@ bool Open(const std::filesystem::path& file, std::string& reason) {
   info.lpFile = path.c_str();
   info.nShow = SW_SHOWNORMAL;
   if (ShellExecuteExW(&info)) return true;
-  reason = SystemText(GetLastError());
+  reason = error_reason::SystemText({static_cast<int>(GetLastError()), std::system_category()});
   return false;
 }
 

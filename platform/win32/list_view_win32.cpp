@@ -222,7 +222,7 @@ int TListView::ShownColumnWidth(std::size_t column) const {
                            impl.columns_dpi);
 }
 
-void TListView::ShowRowCount(std::size_t, std::size_t count) {
+void TListView::ShowRowCount(std::size_t count) {
   // The rows above the change are as they were: only those in view that changed are painted.
   SendMessageW(ImplOf(*this).hwnd, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 }
@@ -277,26 +277,4 @@ TPoint TListView::RowScreenPoint(std::size_t row) {
   POINT corner{std::max<LONG>(bounds.left, 0), bounds.bottom};
   ClientToScreen(impl.hwnd, &corner);
   return {corner.x, corner.y};
-}
-
-void TListView::CopyToClipboard(std::string_view cp932) {
-  const std::wstring text = win32::Wide(cp932);
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return;
-  void* locked = GlobalLock(memory);
-  if (!locked) {
-    GlobalFree(memory);
-    return;
-  }
-  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(locked));
-  GlobalUnlock(memory);
-  if (!OpenClipboard(ImplOf(*this).hwnd)) {
-    GlobalFree(memory);
-    return;
-  }
-  EmptyClipboard();
-  // The clipboard owns the memory once it took it.
-  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-  CloseClipboard();
 }

@@ -86,6 +86,10 @@ TEST(Win32DocumentOpener, TypeThatNothingOpensFailsWithTheSystemsReason) {
   std::string reason;
   EXPECT_FALSE(document_opener::Open(file, reason));
   EXPECT_FALSE(reason.empty());
+  // On one line and without the system's full stop: the box puts its own
+  // after it (CP932 "。" is 81 42).
+  EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+  EXPECT_FALSE(reason.ends_with(".") || reason.ends_with("\x81\x42")) << reason;
 }
 
 }  // namespace

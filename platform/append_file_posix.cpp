@@ -4,6 +4,7 @@
 // fdatasync, close; a new file's folder is synced as well.
 
 #include "platform/file_descriptor.h"
+#include "platform/file_io_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +16,9 @@
 namespace append_file {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
 using platform_posix::FileDescriptor;
+using platform_posix::LastError;
+using platform_posix::WriteAll;
 
 // Non-blocking: a FIFO put under the name must not hang the writer's thread.
 constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -34,18 +35,6 @@ std::error_code ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t s
     done += static_cast<std::size_t>(n);
   }
   if (done < size) return std::make_error_code(std::errc::io_error);  // the file shrank meanwhile
-  return {};
-}
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_io_posix.h"
 
 // The replace on POSIX systems: a new temporary file, fsync, rename, and the folder synced.
 
@@ -18,22 +19,8 @@
 namespace atomic_file {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return {};
-}
+using platform_posix::LastError;
+using platform_posix::WriteAll;
 
 platform::Write WriterTo(int fd) {
   return [fd](std::string_view bytes) { return WriteAll(fd, bytes); };

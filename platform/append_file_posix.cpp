@@ -38,15 +38,6 @@ std::error_code ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t s
   return {};
 }
 
-std::error_code SyncFolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return LastError();
-  if (::fsync(dir.get()) != 0 && errno != EINVAL) return LastError();
-  return {};
-}
-
 }  // namespace
 
 std::error_code Append(const std::filesystem::path& path, const Compose& compose) {
@@ -71,7 +62,7 @@ std::error_code Append(const std::filesystem::path& path, const Compose& compose
   const std::string bytes = compose(End{size, tail});
   if (std::error_code ec = WriteAll(file.get(), bytes)) return ec;
   if (::fdatasync(file.get()) != 0) return LastError();
-  if (created) return SyncFolderOf(path);
+  if (created) return platform_posix::SyncFolder(path.parent_path());
   return {};
 }
 

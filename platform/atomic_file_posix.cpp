@@ -26,14 +26,6 @@ platform::Write WriterTo(int fd) {
   return [fd](std::string_view bytes) { return WriteAll(fd, bytes); };
 }
 
-// The rename is only durable once the folder's entry is on disk too.
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // What the replace needs of the name it replaces, from one status read of
 // it: the file to write (where a symbolic link leads) and that file's mode.
 struct Target {
@@ -192,7 +184,9 @@ std::error_code platform::ReplaceWith(const std::filesystem::path& requested, co
   temp.TakeMode(target);
   if (std::error_code ec = temp.FlushAndClose()) return ec;
   if (std::error_code ec = temp.RenameOver(target.file)) return ec;
-  SyncFolder(target.file.parent_path());
+  // The rename is only durable once the folder's entry is on disk too; the
+  // file is replaced all the same when that flush fails.
+  static_cast<void>(platform_posix::SyncFolder(target.file.parent_path()));
   return {};
 }
 

@@ -7,6 +7,8 @@
 // writing (a spreadsheet showing it) makes the open fail with
 // ERROR_SHARING_VIOLATION.
 
+#include "platform/file_io_win32.h"
+
 #include <windows.h>
 
 #include <string>
@@ -14,7 +16,8 @@
 namespace append_file {
 namespace {
 
-std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+using platform_win32::LastError;
+using platform_win32::WriteAll;
 
 class Handle {
  public:
@@ -44,16 +47,6 @@ std::error_code ReadAt(HANDLE file, std::uint64_t offset, char* buffer, std::siz
     done += read;
   }
   if (done < size) return std::make_error_code(std::errc::io_error);  // the file shrank meanwhile
-  return {};
-}
-
-std::error_code WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD piece = bytes.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), piece, &written, nullptr)) return LastError();
-    bytes.remove_prefix(written);
-  }
   return {};
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/log_file.h"
 
+#include "platform/file_io_win32.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -15,7 +17,8 @@
 namespace log_file {
 namespace {
 
-std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+using platform_win32::LastError;
+using platform_win32::WriteAll;
 
 // The same file gives the same name however it was written (letter case,
 // separators, relative); a hash, since a mutex name may hold no '\'.
@@ -51,16 +54,6 @@ class Turn {
   HANDLE mutex_;
   bool held_ = false;
 };
-
-std::error_code WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD want = bytes.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), want, &written, nullptr)) return LastError();
-    bytes.remove_prefix(written);
-  }
-  return {};
-}
 
 }  // namespace
 

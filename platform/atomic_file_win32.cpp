@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
+#include "platform/file_handle_win32.h"
 #include "platform/file_io_win32.h"
 
 // The replace on Windows: a temporary file in the target's folder, flushed
@@ -132,10 +133,7 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
   HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return refused;
-  struct Closer {
-    HANDLE file;
-    ~Closer() { ::CloseHandle(file); }
-  } closer{file};
+  const platform_win32::FileHandle closer(file);
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -1,5 +1,6 @@
 #include "platform/data_file.h"
 #include "platform/data_file_platform.h"
+#include "platform/file_handle_win32.h"
 #include "platform/file_io_win32.h"
 
 // Reading on Windows: the file opened through its UTF-16 name, sharing reads,
@@ -9,30 +10,12 @@
 
 #include <windows.h>
 
-
 namespace data_file {
-namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
-
-}  // namespace
 
 Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
-  const Handle handle(::CreateFileW(file.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const platform_win32::FileHandle handle(
+      ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) {
     const std::error_code error = platform_win32::LastError();
     Contents missing = platform::Unreadable(error);

@@ -6,6 +6,7 @@
 
 #include "platform/log_file.h"
 
+#include "platform/file_handle_win32.h"
 #include "platform/file_io_win32.h"
 
 #include <windows.h>
@@ -74,13 +75,11 @@ std::error_code Append(const std::filesystem::path& file, std::string_view line,
       ::MoveFileExW(file.c_str(), older.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
   }
-  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  const std::error_code ec = WriteAll(handle, line);
-  ::CloseHandle(handle);
-  return ec;
+  const platform_win32::FileHandle handle(::CreateFileW(file.c_str(), FILE_APPEND_DATA,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) return LastError();
+  return WriteAll(handle.get(), line);
 }
 
 }  // namespace log_file

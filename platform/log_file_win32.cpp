@@ -8,11 +8,10 @@
 
 #include "platform/file_handle_win32.h"
 #include "platform/file_io_win32.h"
+#include "platform/mutex_name_win32.h"
 
 #include <windows.h>
 
-#include <cstdint>
-#include <cwctype>
 #include <string>
 
 namespace log_file {
@@ -21,24 +20,10 @@ namespace {
 using platform_win32::LastError;
 using platform_win32::WriteAll;
 
-// The same file gives the same name however it was written (letter case,
-// separators, relative); a hash, since a mutex name may hold no '\'.
-std::wstring MutexName(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(file, ec);
-  if (ec) full = file;
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  const std::wstring text = full.lexically_normal().native();
-  for (wchar_t c : text) {
-    hash ^= static_cast<std::uint64_t>(c == L'/' ? L'\\' : std::towupper(c));
-    hash *= 1099511628211ull;
-  }
-  return L"ringdex-log-" + std::to_wstring(hash);
-}
-
 class Turn {
  public:
-  explicit Turn(const std::filesystem::path& file) : mutex_(::CreateMutexW(nullptr, FALSE, MutexName(file).c_str())) {
+  explicit Turn(const std::filesystem::path& file)
+      : mutex_(::CreateMutexW(nullptr, FALSE, platform_win32::MutexNameOf(L"ringdex-log-", file).c_str())) {
     if (mutex_ == nullptr) return;  // without it the line still goes
     const DWORD waited = ::WaitForSingleObject(mutex_, INFINITE);
     // Abandoned: a writer ended in the middle of its line; the turn is ours.

@@ -3,6 +3,9 @@
 // The addition on POSIX systems: open with O_APPEND, pread the end, write,
 // fdatasync, close; a new file's folder is synced as well.
 
+#include "platform/file_descriptor.h"
+#include "platform/file_io_posix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,22 +16,9 @@
 namespace append_file {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  bool Open() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using platform_posix::FileDescriptor;
+using platform_posix::LastError;
+using platform_posix::WriteAll;
 
 // Non-blocking: a FIFO put under the name must not hang the writer's thread.
 constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -48,27 +38,6 @@ std::error_code ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t s
   return {};
 }
 
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-std::error_code SyncFolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Open()) return LastError();
-  if (::fsync(dir.Get()) != 0 && errno != EINVAL) return LastError();
-  return {};
-}
-
 }  // namespace
 
 std::error_code Append(const std::filesystem::path& path, const Compose& compose) {
@@ -78,22 +47,22 @@ std::error_code Append(const std::filesystem::path& path, const Compose& compose
     fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
   }
-  const Descriptor file(fd);
-  if (!file.Open()) return LastError();
+  const FileDescriptor file(fd);
+  if (file.get() < 0) return LastError();
 
   struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) return LastError();
+  if (::fstat(file.get(), &st) != 0) return LastError();
   if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::not_supported);
 
   const auto size = static_cast<std::uint64_t>(st.st_size);
   const std::size_t tail_size = size < kTailBytes ? static_cast<std::size_t>(size) : kTailBytes;
   std::string tail(tail_size, '\0');
-  if (std::error_code ec = ReadAt(file.Get(), size - tail_size, tail.data(), tail_size)) return ec;
+  if (std::error_code ec = ReadAt(file.get(), size - tail_size, tail.data(), tail_size)) return ec;
 
   const std::string bytes = compose(End{size, tail});
-  if (std::error_code ec = WriteAll(file.Get(), bytes)) return ec;
-  if (::fdatasync(file.Get()) != 0) return LastError();
-  if (created) return SyncFolderOf(path);
+  if (std::error_code ec = WriteAll(file.get(), bytes)) return ec;
+  if (::fdatasync(file.get()) != 0) return LastError();
+  if (created) return platform_posix::SyncFolder(path.parent_path());
   return {};
 }
 

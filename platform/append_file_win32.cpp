@@ -7,6 +7,9 @@
 // writing (a spreadsheet showing it) makes the open fail with
 // ERROR_SHARING_VIOLATION.
 
+#include "platform/file_handle_win32.h"
+#include "platform/file_io_win32.h"
+
 #include <windows.h>
 
 #include <string>
@@ -14,22 +17,8 @@
 namespace append_file {
 namespace {
 
-std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (Open()) ::CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+using platform_win32::LastError;
+using platform_win32::WriteAll;
 
 std::error_code ReadAt(HANDLE file, std::uint64_t offset, char* buffer, std::size_t size) {
   std::size_t done = 0;
@@ -47,36 +36,27 @@ std::error_code ReadAt(HANDLE file, std::uint64_t offset, char* buffer, std::siz
   return {};
 }
 
-std::error_code WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD piece = bytes.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), piece, &written, nullptr)) return LastError();
-    bytes.remove_prefix(written);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::error_code Append(const std::filesystem::path& path, const Compose& compose) {
-  const Handle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Open()) return LastError();
-  if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return std::make_error_code(std::errc::not_supported);
+  const platform_win32::FileHandle file(::CreateFileW(path.c_str(),
+                                                      FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return LastError();
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return std::make_error_code(std::errc::not_supported);
 
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.Get(), &size)) return LastError();
+  if (!::GetFileSizeEx(file.get(), &size)) return LastError();
   const auto file_size = static_cast<std::uint64_t>(size.QuadPart);
   const std::size_t tail_size = file_size < kTailBytes ? static_cast<std::size_t>(file_size) : kTailBytes;
   std::string tail(tail_size, '\0');
-  if (std::error_code ec = ReadAt(file.Get(), file_size - tail_size, tail.data(), tail_size)) return ec;
+  if (std::error_code ec = ReadAt(file.get(), file_size - tail_size, tail.data(), tail_size)) return ec;
 
   const std::string bytes = compose(End{file_size, tail});
-  if (std::error_code ec = WriteAll(file.Get(), bytes)) return ec;
+  if (std::error_code ec = WriteAll(file.get(), bytes)) return ec;
   // The file's data and its size, the folder's entry included on NTFS.
-  if (!::FlushFileBuffers(file.Get())) return LastError();
+  if (!::FlushFileBuffers(file.get())) return LastError();
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_io_posix.h"
 
 // The replace on POSIX systems: a new temporary file, fsync, rename, and the folder synced.
 
@@ -18,33 +19,11 @@
 namespace atomic_file {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return {};
-}
+using platform_posix::LastError;
+using platform_posix::WriteAll;
 
 platform::Write WriterTo(int fd) {
   return [fd](std::string_view bytes) { return WriteAll(fd, bytes); };
-}
-
-// The rename is only durable once the folder's entry is on disk too.
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // What the replace needs of the name it replaces, from one status read of
@@ -205,7 +184,9 @@ std::error_code platform::ReplaceWith(const std::filesystem::path& requested, co
   temp.TakeMode(target);
   if (std::error_code ec = temp.FlushAndClose()) return ec;
   if (std::error_code ec = temp.RenameOver(target.file)) return ec;
-  SyncFolder(target.file.parent_path());
+  // The rename is only durable once the folder's entry is on disk too; the
+  // file is replaced all the same when that flush fails.
+  static_cast<void>(platform_posix::SyncFolder(target.file.parent_path()));
   return {};
 }
 

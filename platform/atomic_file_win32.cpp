@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_platform.h"
+#include "platform/file_handle_win32.h"
+#include "platform/file_io_win32.h"
 
 // The replace on Windows: a temporary file in the target's folder, flushed
 // with FlushFileBuffers, then moved over the target with MoveFileExW
@@ -21,20 +23,8 @@
 namespace atomic_file {
 namespace {
 
-std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-std::error_code WriteAll(HANDLE file, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const DWORD piece = left > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!::WriteFile(file, p, piece, &written, nullptr)) return LastError();
-    p += written;
-    left -= written;
-  }
-  return {};
-}
+using platform_win32::LastError;
+using platform_win32::WriteAll;
 
 platform::Write WriterTo(HANDLE file) {
   return [file](std::string_view bytes) { return WriteAll(file, bytes); };
@@ -143,10 +133,7 @@ std::error_code RewriteInPlace(const std::filesystem::path& target, const platfo
   HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return refused;
-  struct Closer {
-    HANDLE file;
-    ~Closer() { ::CloseHandle(file); }
-  } closer{file};
+  const platform_win32::FileHandle closer(file);
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -1,5 +1,7 @@
 #include "platform/data_file.h"
 #include "platform/data_file_platform.h"
+#include "platform/file_handle_win32.h"
+#include "platform/file_io_win32.h"
 
 // Reading on Windows: the file opened through its UTF-16 name, sharing reads,
 // writes and deletes, so that another program (or our own replace) is never
@@ -8,36 +10,18 @@
 
 #include <windows.h>
 
-
 namespace data_file {
-namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
-
-std::error_code LastError(DWORD error) { return {static_cast<int>(error), std::system_category()}; }
-
-}  // namespace
 
 Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
-  const Handle handle(::CreateFileW(file.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const platform_win32::FileHandle handle(
+      ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    Contents missing = platform::Unreadable(LastError(error));
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) missing.status = Status::kMissing;
+    const std::error_code error = platform_win32::LastError();
+    Contents missing = platform::Unreadable(error);
+    if (error.value() == ERROR_FILE_NOT_FOUND || error.value() == ERROR_PATH_NOT_FOUND) {
+      missing.status = Status::kMissing;
+    }
     return missing;
   }
   if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
@@ -46,7 +30,7 @@ Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
   BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER size{};
   if (!::GetFileInformationByHandle(handle.get(), &info) || !::GetFileSizeEx(handle.get(), &size)) {
-    return platform::Unreadable(LastError(::GetLastError()));
+    return platform::Unreadable(platform_win32::LastError());
   }
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     return platform::Unreadable(std::make_error_code(std::errc::is_a_directory));
@@ -59,7 +43,7 @@ Contents Read(const std::filesystem::path& file, std::size_t max_bytes) {
         const DWORD want = room > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(room);
         DWORD got = 0;
         if (!::ReadFile(handle.get(), into, want, &got, nullptr)) {
-          read_error = LastError(::GetLastError());
+          read_error = platform_win32::LastError();
           return std::nullopt;
         }
         return got;

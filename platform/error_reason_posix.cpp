@@ -5,7 +5,6 @@
 #include "platform/error_reason_platform.h"
 
 #include <cerrno>
-#include <string_view>
 
 namespace error_reason {
 namespace {

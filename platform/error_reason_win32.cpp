@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <string_view>
-
 namespace error_reason {
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/log_file.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_io_posix.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,19 +20,8 @@
 namespace log_file {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
+using platform_posix::LastError;
+using platform_posix::WriteAll;
 
 // Whether the name still leads to the file that is open.
 bool StillNamed(const std::filesystem::path& file, const struct stat& open) {

@@ -6,35 +6,24 @@
 
 #include "platform/log_file.h"
 
+#include "platform/file_handle_win32.h"
+#include "platform/file_io_win32.h"
+#include "platform/mutex_name_win32.h"
+
 #include <windows.h>
 
-#include <cstdint>
-#include <cwctype>
 #include <string>
 
 namespace log_file {
 namespace {
 
-std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-// The same file gives the same name however it was written (letter case,
-// separators, relative); a hash, since a mutex name may hold no '\'.
-std::wstring MutexName(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(file, ec);
-  if (ec) full = file;
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  const std::wstring text = full.lexically_normal().native();
-  for (wchar_t c : text) {
-    hash ^= static_cast<std::uint64_t>(c == L'/' ? L'\\' : std::towupper(c));
-    hash *= 1099511628211ull;
-  }
-  return L"ringdex-log-" + std::to_wstring(hash);
-}
+using platform_win32::LastError;
+using platform_win32::WriteAll;
 
 class Turn {
  public:
-  explicit Turn(const std::filesystem::path& file) : mutex_(::CreateMutexW(nullptr, FALSE, MutexName(file).c_str())) {
+  explicit Turn(const std::filesystem::path& file)
+      : mutex_(::CreateMutexW(nullptr, FALSE, platform_win32::MutexNameOf(L"ringdex-log-", file).c_str())) {
     if (mutex_ == nullptr) return;  // without it the line still goes
     const DWORD waited = ::WaitForSingleObject(mutex_, INFINITE);
     // Abandoned: a writer ended in the middle of its line; the turn is ours.
@@ -51,16 +40,6 @@ class Turn {
   HANDLE mutex_;
   bool held_ = false;
 };
-
-std::error_code WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD want = bytes.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), want, &written, nullptr)) return LastError();
-    bytes.remove_prefix(written);
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -81,13 +60,11 @@ std::error_code Append(const std::filesystem::path& file, std::string_view line,
       ::MoveFileExW(file.c_str(), older.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
   }
-  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  const std::error_code ec = WriteAll(handle, line);
-  ::CloseHandle(handle);
-  return ec;
+  const platform_win32::FileHandle handle(::CreateFileW(file.c_str(), FILE_APPEND_DATA,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) return LastError();
+  return WriteAll(handle.get(), line);
 }
 
 }  // namespace log_file

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -91,7 +93,8 @@ SingleInstanceGuard::SingleInstanceGuard(std::string_view name, const std::files
   const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
   const std::string leaf = "." + std::string(name) + ".lock";
   lock_file_ = where / leaf;
-  const int dir = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const platform_posix::FileDescriptor folder_fd(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const int dir = folder_fd.get();
   if (dir < 0) {
     problem_ = "cannot open its folder: " + SystemText(errno);
     return;
@@ -133,7 +136,6 @@ SingleInstanceGuard::SingleInstanceGuard(std::string_view name, const std::files
       problem_ = TakeAway(dir, leaf);
     }
   }
-  ::close(dir);
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {

@@ -20,7 +20,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <utility>
 
 namespace udp_port {
 namespace {

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

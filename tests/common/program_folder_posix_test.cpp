@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/settings_folder.h"
 #include "platform/program_folder.h"
+#include "support/scoped_env_posix.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,31 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-// Sets or clears an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 // A program folder as an installation, a build tree or an administrator
 // leaves it; `own_folder` says whether the executable's folder is the answer.

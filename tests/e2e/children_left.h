@@ -5,10 +5,23 @@
 // program whose own parent ended (a logger started by a helper, a daemon
 // that forks) comes to it instead of to init, and is seen here too.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// What the system says of a process (/proc/PID/stat): its state ('Z' once
+// it has ended and is not yet reaped), its parent and its program's name.
+// Nothing when there is no such process.
+struct ProcessStatus {
+  char state = '?';
+  pid_t parent = 0;
+  std::string program;
+};
+std::optional<ProcessStatus> StatusOf(pid_t pid);
 
 // Makes this process the subreaper of its descendants.
 void AdoptOrphans();

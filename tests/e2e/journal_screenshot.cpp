@@ -14,14 +14,13 @@
 #include "ringdex/texts.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
+#include "support/udp_port.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHostAddress>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QWindow>
 
 #include <iostream>
@@ -43,12 +42,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir program, work;
-  int port = 0;
-  {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
-    port = probe.localPort();
-  }
+  const int port = testing_support::FreeUdpPort();
   WriteBytes(
       program.filePath("ringdex.ini").toStdString(),
       "[SYSTEM]\r\nSERVERPORT=" + std::to_string(port) + "\r\n[JOURNAL]\r\nT=0\r\nL=0\r\nH=300\r\nW=640\r\n");
@@ -69,10 +63,7 @@ int main(int argc, char** argv) {
   QWidget& window = *qt_forms::WidgetOf(journal);
 
   // A call while the window is open: on top at once.
-  QUdpSocket sender;
-  const std::string datagram = "<190>[ISDN] Detect call at bri1 from 0312345678/1";
-  sender.writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()),
-                       QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
+  testing_support::SendUdp(port, "<190>[ISDN] Detect call at bri1 from 0312345678/1");
   const QRect outer(0, 0, 640, 300);
   const bool ready = WaitUntil([&] {
     return journal.ListView1->RowCount() == 6 && window.windowHandle() &&

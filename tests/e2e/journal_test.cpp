@@ -6,8 +6,8 @@
 
 #include "ringdex_process.h"
 
-#include "ringdex/csv_text.h"
 #include "ringdex/texts.h"
+#include "support/csv_records.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,8 @@ using testing_support::Sjis;
 namespace {
 
 namespace fs = std::filesystem;
-using Records = std::vector<std::vector<std::string>>;
-
-Records JournalRecords(const fs::path& file) {
-  if (!fs::exists(file)) return {};
-  const std::string text = testing_support::ReadBytes(file);
-  calllog::CsvReader reader(text);
-  Records records;
-  for (std::vector<std::string> fields; reader.Next(fields);) records.push_back(fields);
-  return records;
-}
+using Records = testing_support::CsvRecords;
+using testing_support::ReadCsvFile;
 
 // The journal files of the work folder: one, for the year of the calls.
 std::vector<fs::path> JournalFiles(const RingdexFolders& folders) {
@@ -54,7 +46,7 @@ fs::path JournalFile(const RingdexFolders& folders) {
 std::size_t JournalRows(const RingdexFolders& folders) {
   const fs::path file = JournalFile(folders);
   if (file.empty()) return 0;
-  const Records records = JournalRecords(file);
+  const Records records = ReadCsvFile(file);
   return records.empty() ? 0 : records.size() - 1;
 }
 
@@ -75,7 +67,7 @@ TEST(RingdexJournal, HoldsEveryOneOf150CallsWhileTheListKeepsItsNewestHundred) {
       << JournalRows(folders) << " rows; " << process->readAllStandardError().toStdString();
   ASSERT_TRUE(WaitUntil([&] { return folders.CallsInHistory(Number(150)) == 1; }));
 
-  const Records records = JournalRecords(JournalFile(folders));
+  const Records records = ReadCsvFile(JournalFile(folders));
   EXPECT_EQ(records[0], kHeader);
   for (int i = 1; i <= 150; ++i) {
     ASSERT_EQ(records[static_cast<std::size_t>(i)].size(), 5u);
@@ -109,17 +101,17 @@ TEST(RingdexJournal, RowWrittenWithinASecondSurvivesAKillAndACutShortRowSpoilsNo
   ASSERT_FALSE(journal.empty());
   const std::string after_kill = testing_support::ReadBytes(journal);
   EXPECT_TRUE(after_kill.ends_with(",090-1234-5678,,\r\n")) << after_kill;
-  EXPECT_EQ(JournalRecords(journal).size(), 2u);
+  EXPECT_EQ(ReadCsvFile(journal).size(), 2u);
 
   // The power cut: the last row loses its end, inside a quoted field.
   testing_support::WriteBytes(journal, after_kill + "2025/01/01,10:00:00,03-1,\"" + Sjis("山田"));
   {
     auto process = folders.StartListening();
     folders.SendCall("09087654321");
-    ASSERT_TRUE(WaitUntil([&] { return JournalRecords(journal).size() == 4u; }))
+    ASSERT_TRUE(WaitUntil([&] { return ReadCsvFile(journal).size() == 4u; }))
         << process->readAllStandardError().toStdString();
   }
-  const Records records = JournalRecords(journal);
+  const Records records = ReadCsvFile(journal);
   EXPECT_EQ(records[0], kHeader);
   EXPECT_EQ(records[1][2], "090-1234-5678");
   EXPECT_EQ(records[2], (std::vector<std::string>{"2025/01/01", "10:00:00", "03-1", Sjis("山田")}));
@@ -158,7 +150,7 @@ TEST(RingdexJournal, FileThatRefusesTheRowsLeavesTheHistoryWrittenAndTakesThemLa
 
   folders.SendCall("0333333333");
   ASSERT_TRUE(WaitUntil([&] { return JournalRows(folders) == 3; })) << JournalRows(folders);
-  const Records records = JournalRecords(journal);
+  const Records records = ReadCsvFile(journal);
   EXPECT_EQ(records[2][2], "=\"0322222222\"");
   EXPECT_EQ(records[3][2], "=\"0333333333\"");
 }

@@ -32,11 +32,9 @@ namespace {
 // Whether the process runs; one that has ended and came to this process is
 // reaped on the way.
 bool Running(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return false;
-  const std::size_t close = line.rfind(')');
-  if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+  const std::optional<e2e::ProcessStatus> status = e2e::StatusOf(pid);
+  if (!status) return false;
+  if (status->state == 'Z') {
     ::waitpid(pid, nullptr, WNOHANG);
     return false;
   }
@@ -108,10 +106,8 @@ TEST(LeftPrograms, AreFoundAndEndedAfterTheTest) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ASSERT_TRUE(WaitUntil([&] {
-    std::ifstream in("/proc/" + std::to_string(orphan) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    return line.find(") S " + std::to_string(::getpid()) + " ") != std::string::npos;
+    const std::optional<e2e::ProcessStatus> status = e2e::StatusOf(orphan);
+    return status && status->state == 'S' && status->parent == ::getpid();
   })) << "the orphan did not come to the test program";
 
   std::vector<std::string> left = e2e::EndChildrenLeft();

@@ -83,7 +83,6 @@ class XfceSession {
 
   // The session saved at the last log-out (the session manager's file).
   std::string SavedSession() const;
-  std::filesystem::path Home() const { return home_.path(); }
 
  private:
   const PrivateSessionBus& bus_;

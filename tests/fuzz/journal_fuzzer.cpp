@@ -18,10 +18,10 @@
 #include "fuzz_support.h"
 
 #include "platform/cp932.h"
-#include "ringdex/csv_text.h"
 #include "ringdex/journal_filter.h"
 #include "ringdex/journal_row.h"
 #include "ringdex/journal_writer.h"
+#include "support/csv_records.h"
 
 #include <algorithm>
 #include <optional>
@@ -35,13 +35,6 @@ std::string WithoutLineBreaks(std::string_view field) {
   std::replace(text.begin(), text.end(), '\r', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
   return text;
-}
-
-std::vector<std::vector<std::string>> Records(std::string_view text) {
-  calllog::CsvReader reader(text);
-  std::vector<std::vector<std::string>> records;
-  for (std::vector<std::string> fields; reader.Next(fields);) records.push_back(fields);
-  return records;
 }
 
 bool IsValidCp932(std::string_view bytes) {
@@ -123,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The row reads back as the call.
   const std::string row = calllog::JournalRow(call);
   if (!row.ends_with("\r\n")) fuzz::Differs("a row without its CR LF");
-  const auto read = Records(row);
+  const auto read = testing_support::ReadCsv(row);
   if (read.size() != 1 || calllog::JournalCallFromFields(read[0]) != call) {
     fuzz::Differs("a row does not read back as its call");
   }
@@ -137,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view kept(file.data(), at);
   const std::string_view tail = kept.substr(kept.size() - std::min(kept.size(), append_file::kTailBytes));
   const std::string grown = std::string(kept) + calllog::JournalRowOpening({kept.size(), tail}) + row;
-  const auto records = Records(grown);
+  const auto records = testing_support::ReadCsv(grown);
   if (records.empty() || calllog::JournalCallFromFields(records.back()) != call) {
     fuzz::Differs("the row after a cut file does not read whole");
   }

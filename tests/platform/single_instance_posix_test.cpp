@@ -7,6 +7,7 @@
 
 #include "platform/single_instance.h"
 
+#include "support/scoped_env_posix.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,28 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-// Points the user's runtime folder somewhere else (or nowhere) for the life
-// of the object.
-class RuntimeDir {
- public:
-  explicit RuntimeDir(const std::optional<std::string>& value) { Set(value); }
-  ~RuntimeDir() { Set(previous_); }
-  RuntimeDir(const RuntimeDir&) = delete;
-  RuntimeDir& operator=(const RuntimeDir&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) ::setenv("XDG_RUNTIME_DIR", value->c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
-  }
-  std::optional<std::string> previous_ = [] {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    return old ? std::optional<std::string>(old) : std::nullopt;
-  }();
-};
 
 // What a guard came to: 'y' held, 'n' held by another, 'u' not to be had.
 char Outcome(const SingleInstanceGuard& guard) {
@@ -187,18 +169,18 @@ class WhateverTheEnvironment : public GuardTest, public ::testing::WithParamInte
 
 TEST_P(WhateverTheEnvironment, IsRefusedWhileAnotherProcessHoldsItAndFreeAfterThatProcessIsKilled) {
   {
-    const RuntimeDir environment(Value(GetParam().first));
+    const ScopedEnv environment("XDG_RUNTIME_DIR", Value(GetParam().first));
     SingleInstanceGuard first(name_, folder_.path());
     EXPECT_EQ(Outcome(first), 'y') << first.Problem();
   }
   std::optional<Holder> holder;
   {
-    const RuntimeDir environment(Value(GetParam().first));
+    const ScopedEnv environment("XDG_RUNTIME_DIR", Value(GetParam().first));
     holder.emplace(name_, folder_.path());
   }
   ASSERT_EQ(holder->Answer(), 'y');
 
-  const RuntimeDir environment(Value(GetParam().second));
+  const ScopedEnv environment("XDG_RUNTIME_DIR", Value(GetParam().second));
   EXPECT_EQ(Outcome(SingleInstanceGuard(name_, folder_.path())), 'n');
   holder->Kill();
   // The lock file stays behind; the system dropped the lock with the process.
@@ -313,7 +295,7 @@ TEST_P(Planted, NeitherLetsASecondOneInNorKeepsTheFirstOut) {
   if (GetParam().kind == Kind::OtherUsersFile && ::geteuid() != 0) {
     GTEST_SKIP() << "only root can make a file another user's";
   }
-  const RuntimeDir environment(runtime_.path().string());
+  const ScopedEnv environment("XDG_RUNTIME_DIR", runtime_.path().string());
   WriteBytes(Target(), "a file of the user's elsewhere");
   fs::permissions(Target(), fs::perms(0644));
   WriteBytes(History(), "2005/06/10 14:03:27 0311111111\r\n");

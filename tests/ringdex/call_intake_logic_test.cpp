@@ -4,6 +4,7 @@
 
 #include "ringdex/call_intake.h"
 
+#include "history_test_support.h"
 #include "platform/cp932.h"
 
 #include "support/temp_dir.h"
@@ -160,13 +161,7 @@ TEST(CallIntake, CopiesTheMasterPerCallOnlyWhileTheRefreshIsOn) {
 
 TEST(CallIntake, GivesTheCallsLinesOnlyForADatagramWithTheDetectPhrase) {
   const calllog::CallIntake intake = IntakeAllowing("");
-  std::tm now{};
-  now.tm_year = 105;
-  now.tm_mon = 5;
-  now.tm_mday = 10;
-  now.tm_hour = 14;
-  now.tm_min = 3;
-  now.tm_sec = 27;
+  const std::tm now = history_test::LocalTime(2005, 6, 10, 14, 3, 27);
   std::vector<std::string> looked_up;
   const calllog::CallerIdentification identification{
       [&](std::string_view number) {

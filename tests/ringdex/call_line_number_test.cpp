@@ -4,6 +4,7 @@
 
 #include "ringdex/call_line.h"
 
+#include "history_test_support.h"
 #include "ringdex/call_record.h"
 #include "support/temp_dir.h"
 
@@ -89,10 +90,7 @@ TEST(ShownNumbers, ReadAsInACallLine) {
 
 // The lines as BuildCallLines makes them give back the number it was given.
 TEST(CallLineNumbers, AreTheNumbersOfTheLinesTheLoggerWrites) {
-  std::tm when{};
-  when.tm_year = 105;
-  when.tm_mon = 5;
-  when.tm_mday = 10;
+  const std::tm when = history_test::LocalTime(2005, 6, 10, 0, 0, 0);
   struct Caller {
     std::string name;  // what the lookup gives, its space included
     std::string formatted;

@@ -6,7 +6,6 @@
 
 #include "platform/cp932.h"
 #include "platform/error_reason.h"
-#include "platform/forms/application.h"
 #include "platform/forms/clipboard.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/memo.h"
@@ -69,11 +68,9 @@ class CallListMenu : public LoggerTest {
   }
 
   void WhenEntryFormOpens(const std::function<void(TPhoneBookEntryForm&)>& fill) {
-    application::Post([this, fill] {
-      auto* dialog = dynamic_cast<TPhoneBookEntryForm*>(testing_support::ActiveModalForm());
-      if (dialog == nullptr) return WhenEntryFormOpens(fill);
+    testing_support::WhenModalFormOpens<TPhoneBookEntryForm>([this, fill](TPhoneBookEntryForm& dialog) {
       dialog_seen_ = true;
-      fill(*dialog);
+      fill(dialog);
     });
   }
 

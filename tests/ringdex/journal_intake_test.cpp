@@ -9,8 +9,8 @@
 #include "logger_fixture.h"
 
 #include "platform/forms/tray_icon.h"
-#include "ringdex/csv_text.h"
 #include "ringdex/texts.h"
+#include "support/csv_records.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
 #include "support/udp_port.h"
@@ -29,16 +29,8 @@ using testing_support::Sjis;
 namespace {
 
 namespace fs = std::filesystem;
-using Records = std::vector<std::vector<std::string>>;
-
-Records JournalRecords(const fs::path& file) {
-  if (!fs::exists(file)) return {};
-  const std::string text = testing_support::ReadBytes(file);
-  calllog::CsvReader reader(text);
-  Records records;
-  for (std::vector<std::string> fields; reader.Next(fields);) records.push_back(fields);
-  return records;
-}
+using Records = testing_support::CsvRecords;
+using testing_support::ReadCsvFile;
 
 const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"),
                                           Sjis("地域")};
@@ -55,7 +47,7 @@ class JournalIntake : public LoggerTest {
   fs::path JournalFile() const {
     return work_dir_ / ("calls-" + form_->Memo1->Lines()[0].substr(0, 4) + ".csv");
   }
-  bool JournalHolds(std::size_t rows) const { return JournalRecords(JournalFile()).size() == rows + 1; }
+  bool JournalHolds(std::size_t rows) const { return ReadCsvFile(JournalFile()).size() == rows + 1; }
   std::string Status() const { return TTrayIcon::Available() ? form_->TrayIcon1->Tip() : form_->Caption(); }
 };
 
@@ -67,9 +59,9 @@ TEST_F(JournalIntake, EveryCallIsInTheJournalAsItsListLineShowsIt) {
   ReceiveCall("09012345678/5");
   ReceiveCall("0622223333");
   ReceiveCall("???");
-  ASSERT_TRUE(WaitUntil([&] { return JournalHolds(3); })) << JournalRecords(JournalFile()).size();
+  ASSERT_TRUE(WaitUntil([&] { return JournalHolds(3); })) << ReadCsvFile(JournalFile()).size();
 
-  const Records records = JournalRecords(JournalFile());
+  const Records records = ReadCsvFile(JournalFile());
   EXPECT_EQ(records[0], kHeader);
   // Oldest first in the file, newest first in the list.
   const ListLine named = Split(ListLines()[2]);
@@ -94,7 +86,7 @@ TEST_F(JournalIntake, HoldsOnlyCallsNotTheMarkers) {
   const fs::path journal = JournalFile();
   form_->N6Click();  // the orderly end: the stop marker
   EXPECT_TRUE(HistoryLines(work_dir_ / "history.txt").at(0).ends_with(texts::kStopMarker));
-  const Records records = JournalRecords(journal);
+  const Records records = ReadCsvFile(journal);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1][2], "=\"0311112222\"") << "digits alone are kept as text for a spreadsheet";
   EXPECT_EQ(testing_support::FolderEntries(work_dir_.path()),
@@ -109,7 +101,7 @@ TEST_F(JournalIntake, CallsOfRefusedSendersAreNotInTheJournal) {
   logger_testing::SendDatagram(port_, logger_testing::CallDatagram("0399990000"), "127.0.0.2");
   ReceiveCall("0311112222");
   ASSERT_TRUE(WaitUntil([&] { return JournalHolds(1); }));
-  const Records records = JournalRecords(JournalFile());
+  const Records records = ReadCsvFile(JournalFile());
   EXPECT_TRUE(records[1][2].ends_with("0311112222\"")) << records[1][2];
 }
 
@@ -148,11 +140,11 @@ TEST_F(JournalIntake, FileThatRefusesTheRowsIsReportedOnceAndShownUntilTheyAreWr
 
   refused.reset();
   ReceiveCall("0300000004");
-  ASSERT_TRUE(WaitUntil([&] { return JournalHolds(4); })) << JournalRecords(journal).size();
+  ASSERT_TRUE(WaitUntil([&] { return JournalHolds(4); })) << ReadCsvFile(journal).size();
   ASSERT_TRUE(WaitUntil([&] {
     return TTrayIcon::Available() ? Status().ends_with("0300000004") : Status() == "Yobelo";
   })) << Status();
-  const Records records = JournalRecords(journal);
+  const Records records = ReadCsvFile(journal);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(records[i][2], "=\"030000000" + std::to_string(i) + "\"");
 }
 

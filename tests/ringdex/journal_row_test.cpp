@@ -6,6 +6,7 @@
 
 #include "ringdex/journal_row.h"
 
+#include "history_test_support.h"
 #include "ringdex/call_record.h"
 #include "ringdex/caller_id.h"
 #include "ringdex/csv_text.h"
@@ -23,16 +24,7 @@ using testing_support::Sjis;
 
 const std::string kPhrase = "Detect call at bri1 from ";
 
-std::tm CallTime() {
-  std::tm t{};
-  t.tm_year = 2025 - 1900;
-  t.tm_mon = 2;
-  t.tm_mday = 4;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_sec = 7;
-  return t;
-}
+std::tm CallTime() { return history_test::LocalTime(2025, 3, 4, 9, 5, 7); }
 
 class JournalRowTest : public ::testing::Test {
  protected:

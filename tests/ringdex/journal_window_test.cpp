@@ -9,7 +9,6 @@
 #include "logger_fixture.h"
 
 #include "common/ini_file.h"
-#include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/document_opener.h"
 #include "platform/forms/list_view.h"
@@ -86,11 +85,9 @@ class JournalWindow : public LoggerTest {
 
   // `fill` sees the phone book's dialog once its modal loop runs, and closes it.
   void WhenEntryFormOpens(const std::function<void(TPhoneBookEntryForm&)>& fill) {
-    application::Post([this, fill] {
-      auto* dialog = dynamic_cast<TPhoneBookEntryForm*>(testing_support::ActiveModalForm());
-      if (dialog == nullptr) return WhenEntryFormOpens(fill);
+    testing_support::WhenModalFormOpens<TPhoneBookEntryForm>([this, fill](TPhoneBookEntryForm& dialog) {
       dialog_seen_ = true;
-      fill(*dialog);
+      fill(dialog);
     });
   }
 

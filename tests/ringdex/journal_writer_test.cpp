@@ -8,8 +8,8 @@
 
 #include "history_test_support.h"
 #include "platform/error_reason.h"
-#include "ringdex/csv_text.h"
 #include "ringdex/history_writer.h"
+#include "support/csv_records.h"
 #include "support/refused_write.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using history_test::LocalTime;
 using testing_support::ReadBytes;
+using testing_support::ReadCsvFile;
 using testing_support::Sjis;
 using testing_support::WriteBytes;
 using Outcome = calllog::JournalWriter::Outcome;
@@ -37,15 +38,6 @@ calllog::JournalCall CallAt(const std::tm& t, std::string number, std::string na
   std::snprintf(date, sizeof date, "%04d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
   return {date, time, std::move(number), std::move(name), std::move(area)};
-}
-
-// The records of a journal file as a CSV reader gets them.
-std::vector<std::vector<std::string>> Records(const fs::path& file) {
-  const std::string text = ReadBytes(file);
-  calllog::CsvReader reader(text);
-  std::vector<std::vector<std::string>> records;
-  for (std::vector<std::string> fields; reader.Next(fields);) records.push_back(fields);
-  return records;
 }
 
 const std::vector<std::string> kHeader = {Sjis("日付"), Sjis("時刻"), Sjis("電話番号"), Sjis("名前"),
@@ -114,10 +106,10 @@ TEST_F(JournalWriterTest, CallsAroundNewYearGoToTheFileOfTheirYearEachWithItsHea
   EXPECT_EQ(testing_support::FolderEntries(dir_.path()),
             (std::vector<std::string>{"calls-2025.csv", "calls-2026.csv"}));
   EXPECT_EQ(
-      Records(dir_ / "calls-2025.csv"),
+      ReadCsvFile(dir_ / "calls-2025.csv"),
       (std::vector<std::vector<std::string>>{kHeader, {"2025/12/31", "23:59:59", "03-1111-2222", "", ""}}));
   EXPECT_EQ(
-      Records(dir_ / "calls-2026.csv"),
+      ReadCsvFile(dir_ / "calls-2026.csv"),
       (std::vector<std::vector<std::string>>{kHeader, {"2026/01/01", "00:00:00", "03-3333-4444", "", ""}}));
 }
 
@@ -147,7 +139,7 @@ TEST_P(TornLastRow, IsEndedSoThatTheNextRowStandsWhole) {
 
   const std::string after = ReadBytes(dir_ / "calls-2025.csv");
   EXPECT_EQ(after, before + c.opening + Sjis("2025/06/10,15:00:00,090-1234-5678,山田商店,\r\n"));
-  const auto records = Records(dir_ / "calls-2025.csv");
+  const auto records = ReadCsvFile(dir_ / "calls-2025.csv");
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[2], c.torn_record);
   EXPECT_EQ(records[3],
@@ -181,7 +173,7 @@ TEST_F(JournalWriterTest, EmptyFileGetsTheHeaderFirst) {
   Writer().Add(now, CallAt(now, "03-1111-2222"));
   Writer().WritePending();
   EXPECT_EQ(
-      Records(dir_ / "calls-2025.csv"),
+      ReadCsvFile(dir_ / "calls-2025.csv"),
       (std::vector<std::vector<std::string>>{kHeader, {"2025/01/02", "03:04:05", "03-1111-2222", "", ""}}));
 }
 
@@ -270,7 +262,7 @@ TEST(JournalBesideTheHistory, IsWrittenAfterEachHistoryWriteOnTheWritersThread) 
   EXPECT_TRUE(history_there) << "the history first";
   EXPECT_NE(journal_thread, std::thread::id());
   EXPECT_NE(journal_thread, std::this_thread::get_id());
-  EXPECT_EQ(Records(dir / "calls-2025.csv").size(), 2u);
+  EXPECT_EQ(ReadCsvFile(dir / "calls-2025.csv").size(), 2u);
 }
 
 // The journal's folder refuses writes: the failure is reported, the history
@@ -307,7 +299,7 @@ TEST(JournalBesideTheHistory, ReadOnlyJournalFolderIsReportedAndTheHistoryStillW
   writer.Submit("2025/06/10 09:00:05 03-1111-3333\r\n2025/06/10 09:00:00 03-1111-2222\r\n");
   writer.WaitUntilIdle();
   EXPECT_EQ(
-      Records(journal_dir / "calls-2025.csv"),
+      ReadCsvFile(journal_dir / "calls-2025.csv"),
       (std::vector<std::vector<std::string>>{kHeader, {"2025/06/10", "09:00:00", "03-1111-2222", "", ""}}));
   const std::lock_guard lock(mutex);
   EXPECT_TRUE(outcomes.back().written);

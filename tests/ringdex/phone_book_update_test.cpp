@@ -4,6 +4,7 @@
 
 #include "logger_fixture.h"
 
+#include "history_test_support.h"
 #include "platform/forms/memo.h"
 #include "ringdex/texts.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 void SetLocalWriteTime(const std::filesystem::path& file, int year, int month, int day, int hour,
                        int minute, int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
+  std::tm local = history_test::LocalTime(year, month, day, hour, minute, second);
   local.tm_isdst = -1;
   const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
   std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));

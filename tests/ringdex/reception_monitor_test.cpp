@@ -4,6 +4,7 @@
 
 #include "ringdex/reception_monitor.h"
 
+#include "history_test_support.h"
 #include "ringdex/texts.h"
 #include "support/temp_dir.h"
 
@@ -19,16 +20,7 @@ using calllog::Reception;
 using calllog::ReceptionMonitor;
 using testing_support::Sjis;
 
-std::tm At(int second) {
-  std::tm t{};
-  t.tm_year = 2027 - 1900;
-  t.tm_mon = 0;
-  t.tm_mday = 3;
-  t.tm_hour = 12;
-  t.tm_min = 0;
-  t.tm_sec = second;
-  return t;
-}
+std::tm At(int second) { return history_test::LocalTime(2027, 1, 3, 12, 0, second); }
 
 struct Kept {
   Reception outcome;

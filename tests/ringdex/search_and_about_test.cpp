@@ -107,11 +107,9 @@ TEST_F(Search, PanelOpensFromTheMenuAndClosingItKeepsTheTypedText) {
 
 // Closes the About box once its modal loop runs, after `look` has seen it.
 void WhenAboutBoxOpens(const std::function<void(TAboutBox&)>& look) {
-  application::Post([look] {
-    auto* box = dynamic_cast<TAboutBox*>(testing_support::ActiveModalForm());
-    if (box == nullptr) return WhenAboutBoxOpens(look);
-    look(*box);
-    box->OKButton->Click();
+  testing_support::WhenModalFormOpens<TAboutBox>([look](TAboutBox& box) {
+    look(box);
+    box.OKButton->Click();
   });
 }
 

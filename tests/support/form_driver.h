@@ -7,11 +7,11 @@
 // toolkit. One implementation per toolkit (form_driver_qt.cpp,
 // form_driver_win32.cpp).
 
+#include "platform/forms/application.h"
 #include "platform/forms/types.h"
 
 #include <cstddef>
 #include <functional>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +88,17 @@ void DragFrameTo(TForm& form, TPoint top_left);
 // ---- Modal forms, menus, the call list ----
 // The form showing modally now, if any.
 TForm* ActiveModalForm();
+// Runs `act` on the modal form of type `Form` once its modal loop runs: the
+// test's own call that opens it does not return before the form closes.
+// Asks again on the message loop until such a form shows.
+template <class Form>
+void WhenModalFormOpens(std::function<void(Form&)> act) {
+  application::Post([act = std::move(act)] {
+    auto* form = dynamic_cast<Form*>(ActiveModalForm());
+    if (form == nullptr) return WhenModalFormOpens<Form>(act);
+    act(*form);
+  });
+}
 // Runs `open` and gives where a pop-up menu of `menu` opened (its top-left
 // corner on the screen), closing it again; nothing when none opened.
 std::optional<TPoint> PopupOpenedBy(TPopupMenu& menu, const std::function<void()>& open);

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 using testing_support::ReadBytes;
@@ -27,18 +28,28 @@ constexpr char kBefore[] =
     "[DIC]\r\nDIR=\r\nAUTOCPY=1\r\n"
     "[DEBUG]\r\nFLAG=0\r\n";
 
-TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
-  const testing_support::TempDir root;
-  std::filesystem::create_directories(root / "program");
-  std::filesystem::copy_file(RingcfgExe(), root / "program" / "ringcfg.exe");
-  const std::filesystem::path settings = root / "program" / "ringdex.ini";
-  testing_support::WriteBytes(settings, kBefore);
+// ringcfg.exe copied into a program folder of its own with kBefore as its
+// ringdex.ini, started in the folder above it, its dialog showing.
+class RingcfgUnderWine : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root_ / "program");
+    std::filesystem::copy_file(RingcfgExe(), root_ / "program" / "ringcfg.exe");
+    testing_support::WriteBytes(settings_, kBefore);
+    editor_ = std::make_unique<Process>(root_ / "program" / "ringcfg.exe", root_.path());
+    dialog_ = WaitForWindow(editor_->Id(), L"RingdexForm", L"Yobelo設定プログラム");
+    ASSERT_NE(dialog_, nullptr);
+  }
 
-  Process editor(root / "program" / "ringcfg.exe", root.path());
-  HWND dialog = WaitForWindow(editor.Id(), L"RingdexForm", L"Yobelo設定プログラム");
-  ASSERT_NE(dialog, nullptr);
+  const testing_support::TempDir root_;
+  const std::filesystem::path settings_ = root_ / "program" / "ringdex.ini";
+  std::unique_ptr<Process> editor_;
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
   const auto control = [&](std::wstring_view window_class, std::wstring_view caption) {
-    HWND found = ChildWithText(dialog, window_class, caption);
+    HWND found = ChildWithText(dialog_, window_class, caption);
     EXPECT_NE(found, nullptr) << "a control of the dialog is missing";
     return found;
   };
@@ -56,13 +67,13 @@ TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
   Click(control(L"Button", L"表示位置の初期化をします"));
   ClickAndGoOn(control(L"Button", L"設定保存"));
 
-  const std::optional<Box> saved = WaitForBox(editor.Id());
+  const std::optional<Box> saved = WaitForBox(editor_->Id());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->caption, L"Yobelo設定プログラム");
   EXPECT_EQ(saved->text, L"設定を保存しました！！");
   PressOk(*saved);
 
-  EXPECT_EQ(ReadBytes(settings),
+  EXPECT_EQ(ReadBytes(settings_),
             "; Yobelo\r\n"
             "[POS]\r\nT=0\r\nL=0\r\nH=200\r\nW=400\r\n"
             "[SYSTEM]\r\nSERVERPORT=520\r\nDETECT=" + Sjis("着信あり from") + "\r\n"
@@ -70,32 +81,23 @@ TEST(RingcfgUnderWine, SavesTheControlsStateAsTheBytesOfRingdexIni) {
             "[DEBUG]\r\nFLAG=0\r\n");
 
   // "終了" ends the editor without another word.
-  ASSERT_TRUE(WaitUntil([&] { return !WaitForWindow(editor.Id(), L"#32770", std::nullopt, 0ms); }));
+  ASSERT_TRUE(WaitUntil([&] { return !WaitForWindow(editor_->Id(), L"#32770", std::nullopt, 0ms); }));
   ClickAndGoOn(control(L"Button", L"終了"));
-  EXPECT_EQ(editor.WaitForExit(), 0u);
+  EXPECT_EQ(editor_->WaitForExit(), 0u);
 }
 
 // An open editor does not keep the user from logging off: every window of
 // it lets the session end, the editor then ends with it, and an edit that
 // was not saved stays unsaved.
-TEST(RingcfgUnderWine, EndOfTheSessionWhileOpenIsAgreedAndEndsTheEditorSavingNothing) {
-  const testing_support::TempDir root;
-  std::filesystem::create_directories(root / "program");
-  std::filesystem::copy_file(RingcfgExe(), root / "program" / "ringcfg.exe");
-  const std::filesystem::path settings = root / "program" / "ringdex.ini";
-  testing_support::WriteBytes(settings, kBefore);
-
-  Process editor(root / "program" / "ringcfg.exe", root.path());
-  HWND dialog = WaitForWindow(editor.Id(), L"RingdexForm", L"Yobelo設定プログラム");
-  ASSERT_NE(dialog, nullptr);
-  HWND reset = ChildWithText(dialog, L"Button", L"表示位置の初期化をします");
+TEST_F(RingcfgUnderWine, EndOfTheSessionWhileOpenIsAgreedAndEndsTheEditorSavingNothing) {
+  HWND reset = ChildWithText(dialog_, L"Button", L"表示位置の初期化をします");
   ASSERT_NE(reset, nullptr);
   Click(reset);  // an edit, never saved
 
-  Process helper(EndSessionHelperExe(), root.path(), std::to_wstring(editor.Id()));
+  Process helper(EndSessionHelperExe(), root_.path(), std::to_wstring(editor_->Id()));
   EXPECT_EQ(helper.WaitForExit(), 1u) << "a window of the editor refused the end of the session";
-  EXPECT_EQ(editor.WaitForExit(), 0u) << "the editor did not end with the session";
-  EXPECT_EQ(ReadBytes(settings), kBefore);
+  EXPECT_EQ(editor_->WaitForExit(), 0u) << "the editor did not end with the session";
+  EXPECT_EQ(ReadBytes(settings_), kBefore);
 }
 
 }  // namespace

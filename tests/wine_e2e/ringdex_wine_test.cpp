@@ -108,6 +108,23 @@ class RingdexUnderWine : public ::testing::Test {
   void SetUp() override {
     folders_ = std::make_unique<LoggerFolders>(RingdexExe());
   }
+
+  // Ends the Windows session while the logger runs: it agrees, saves as at
+  // an orderly end (the stop marker on top of a history of one call since
+  // `started`, ringdex.ini with the window's `bounds`) and ends with 0.
+  void EndTheSessionAndExpectItSaved(const Process& logger, std::time_t started, const RECT& bounds) {
+    Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger.Id()));
+    EXPECT_EQ(helper.WaitForExit(), 1u) << "a window of the logger refused the end of the session";
+
+    const std::optional<DWORD> code = logger.WaitForExit();
+    ASSERT_TRUE(code) << "the logger did not end with the session";
+    EXPECT_EQ(*code, 0u);
+    const std::vector<std::string> lines = FileLines(folders_->History());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
+    EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+  }
+
   std::unique_ptr<LoggerFolders> folders_;
 };
 
@@ -245,17 +262,7 @@ TEST_F(RingdexUnderWine, EndOfTheSessionSavesAgreesAndEnds) {
   folders_->SendCall("0311111111");
   ASSERT_TRUE(WaitUntil([&] { return HistoryHasLines(*folders_, 2); }));
   const RECT bounds = BoundsOf(folders_->MainWindow(*logger));
-
-  Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
-  EXPECT_EQ(helper.WaitForExit(), 1u) << "the logger did not agree to the end of the session";
-
-  const std::optional<DWORD> code = logger->WaitForExit();
-  ASSERT_TRUE(code) << "the logger did not end with the session";
-  EXPECT_EQ(*code, 0u);
-  const std::vector<std::string> lines = FileLines(folders_->History());
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
-  EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+  EndTheSessionAndExpectItSaved(*logger, started, bounds);
 }
 
 // The About box, a modal form of its own, lets the session end, and the
@@ -268,17 +275,7 @@ TEST_F(RingdexUnderWine, EndOfTheSessionWithTheAboutBoxOpenSavesAgreesAndEnds) {
   HWND window = folders_->MainWindow(*logger);
   const RECT bounds = BoundsOf(window);
   ASSERT_NE(OpenTheAboutBox(window, logger->Id()), nullptr) << "the About box did not open";
-
-  Process helper(EndSessionHelperExe(), folders_->Work(), std::to_wstring(logger->Id()));
-  EXPECT_EQ(helper.WaitForExit(), 1u) << "a window of the logger refused the end of the session";
-
-  const std::optional<DWORD> code = logger->WaitForExit();
-  ASSERT_TRUE(code) << "the logger did not end with the session";
-  EXPECT_EQ(*code, 0u);
-  const std::vector<std::string> lines = FileLines(folders_->History());
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(IsStampedLine(lines[0], started, std::time(nullptr), std::string(texts::kStopMarker)));
-  EXPECT_EQ(ReadBytes(folders_->Settings()), SettingsAfterTheEnd(folders_->Port(), bounds));
+  EndTheSessionAndExpectItSaved(*logger, started, bounds);
 }
 
 // Winsock's refusal of access, which a standard user meets under Wine for

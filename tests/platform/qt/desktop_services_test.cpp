@@ -7,6 +7,7 @@
 #include "platform/forms/form.h"
 #include "platform/qt/qt_impl.h"
 #include "support/event_wait.h"
+#include "support/scoped_env_posix.h"
 #include "support/temp_dir.h"
 
 #include <QWidget>
@@ -14,7 +15,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
@@ -31,25 +31,15 @@ TEST(SizeableWindow, HasTheCloseMinimiseAndMaximiseButtons) {
 }
 
 // Puts `dir` on the PATH while it lives: alone, or before the rest.
-class PathWith {
+class PathWith : public testing_support::ScopedEnv {
  public:
-  PathWith(const fs::path& dir, bool alone) {
-    if (const char* path = std::getenv("PATH")) old_ = path;
-    const std::string path = alone || !old_ ? dir.string() : dir.string() + ":" + *old_;
-    ::setenv("PATH", path.c_str(), 1);
-  }
-  ~PathWith() {
-    if (old_) {
-      ::setenv("PATH", old_->c_str(), 1);
-    } else {
-      ::unsetenv("PATH");
-    }
-  }
-  PathWith(const PathWith&) = delete;
-  PathWith& operator=(const PathWith&) = delete;
+  PathWith(const fs::path& dir, bool alone) : ScopedEnv("PATH", Path(dir, alone)) {}
 
  private:
-  std::optional<std::string> old_;
+  static std::string Path(const fs::path& dir, bool alone) {
+    const char* old = std::getenv("PATH");
+    return alone || old == nullptr ? dir.string() : dir.string() + ":" + old;
+  }
 };
 
 TEST(DocumentOpener, StartsTheDesktopsDefaultApplicationWithTheFile) {

@@ -627,11 +627,7 @@ void TForm1::ShowFailure(const std::exception_ptr& error, calllog::FailureShown 
       break;
     case calllog::FailureShown::kBoxWhereSeen:
       // Nobody could close a message box without a display.
-      if (application::HasDisplay()) {
-        error_report::Report(error);
-      } else {
-        error_report::Log(error);
-      }
+      error_report::ReportWhereSeen(error);
       break;
     case calllog::FailureShown::kStandardError:
       error_report::Log(error);

@@ -392,9 +392,13 @@ void TForm1::ShowJournalWrite(const calllog::JournalWriter::Outcome& outcome) {
 // ---- Calls ----
 
 void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int /*Port*/) {
+  // Read once: the text, and the first bytes the reception monitor keeps.
+  char buffer[calllog::kDatagramBytes];
+  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
+  const std::string_view received(buffer, static_cast<std::size_t>(std::max(read, 0)));
   if (!intake_.Accepts(FromIP)) {
-    RecordReception(calllog::Reception::kRefused, FromIP, local_time::Now());
-    ShowRefusedSender(FromIP, ReceivedText(NumberBytes));
+    reception_.Record(calllog::Reception::kRefused, received, FromIP, local_time::Now());
+    ShowRefusedSender(FromIP, calllog::CallIntake::Text(buffer, read, NumberBytes));
     return;
   }
   LineList& lines = Memo1->Lines();
@@ -403,13 +407,13 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   const LineListUpdate update(lines);
 
   if (calllog::CallIntake::Trim(lines)) Memo1->ScrollToTop();
-  const std::string text = ReceivedText(NumberBytes);
+  const std::string text = calllog::CallIntake::Text(buffer, read, NumberBytes);
   const std::tm now = local_time::Now();
   intake_.CopyForCall(N7->Checked());
   // The phrase and the caller.
   const std::optional<calllog::CallLines> call = intake_.Call(text, now, Identification());
   if (!call) {
-    RecordReception(calllog::Reception::kNoPhrase, FromIP, now);
+    reception_.Record(calllog::Reception::kNoPhrase, received, FromIP, now);
     return;
   }
   application::SetTitle(call->notice_line);
@@ -421,13 +425,7 @@ void TForm1::NMUDP1DataReceived(int NumberBytes, const std::string& FromIP, int 
   history_writer_.Submit(lines.Text());
   status_.SetCallNotice(call->notice_line);
   TrayIcon1->Modify(status_.CallTip(), call->notice_line, texts::kBalloonTitle);
-  RecordReception(calllog::Reception::kCall, FromIP, now);
-}
-
-void TForm1::RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now) {
-  char head[calllog::ReceptionMonitor::kShownBytes];
-  const int read = NMUDP1->ReadBuffer(head, static_cast<int>(sizeof head));
-  reception_.Record(outcome, std::string_view(head, static_cast<std::size_t>(std::max(read, 0))), from_ip, now);
+  reception_.Record(calllog::Reception::kCall, received, FromIP, now);
 }
 
 // Handed over before the history's text, whose write brings the row to disk.
@@ -443,12 +441,6 @@ calllog::CallerIdentification TForm1::Identification() {
       [this](std::string_view number) { return FormatNumber(number); },
       [this] { return FAreaNote; },
   };
-}
-
-std::string TForm1::ReceivedText(int NumberBytes) {
-  char buffer[calllog::kDatagramBytes];
-  const int read = NMUDP1->ReadBuffer(buffer, static_cast<int>(sizeof buffer));
-  return calllog::CallIntake::Text(buffer, read, NumberBytes);
 }
 
 void TForm1::ShowRefusedSender(const std::string& from_ip, const std::string& text) {
@@ -635,11 +627,7 @@ void TForm1::ShowFailure(const std::exception_ptr& error, calllog::FailureShown 
       break;
     case calllog::FailureShown::kBoxWhereSeen:
       // Nobody could close a message box without a display.
-      if (application::HasDisplay()) {
-        error_report::Report(error);
-      } else {
-        error_report::Log(error);
-      }
+      error_report::ReportWhereSeen(error);
       break;
     case calllog::FailureShown::kStandardError:
       error_report::Log(error);

@@ -162,11 +162,8 @@ class TForm1 : public TForm {
 
   void ShowDroppedDatagrams(std::uint64_t dropped);
 
-  std::string ReceivedText(int NumberBytes);
   calllog::CallerIdentification Identification();
   void ShowRefusedSender(const std::string& from_ip, const std::string& text);
-  // What the reception monitor keeps of the datagram being handled.
-  void RecordReception(calllog::Reception outcome, const std::string& from_ip, const std::tm& now);
   // The call's row for the journal, and for its window while that is open.
   void RecordInJournal(const std::tm& now, const calllog::CallLines& call);
   // "電話帳に登録" of the journal window, for the selected call's number.

@@ -30,7 +30,9 @@ class CallIntake {
     std::string allow_from;                 // ALLOWFROM
   };
 
-  CallIntake() = default;
+  // The form's until its settings are read: it asks the system for no
+  // networks, which the one made with the settings does at once.
+  CallIntake() : sender_filter_({}, nullptr) {}
   explicit CallIntake(Settings settings, SenderFilter::NetworkSource local_networks = local_networks::Read);
 
   // Whether the sender's datagrams are handled.

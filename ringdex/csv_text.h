@@ -30,9 +30,6 @@ class CsvReader {
   // Blank lines are no records.
   bool Next(std::vector<std::string>& fields);
 
-  // Where the next record begins.
-  std::size_t Position() const { return at_; }
-
  private:
   std::string_view text_;
   std::size_t at_ = 0;

@@ -23,7 +23,6 @@ class JournalList {
   bool AddNewest(JournalCall call);
   // Shows the calls the filter lets through.
   void SetFilter(JournalFilter filter);
-  const JournalFilter& Filter() const { return filter_; }
 
   std::size_t ShownCount() const { return shown_.size(); }
   std::size_t TotalCount() const { return calls_.size(); }

@@ -18,17 +18,13 @@ bool SpreadsheetWouldChange(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
-std::string Stamp(const char* format, int a, int b, int c) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, format, a, b, c);
-  return buffer;
-}
-
 }  // namespace
 
 JournalCall JournalCallOf(const std::tm& t, const CallLines& lines) {
-  return {Stamp("%04d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-          Stamp("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec), lines.number, lines.name, lines.area};
+  // The list line's own stamp, "yyyy/mm/dd hh:nn:ss", at its blank.
+  const std::string stamp = Timestamp(t);
+  const std::size_t blank = stamp.find(' ');
+  return {stamp.substr(0, blank), stamp.substr(blank + 1), lines.number, lines.name, lines.area};
 }
 
 std::string JournalFileName(int year) {

@@ -46,7 +46,9 @@ ReadBook Read(const std::filesystem::path& phone_book) {
   ReadBook read;
   const data_file::Contents contents = data_file::Read(phone_book);
   if (contents.status == data_file::Status::kUnreadable) {
-    read.error = std::make_error_code(std::errc::io_error);
+    // The read's own reason, which the box names (no access, another
+    // program holding the file).
+    read.error = contents.error ? contents.error : std::make_error_code(std::errc::io_error);
     return read;
   }
   BookText& book = read.book;

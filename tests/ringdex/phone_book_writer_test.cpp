@@ -5,6 +5,7 @@
 #include "ringdex/phone_book_writer.h"
 
 #include "encoded_text.h"
+#include "platform/data_file.h"
 #include "ringdex/caller_id.h"
 #include "support/temp_dir.h"
 
@@ -163,6 +164,18 @@ TEST(PhoneBookWriteFailures, AFolderInPlaceOfTheFileCannotBeRead) {
   EXPECT_EQ(stored.outcome, Outcome::kFailed);
   EXPECT_TRUE(stored.error);
   EXPECT_TRUE(calllog::ReadEntryName(dir / "teldic.txt", "0398765432").error);
+}
+
+// The box names why the phone book could not be read in the read's own words
+// (no access, another program holding it), never as a device error.
+TEST(PhoneBookWriteFailures, AFileThatCannotBeReadGivesTheReadsReason) {
+  testing_support::TempDir dir;
+  const std::filesystem::path book = dir / "teldic.txt";
+  std::filesystem::create_directory(book);
+  const std::error_code reason = data_file::Read(book).error;
+  ASSERT_TRUE(reason);
+  EXPECT_EQ(calllog::ReadEntryName(book, "0398765432").error, reason) << reason.message();
+  EXPECT_EQ(calllog::StoreEntry(book, "0398765432", Sjis("鈴木")).error, reason) << reason.message();
 }
 
 }  // namespace

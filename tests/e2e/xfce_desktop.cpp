@@ -45,6 +45,22 @@ constexpr const char* kPanelSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 </channel>
 )";
 
+// No SSH or GPG agent: the session manager starts one at log-in and asks
+// gpgconf to end it at log-out without waiting, so it could outlive the test.
+// An office's agent has nothing to do with the logger's session.
+constexpr const char* kSessionSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-session" version="1.0">
+  <property name="startup" type="empty">
+    <property name="ssh-agent" type="empty">
+      <property name="enabled" type="bool" value="false"/>
+    </property>
+    <property name="gpg-agent" type="empty">
+      <property name="enabled" type="bool" value="false"/>
+    </property>
+  </property>
+</channel>
+)";
+
 int FieldOf(const QString& text, const QString& label) {
   const QRegularExpressionMatch match =
       QRegularExpression(QRegularExpression::escape(label) + R"(:\s*(-?\d+))").match(text);
@@ -156,6 +172,9 @@ XfceSession::XfceSession(const XSession& display, const PrivateSessionBus& bus, 
   std::filesystem::create_directories(entries);
   testing_support::WriteBytes(entries / "ringdex.desktop",
                               "[Desktop Entry]\nType=Application\nName=Yobelo\nExec=sh -c \"" + autostart + "\"\n");
+  const std::filesystem::path settings = home_ / "config/xfce4/xfconf/xfce-perchannel-xml";
+  std::filesystem::create_directories(settings);
+  testing_support::WriteBytes(settings / "xfce4-session.xml", kSessionSettings);
   environment_ = XfceEnvironment(display, bus, home_.path());
   // A runtime folder of the session's own: the logger's one-instance guard
   // meets only the copies of this session.

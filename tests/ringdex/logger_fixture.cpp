@@ -5,6 +5,8 @@
 #include "ringdex/texts.h"
 #include "support/udp_port.h"
 
+#include <stdexcept>
+
 namespace logger_testing {
 
 void SendDatagram(int port, std::string_view bytes, const char* from) {
@@ -76,8 +78,15 @@ std::vector<std::string> LoggerTest::ListLines() const { return form_->Memo1->Li
 
 void LoggerTest::WaitUntilHistoryHoldsTheList() {
   const std::filesystem::path file = work_dir_ / "history.txt";
-  // A timeout is left to the caller's own check of the file.
-  WaitUntil([&] { return std::filesystem::exists(file) && HistoryLines(file) == ListLines(); });
+  // A timeout is left to the caller's own check of the file. On Windows the
+  // file cannot be opened for the moment the writer replaces it: not yet.
+  WaitUntil([&] {
+    try {
+      return std::filesystem::exists(file) && HistoryLines(file) == ListLines();
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+  });
 }
 
 TForm1& OrderlyEnd::StartWithOneCall() {
